@@ -1,0 +1,152 @@
+// Controls: the objects behind every window of a form. A control holds its own properties; when its
+// window exists (a windowing layer is installed and the parent's window exists) every setter also
+// updates the window. Positions and sizes are kept in 96-DPI pixels and scaled to the window's DPI
+// when they are mirrored.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "Graphics.h"
+#include "platform/Platform.h"
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = unsigned;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, wchar_t& Key)>;
+
+class TWinControl;
+class TForm;
+
+class TControl : public TComponent, public plat::IMessageSink {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* parent);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+    TRect ClientRect() const { return {0, 0, width_, height_}; }
+
+    const std::wstring& Caption() const { return caption_; }
+    virtual void SetCaption(const std::wstring& caption);
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    const std::wstring& Hint() const { return hint_; }
+    void SetHint(const std::wstring& hint);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool show);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool v);
+
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int v) { tabOrder_ = v; }
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+
+    // Fire OnClick / OnDblClick (a button's press, a label's click).
+    virtual void Click();
+    virtual void DblClick();
+
+    // Asks for a repaint; counted so that tests can see it without a window.
+    void Invalidate();
+    int InvalidateCount() const { return invalidateCount_; }
+
+    // The control's window, 0 while it has none.
+    plat::WindowHandle Handle() const { return handle_; }
+    bool HandleAllocated() const { return handle_ != 0; }
+    // Creates the window (and the windows of child controls) when a windowing layer is installed
+    // and the parent has its window. Does nothing otherwise.
+    virtual void CreateHandle();
+    void DestroyHandle();
+
+    // Delivers a message to the control's own handling directly (as if its window received it).
+    std::intptr_t Perform(std::uint32_t msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+
+    // The form this control sits on (itself for a form), or null.
+    TForm* ParentForm();
+
+    // The scale factor of the control's window: DPI / 96 as numerator over 96.
+    int Scale(int value96) const;
+
+protected:
+    // Fills in the window's creation parameters (kind, style, text). Bounds, parent, sink and font are
+    // set by CreateHandle.
+    virtual void FillCreateParams(plat::CreateParams& params);
+    // After the window exists: mirror what FillCreateParams does not carry.
+    virtual void HandleCreated() {}
+    // plat::IMessageSink: the control's message handling. The base handles the notifications a parent
+    // reflects to it (click, double click), WM_PAINT for custom-drawn controls (calls Paint), and
+    // answers false for everything else.
+    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+    // Custom-drawn controls (labels, shapes, bevels...) paint here with a canvas of their window.
+    virtual void Paint(TCanvas& canvas);
+    virtual bool IsCustomDrawn() const { return false; }
+    // Called by the parent for WM_COMMAND / WM_CTLCOLOR* of this control's window.
+    virtual bool HandleParentNotify(plat::Message& m);
+    friend class TWinControl;
+
+    void MirrorBounds();
+    void MirrorFont();
+    plat::IUi* Ui() const { return plat::Current().ui; }
+    TColor EffectiveColor() const;
+
+private:
+    TWinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    std::wstring caption_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    std::wstring hint_;
+    bool showHint_ = false;
+    TColor color_ = clBtnFace;
+    TFont font_;
+    bool parentFont_ = true;
+    int tabOrder_ = -1;
+    int invalidateCount_ = 0;
+    plat::WindowHandle handle_ = 0;
+    plat::WindowHandle tooltip_ = 0;
+};
+
+// A control that holds other controls (forms, panels).
+class TWinControl : public TControl {
+public:
+    using TControl::TControl;
+    ~TWinControl() override;
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    void CreateHandle() override;
+
+protected:
+    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+
+private:
+    friend class TControl;
+    std::vector<TControl*> controls_;
+};

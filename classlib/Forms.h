@@ -1,0 +1,171 @@
+// Forms, the application object, the screen, and the message functions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+#include "Menus.h"
+#include "SysUtils.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = unsigned;
+// poDesigned: where Left/Top say; poScreenCenter: centred on the screen as it is at the first
+// showing; poMainFormCenter: centred over the main form's outer rectangle, left and top clamped at 0.
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+// A top-level window owned by the application window. Width and Height are the outer size.
+// Created hidden; Show makes it visible (the first time placed by Position) and brings it to the
+// front. A close request (close box, system menu, WM_CLOSE) runs Close: OnClose with caHide, then
+// the form is hidden; for the main form the application terminates.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle v) { borderStyle_ = v; }
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons v) { borderIcons_ = v; }
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition v) { position_ = v; }
+    // Client size in 96-DPI pixels (sets the outer size from the frame's metrics).
+    void SetClientSize(int width, int height);
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
+    TIcon& Icon() { return icon_; }
+
+    TNotifyEvent OnCreate;
+    TCloseEvent OnClose;
+
+    void Show();
+    void Hide();
+    void Close();
+    void BringToFront();
+    bool Showing() const; // visible on the screen
+    bool PlacedOnce() const { return placedOnce_; }
+    TControl* ActiveControl() const { return activeControl_; }
+
+    // Creates the window and those of its controls, applying the menu; called after the layout has
+    // been applied. Then OnCreate runs (DoCreate).
+    void CreateHandle() override;
+    void DoCreate();
+
+protected:
+    void FillCreateParams(plat::CreateParams& params) override;
+    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+    void SetVisible(bool visible) override;
+
+private:
+    void PlaceFirstTime();
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TPosition position_ = poDesigned;
+    TMainMenu* menu_ = nullptr;
+    TIcon icon_;
+    bool placedOnce_ = false;
+    TControl* activeControl_ = nullptr;
+    int clientWidth_ = -1, clientHeight_ = -1;
+};
+
+// A window hook: the application hands each message of its window to the hooks in turn; the first
+// that answers true ends the handling. Hooks are compared by both members.
+struct TWindowHook {
+    void* data = nullptr;
+    bool (*code)(void* data, plat::Message& m) = nullptr;
+    bool operator==(const TWindowHook& o) const { return data == o.data && code == o.code; }
+};
+
+class TApplication : public TComponent, public plat::IMessageSink {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Creates the application window (a zero-size top-level window that carries the taskbar button
+    // and owns the forms) when a windowing layer is installed; loads the application icon.
+    void Initialize();
+    const std::wstring& Title() const { return title_; }
+    void SetTitle(const std::wstring& title);
+    plat::WindowHandle Handle() const { return handle_; }
+    TIcon& Icon() { return icon_; }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <class T> void CreateForm(T*& reference) {
+        reference = new T(this);
+        if (!mainForm_) mainForm_ = reference;
+    }
+    // Registers a form created some other way (tests): the first becomes the main form.
+    void AddForm(TForm* form);
+
+    // Shows the main form and runs the message loop until Terminate; answers the exit code (0).
+    int Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void ProcessMessages();
+
+    void Minimize();
+    void Restore();
+    bool IsMinimized() const; // the application window is iconic
+
+    void HookMainWindow(const TWindowHook& hook);
+    void UnhookMainWindow(const TWindowHook& hook); // removing a hook not installed does nothing
+    int HookCount() const { return static_cast<int>(hooks_.size()); }
+
+    // A message box with a text and a caption (MessageBoxW flags), owned by the active form.
+    int MessageBox(const std::wstring& text, const std::wstring& caption, std::uint32_t flags);
+    // The default error report: the error's text (with a full stop added), the title as caption,
+    // an error icon and OK. The program goes on.
+    void ShowException(const Exception& error);
+    // Reports the error in flight (inside a catch block): Exception → ShowException; other C++
+    // errors → their what() text.
+    void HandleException();
+
+    // Runs a command, reporting any error it raises with the default error report.
+    void Guard(const std::function<void()>& command);
+
+    // Delivers a message to the application window's handling (hooks first).
+    bool DispatchAppMessage(plat::Message& m);
+
+protected:
+    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+
+private:
+    std::wstring title_;
+    plat::WindowHandle handle_ = 0;
+    TIcon icon_;
+    TForm* mainForm_ = nullptr;
+    std::vector<TForm*> forms_;
+    std::vector<TWindowHook> hooks_;
+    bool terminated_ = false;
+    bool minimized_ = false; // without a window
+    friend class TForm;
+};
+
+class TScreen {
+public:
+    TForm* ActiveForm() const { return activeForm_; }
+    void SetActiveForm(TForm* form) { activeForm_ = form; }
+    int Width() const;  // of the primary screen as it is now
+    int Height() const;
+
+private:
+    TForm* activeForm_ = nullptr;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// A plain message: the application's title as caption, one OK button.
+void ShowMessage(const std::wstring& text);
+
+// The program's entry: installs the application object, runs `body` (initialise, create forms, run)
+// and answers the exit code. An error raised while forms are created is shown as "Application
+// Error" (task-modal, error icon, "Exception <class> in module <module> at <address>." and the
+// message) and the exit code is 1.
+int RunApplication(const std::function<void()>& body);

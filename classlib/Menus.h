@@ -1,0 +1,95 @@
+// Main and popup menus. Items hold Caption, Checked, AutoCheck and OnClick; a caption of "-" is a
+// separator. No automatic accelerator letters are added, and "&" is shown as itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "platform/Platform.h"
+
+class TMenu;
+
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* owner);
+    ~TMenuItem() override;
+
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(const std::wstring& caption);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);
+    bool AutoCheck() const { return autoCheck_; }
+    void SetAutoCheck(bool v) { autoCheck_ = v; }
+    bool IsLine() const { return caption_ == L"-"; }
+
+    TNotifyEvent OnClick;
+    // What choosing the item does: an AutoCheck item toggles its tick first, then OnClick runs.
+    void Click();
+
+    void Add(TMenuItem* item);
+    const std::vector<TMenuItem*>& Items() const { return items_; }
+    TMenuItem* Parent() const { return parentItem_; }
+    int Command() const { return command_; } // unique command id of the item
+    // Finds an item of this subtree by its command id.
+    TMenuItem* FindCommand(int command);
+
+private:
+    friend class TMenu;
+    void Build(plat::MenuHandle into); // appends this item to a platform menu
+    std::wstring caption_;
+    bool checked_ = false;
+    bool autoCheck_ = false;
+    std::vector<TMenuItem*> items_;
+    TMenuItem* parentItem_ = nullptr;
+    int command_;
+    plat::MenuHandle handle_ = 0;     // the menu this item lives in
+    plat::MenuHandle subHandle_ = 0;  // its own submenu, for items with children
+};
+
+enum TMenuAutoFlag { maAutomatic, maManual, maParent };
+
+class TMenu : public TComponent {
+public:
+    explicit TMenu(TComponent* owner);
+    ~TMenu() override;
+    TMenuItem* Items() { return &root_; }
+    TMenuAutoFlag AutoHotkeys() const { return maManual; }
+    plat::MenuHandle Handle() const { return handle_; }
+    // Builds the platform menu from the items (again after a change of structure).
+    void Rebuild();
+    // Runs the item with this command id; false when no item has it.
+    bool DispatchCommand(int command);
+
+protected:
+    virtual bool IsPopup() const = 0;
+
+private:
+    TMenuItem root_;
+    plat::MenuHandle handle_ = 0;
+};
+
+class TMainMenu : public TMenu {
+public:
+    using TMenu::TMenu;
+
+protected:
+    bool IsPopup() const override { return false; }
+};
+
+class TPopupMenu : public TMenu {
+public:
+    using TMenu::TMenu;
+    // Shows the menu at the screen point and runs the chosen item. `owner` is the window that owns
+    // the menu while it is open (our window brought to the foreground); 0: the application window.
+    void Popup(int x, int y, plat::WindowHandle owner = 0);
+    int PopupCount() const { return popupCount_; }
+    int LastX() const { return lastX_; }
+    int LastY() const { return lastY_; }
+
+protected:
+    bool IsPopup() const override { return true; }
+
+private:
+    int popupCount_ = 0, lastX_ = 0, lastY_ = 0;
+};

@@ -1,0 +1,345 @@
+// The platform seam: every Windows call the program makes goes through one of these interfaces.
+// platform/win32 implements them with the real API (the exe); platform/fake records every call
+// (native tests on Linux). Nothing above this layer includes <windows.h> or sees a real HWND.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Opaque handles. 0 means "none". In the exe they carry the real HWND/HMENU/HICON/HFONT/HDC values.
+using WindowHandle = std::uintptr_t;
+using MenuHandle = std::uintptr_t;
+using IconHandle = std::uintptr_t;
+using FontHandle = std::uintptr_t;
+using ImageHandle = std::uintptr_t;
+
+// ---------------------------------------------------------------------------------------------
+// Display settings
+// ---------------------------------------------------------------------------------------------
+
+// Byte-for-byte the layout of the Windows DEVMODEA record (156 bytes); the Win32 layer passes it
+// straight to EnumDisplaySettingsA / ChangeDisplaySettingsA.
+#pragma pack(push, 1)
+struct DevModeA {
+    char dmDeviceName[32];
+    std::uint16_t dmSpecVersion;
+    std::uint16_t dmDriverVersion;
+    std::uint16_t dmSize;
+    std::uint16_t dmDriverExtra;
+    std::uint32_t dmFields;
+    std::uint8_t dmUnion1[16]; // printer orientation... / display position and orientation
+    std::int16_t dmColor;
+    std::int16_t dmDuplex;
+    std::int16_t dmYResolution;
+    std::int16_t dmTTOption;
+    std::int16_t dmCollate;
+    char dmFormName[32];
+    std::uint16_t dmLogPixels;
+    std::uint32_t dmBitsPerPel;
+    std::uint32_t dmPelsWidth;
+    std::uint32_t dmPelsHeight;
+    std::uint32_t dmDisplayFlags;
+    std::uint32_t dmDisplayFrequency;
+    std::uint32_t dmICMMethod;
+    std::uint32_t dmICMIntent;
+    std::uint32_t dmMediaType;
+    std::uint32_t dmDitherType;
+    std::uint32_t dmReserved1;
+    std::uint32_t dmReserved2;
+    std::uint32_t dmPanningWidth;
+    std::uint32_t dmPanningHeight;
+};
+#pragma pack(pop)
+static_assert(sizeof(DevModeA) == 156, "DEVMODEA is 156 bytes");
+static_assert(offsetof(DevModeA, dmSize) == 36);
+static_assert(offsetof(DevModeA, dmFields) == 40);
+static_assert(offsetof(DevModeA, dmBitsPerPel) == 104);
+static_assert(offsetof(DevModeA, dmPelsWidth) == 108);
+static_assert(offsetof(DevModeA, dmPelsHeight) == 112);
+
+constexpr std::uint32_t DM_BITSPERPEL = 0x00040000;
+constexpr std::uint32_t DM_PELSWIDTH = 0x00080000;
+constexpr std::uint32_t DM_PELSHEIGHT = 0x00100000;
+
+// ChangeDisplaySettings results.
+constexpr long DISP_CHANGE_SUCCESSFUL = 0;
+constexpr long DISP_CHANGE_RESTART = 1;
+constexpr long DISP_CHANGE_FAILED = -1;
+constexpr long DISP_CHANGE_BADMODE = -2;
+constexpr long DISP_CHANGE_NOTUPDATED = -3;
+constexpr long DISP_CHANGE_BADFLAGS = -4;
+constexpr long DISP_CHANGE_BADPARAM = -5;
+
+class IDisplay {
+public:
+    virtual ~IDisplay() = default;
+    // GetDesktopWindow, GetDC, GetDeviceCaps(BITSPIXEL), ReleaseDC.
+    virtual int DesktopBitsPerPixel() = 0;
+    // GetSystemMetrics(SM_CXSCREEN) / (SM_CYSCREEN).
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    // EnumDisplaySettingsA(NULL, 0, &record): mode number 0, the first entry of the mode list.
+    virtual bool EnumMode0(DevModeA& record) = 0;
+    // EnumDisplaySettingsA(NULL, ENUM_CURRENT_SETTINGS, &record): the mode in force.
+    virtual bool EnumCurrentMode(DevModeA& record) = 0;
+    // ChangeDisplaySettingsA(&record, 0): for the running desktop only. Returns DISP_CHANGE_*.
+    virtual long ChangeMode(const DevModeA& record) = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Shell: documents, links, programs, and the notification area
+// ---------------------------------------------------------------------------------------------
+
+constexpr std::uint32_t NIM_ADD = 0;
+constexpr std::uint32_t NIM_MODIFY = 1;
+constexpr std::uint32_t NIM_DELETE = 2;
+constexpr std::uint32_t NIF_MESSAGE = 1;
+constexpr std::uint32_t NIF_ICON = 2;
+constexpr std::uint32_t NIF_TIP = 4;
+
+// The first form of the notification record (NOTIFYICONDATAW_V1): the tip field holds 64 UTF-16
+// code units including the terminating NUL.
+constexpr std::size_t kNotifyTipUnits = 64;
+struct NotifyIconRecord {
+    std::uint32_t cbSize = 0;
+    WindowHandle hWnd = 0;
+    std::uint32_t uID = 0;
+    std::uint32_t uFlags = 0;
+    std::uint32_t uCallbackMessage = 0;
+    IconHandle hIcon = 0;
+    char16_t szTip[kNotifyTipUnits] = {};
+};
+
+class IShell {
+public:
+    virtual ~IShell() = default;
+    // ShellExecuteW(parent, verb, file, NULL, NULL, showCmd). Returns the value ShellExecute gives
+    // (greater than 32 on success).
+    virtual std::intptr_t Execute(WindowHandle parent, const std::wstring& verb, const std::wstring& file,
+                                  int showCmd) = 0;
+    // Shell_NotifyIconW(message, record). Returns the shell's answer (true on success).
+    virtual bool NotifyIcon(std::uint32_t message, const NotifyIconRecord& record) = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard, files and folders, message boxes
+// ---------------------------------------------------------------------------------------------
+
+class IClipboard {
+public:
+    virtual ~IClipboard() = default;
+    // Replaces the whole clipboard content with the text (CF_UNICODETEXT). False when the clipboard
+    // cannot be opened; the clipboard is then left as it was.
+    virtual bool SetText(WindowHandle owner, const std::wstring& text) = 0;
+};
+
+class IFileSystem {
+public:
+    virtual ~IFileSystem() = default;
+    // True when a file (not a folder) exists at the path.
+    virtual bool FileExists(const std::wstring& path) = 0;
+    virtual std::wstring GetCurrentDir() = 0;
+    virtual bool SetCurrentDir(const std::wstring& path) = 0;
+    // Reads the whole file. False when it cannot be opened or read.
+    virtual bool ReadFile(const std::wstring& path, std::string& bytes) = 0;
+    // Writes bytes to a new temporary file in the folder of `path`, then replaces `path` with it in one
+    // step (MoveFileExW with MOVEFILE_REPLACE_EXISTING). On any failure the temporary file is removed,
+    // `path` keeps its old bytes, and the answer is false with a description in `error`.
+    virtual bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, std::wstring& error) = 0;
+};
+
+// MessageBox flags and results used by the program (Windows values).
+constexpr std::uint32_t MB_OK = 0x0;
+constexpr std::uint32_t MB_ICONERROR = 0x10;
+constexpr std::uint32_t MB_TASKMODAL = 0x2000;
+constexpr int IDOK = 1;
+
+class IMessageBoxes {
+public:
+    virtual ~IMessageBoxes() = default;
+    // MessageBoxW(owner, text, caption, flags): modal; returns the button pressed.
+    virtual int Show(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
+                     std::uint32_t flags) = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Windowing
+// ---------------------------------------------------------------------------------------------
+
+// A window message as it arrives, with the answer the handler gives.
+struct Message {
+    std::uint32_t msg = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    std::intptr_t result = 0;
+};
+
+// Receives every message of a window the UI layer created for it. Answer true when the message is
+// handled (m.result is then returned); false passes it on to the window's default handling (the
+// system's default procedure, or the original procedure of a standard control).
+class IMessageSink {
+public:
+    virtual ~IMessageSink() = default;
+    virtual bool HandleMessage(WindowHandle window, Message& m) = 0;
+};
+
+// Window classes the UI layer knows. kFrame: our own top-level/child window class (forms, the
+// application window, hidden utility windows, custom-drawn controls); the others are the system's
+// standard controls, subclassed so that the sink sees their messages first.
+enum class WindowKind { Frame, Button, Edit, Static, Tooltip };
+
+struct FontDesc {
+    std::wstring face = L"MS Sans Serif";
+    int height = -11; // character height in pixels at 96 DPI; negative = character height
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+struct CreateParams {
+    WindowKind kind = WindowKind::Frame;
+    std::wstring text;
+    std::uint32_t style = 0;   // WS_* / BS_* / ES_* / SS_* values
+    std::uint32_t exStyle = 0; // WS_EX_* values
+    int x = 0, y = 0, width = 0, height = 0;
+    WindowHandle parent = 0; // parent for a child window, owner for a top-level one
+    int id = 0;              // control id of a child window
+    IMessageSink* sink = nullptr;
+    IconHandle icon = 0;       // big and small icon of a frame window, 0 for the default
+    bool messageOnly = false;  // a hidden utility window that still receives broadcasts when false
+};
+
+// Popup-menu / menu-item flags (Windows MF_* values).
+constexpr std::uint32_t MF_STRING = 0x0;
+constexpr std::uint32_t MF_CHECKED = 0x8;
+constexpr std::uint32_t MF_POPUP = 0x10;
+constexpr std::uint32_t MF_SEPARATOR = 0x800;
+
+// A drawing surface: a window's device context during WM_PAINT. Colours are 0x00BBGGRR.
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+class ICanvas {
+public:
+    virtual ~ICanvas() = default;
+    virtual void SetBrush(std::uint32_t color, bool solid) = 0; // solid false: hollow brush
+    virtual void SetPen(PenStyle style, std::uint32_t color, int width) = 0;
+    virtual void SetFont(const FontDesc& font, std::uint32_t color) = 0;
+    virtual void SetTextTransparent(bool transparent) = 0; // SetBkMode TRANSPARENT / OPAQUE
+    virtual void SetBackColor(std::uint32_t color) = 0;    // SetBkColor (opaque text and line gaps)
+    virtual void FillRect(const Rect& r) = 0;              // with the current brush; right/bottom excluded
+    virtual void MoveTo(int x, int y) = 0;
+    virtual void LineTo(int x, int y) = 0; // end point excluded
+    virtual void TextOut(int x, int y, const std::wstring& text) = 0;
+    // DrawTextW with DT_* flags inside r (the label's own layout).
+    virtual void DrawText(const std::wstring& text, Rect& r, std::uint32_t flags) = 0;
+    virtual int TextWidth(const std::wstring& text) = 0;
+    virtual int TextHeight(const std::wstring& text) = 0;
+    virtual std::uint32_t NearestColor(std::uint32_t color) = 0; // GetNearestColor on the device
+    // Draws an image stretched into r (HALFTONE stretch).
+    virtual void DrawImage(ImageHandle image, const Rect& r) = 0;
+    virtual void DrawIcon(IconHandle icon, int x, int y, int size) = 0;
+    virtual void DrawEdge(const Rect& r, std::uint32_t edge, std::uint32_t flags) = 0; // DrawEdge
+    virtual void Rectangle(const Rect& r) = 0; // pen outline, brush interior
+};
+
+// Painting: the sink of a Frame window receives WM_PAINT; it asks the UI for a canvas with
+// BeginPaint and must call EndPaint with it before returning.
+class IUi {
+public:
+    virtual ~IUi() = default;
+
+    virtual WindowHandle CreateWindow(const CreateParams& params) = 0;
+    virtual void DestroyWindow(WindowHandle window) = 0;
+    virtual std::intptr_t SendMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
+                                      std::intptr_t lParam) = 0;
+    virtual bool PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
+                             std::intptr_t lParam) = 0;
+    virtual void SetText(WindowHandle window, const std::wstring& text) = 0;
+    virtual std::wstring GetText(WindowHandle window) = 0;
+    // Outer rectangle (top-level: screen coordinates; child: parent client coordinates).
+    virtual void SetBounds(WindowHandle window, int x, int y, int width, int height) = 0;
+    virtual Rect GetWindowRect(WindowHandle window) = 0; // screen coordinates
+    virtual Rect GetClientRect(WindowHandle window) = 0;
+    virtual bool ShowWindow(WindowHandle window, int command) = 0; // SW_* values
+    virtual bool IsVisible(WindowHandle window) = 0;
+    virtual bool IsIconic(WindowHandle window) = 0;
+    virtual bool SetForegroundWindow(WindowHandle window) = 0;
+    virtual WindowHandle GetForegroundWindow() = 0;
+    virtual void SetFocus(WindowHandle window) = 0;
+    virtual void Invalidate(WindowHandle window) = 0;
+    virtual void SetFont(WindowHandle window, const FontDesc& font) = 0; // WM_SETFONT with a cached font
+    virtual void SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle) = 0;
+    virtual int DpiForWindow(WindowHandle window) = 0; // 96 at 100 %
+
+    virtual void GetCursorPos(int& x, int& y) = 0;
+    virtual short GetKeyState(int virtualKey) = 0;
+    virtual int ScreenWidth() = 0; // of the primary screen as it is now
+    virtual int ScreenHeight() = 0;
+
+    // Menus. A bar (CreateMenu) or popup (CreatePopupMenu); items are addressed by command id.
+    virtual MenuHandle CreateMenu(bool popup) = 0;
+    virtual void DestroyMenu(MenuHandle menu) = 0;
+    // Appends an item: MF_STRING with text, MF_SEPARATOR, or MF_POPUP with `submenu`; MF_CHECKED ticks.
+    virtual void AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, MenuHandle submenu,
+                                const std::wstring& text) = 0;
+    virtual void SetMenuItemText(MenuHandle menu, int id, const std::wstring& text) = 0;
+    virtual void SetMenuItemChecked(MenuHandle menu, int id, bool checked) = 0;
+    virtual void SetWindowMenu(WindowHandle window, MenuHandle menu) = 0;
+    // TrackPopupMenu at the screen point, owned by `owner`; answers the command id of the chosen item
+    // (0: none). Afterwards posts WM_NULL to the owner (notification-area menus need it to close when
+    // the user clicks elsewhere).
+    virtual int TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) = 0;
+
+    virtual bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) = 0;
+    virtual void KillTimer(WindowHandle window, std::uintptr_t id) = 0;
+
+    // Icons and pictures from the exe's resources (by resource name).
+    virtual IconHandle LoadIconResource(const std::wstring& name, int size) = 0;
+    virtual IconHandle CopyIcon(IconHandle icon) = 0;
+    virtual void DestroyIcon(IconHandle icon) = 0;
+    virtual ImageHandle LoadJpegResource(const std::wstring& name) = 0; // decoded by the imaging component
+    virtual void FreeImage(ImageHandle image) = 0;
+
+    // Tooltips: a tool on `control` with text, in the tooltip window `tooltip` (a WindowKind::Tooltip).
+    virtual void AddTool(WindowHandle tooltip, WindowHandle control, const std::wstring& text) = 0;
+
+    // Painting (inside WM_PAINT of a window the UI layer created).
+    virtual ICanvas* BeginPaint(WindowHandle window) = 0;
+    virtual void EndPaint(WindowHandle window, ICanvas* canvas) = 0;
+
+    virtual std::uint32_t SysColor(int index) = 0; // GetSysColor
+    virtual std::uint32_t RegisterWindowMessage(const std::wstring& name) = 0;
+
+    // The message loop: runs until Quit; answers the exit code given to Quit.
+    virtual int RunMessageLoop() = 0;
+    virtual void Quit(int exitCode) = 0;
+    // Processes pending messages without waiting (the tests' and modal waits' helper).
+    virtual void ProcessMessages() = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The platform as one object
+// ---------------------------------------------------------------------------------------------
+
+struct Platform {
+    IDisplay* display = nullptr;
+    IShell* shell = nullptr;
+    IClipboard* clipboard = nullptr;
+    IFileSystem* files = nullptr;
+    IMessageBoxes* messageBoxes = nullptr;
+    IUi* ui = nullptr; // null in native tests that want objects to work without windows
+};
+
+// The platform in force. The exe installs the Win32 one at start; tests install a fake.
+Platform& Current();
+void Install(const Platform& platform);
+
+} // namespace plat

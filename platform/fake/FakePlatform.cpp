@@ -1,0 +1,205 @@
+#include "platform/fake/FakePlatform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fake {
+
+// ---------------------------------------------------------------------------------------------
+// Display
+
+int FakeDisplay::DesktopBitsPerPixel() {
+    calls.push_back({"bits", {}, current.bits});
+    return current.bits;
+}
+
+int FakeDisplay::ScreenWidth() {
+    calls.push_back({"width", {}, current.width});
+    return current.width;
+}
+
+int FakeDisplay::ScreenHeight() {
+    calls.push_back({"height", {}, current.height});
+    return current.height;
+}
+
+static void FillMode(plat::DevModeA& record, const Mode& mode) {
+    // The driver writes a complete description; keep the caller's dmSize as Windows does.
+    const std::uint16_t size = record.dmSize;
+    std::memset(&record, 0, sizeof record);
+    std::strcpy(record.dmDeviceName, "FakeDisplay");
+    record.dmSize = size;
+    record.dmFields = plat::DM_BITSPERPEL | plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT | 0x00400000;
+    record.dmBitsPerPel = static_cast<std::uint32_t>(mode.bits);
+    record.dmPelsWidth = static_cast<std::uint32_t>(mode.width);
+    record.dmPelsHeight = static_cast<std::uint32_t>(mode.height);
+    record.dmDisplayFrequency = 60;
+}
+
+bool FakeDisplay::EnumMode0(plat::DevModeA& record) {
+    if (!failEnum) FillMode(record, supported.empty() ? current : supported.front());
+    calls.push_back({"enum0", record, failEnum ? 0 : 1});
+    return !failEnum;
+}
+
+bool FakeDisplay::EnumCurrentMode(plat::DevModeA& record) {
+    if (!failEnum) FillMode(record, current);
+    calls.push_back({"enumcurrent", record, failEnum ? 0 : 1});
+    return !failEnum;
+}
+
+long FakeDisplay::ChangeMode(const plat::DevModeA& record) {
+    long result = plat::DISP_CHANGE_SUCCESSFUL;
+    if (record.dmSize != sizeof(plat::DevModeA)) {
+        result = plat::DISP_CHANGE_BADPARAM;
+    } else if (refuseWith != 0) {
+        result = refuseWith;
+    } else {
+        // Fields the record leaves out are taken from the mode in force.
+        Mode wanted = current;
+        if (record.dmFields & plat::DM_PELSWIDTH) wanted.width = static_cast<int>(record.dmPelsWidth);
+        if (record.dmFields & plat::DM_PELSHEIGHT) wanted.height = static_cast<int>(record.dmPelsHeight);
+        if (record.dmFields & plat::DM_BITSPERPEL) wanted.bits = static_cast<int>(record.dmBitsPerPel);
+        if (std::find(supported.begin(), supported.end(), wanted) == supported.end())
+            result = plat::DISP_CHANGE_BADMODE;
+        else
+            current = wanted;
+    }
+    calls.push_back({"change", record, result});
+    return result;
+}
+
+std::vector<FakeDisplay::Call> FakeDisplay::Changes() const {
+    std::vector<Call> out;
+    for (const auto& c : calls)
+        if (c.op == "change") out.push_back(c);
+    return out;
+}
+
+std::vector<std::string> FakeDisplay::Ops() const {
+    std::vector<std::string> out;
+    for (const auto& c : calls) out.push_back(c.op);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shell
+
+std::intptr_t FakeShell::Execute(plat::WindowHandle parent, const std::wstring& verb, const std::wstring& file,
+                                 int showCmd) {
+    executes.push_back({parent, verb, file, showCmd, files ? files->currentDir : std::wstring()});
+    return 42;
+}
+
+bool FakeShell::NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord& record) {
+    notifies.push_back({message, record});
+    const auto key = std::make_pair(record.hWnd, record.uID);
+    switch (message) {
+    case plat::NIM_ADD:
+        if (refuseAdd || (strictIcons && icons.count(key))) return false;
+        icons[key] = record;
+        return true;
+    case plat::NIM_MODIFY:
+        if (!icons.count(key)) return false;
+        icons[key] = record;
+        return true;
+    case plat::NIM_DELETE:
+        if (refuseDelete || (strictIcons && !icons.count(key))) return false;
+        icons.erase(key);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+bool FakeClipboard::SetText(plat::WindowHandle, const std::wstring& newText) {
+    if (locked) return false;
+    text = newText;
+    ++sets;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+bool FakeFiles::FileExists(const std::wstring& path) { return files.count(path) != 0; }
+
+std::wstring FakeFiles::GetCurrentDir() { return currentDir; }
+
+bool FakeFiles::SetCurrentDir(const std::wstring& path) {
+    setDirCalls.push_back(path);
+    std::wstring normal = path;
+    while (normal.size() > 3 && normal.back() == L'\\') normal.pop_back();
+    if (std::find(folders.begin(), folders.end(), normal) == folders.end()) return false;
+    currentDir = normal;
+    return true;
+}
+
+bool FakeFiles::ReadFile(const std::wstring& path, std::string& bytes) {
+    auto it = files.find(path);
+    if (failRead || it == files.end()) return false;
+    bytes = it->second;
+    return true;
+}
+
+bool FakeFiles::ReplaceFileContent(const std::wstring& path, const std::string& bytes, std::wstring& error) {
+    replaceCalls.push_back(path);
+    const std::wstring temp = path + L".tmp";
+    switch (failReplace) {
+    case 1:
+        error = L"Cannot create " + temp;
+        return false;
+    case 2:
+        // Half written, then the disk is full: the temporary file is removed, the old file stays.
+        error = L"Cannot write " + temp;
+        return false;
+    case 3:
+        error = L"Cannot replace " + path;
+        return false;
+    default:
+        files[path] = bytes;
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes
+
+int FakeMessageBoxes::Show(plat::WindowHandle owner, const std::wstring& text, const std::wstring& caption,
+                           std::uint32_t flags) {
+    shown.push_back({owner, text, caption, flags});
+    return plat::IDOK;
+}
+
+std::vector<std::wstring> FakeMessageBoxes::Texts() const {
+    std::vector<std::wstring> out;
+    for (const auto& b : shown) out.push_back(b.text);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FakePlatform::FakePlatform() : previous_(plat::Current()) {
+    shell.files = &files;
+    plat::Platform p;
+    p.display = &display;
+    p.shell = &shell;
+    p.clipboard = &clipboard;
+    p.files = &files;
+    p.messageBoxes = &boxes;
+    p.ui = nullptr;
+    plat::Install(p);
+}
+
+FakePlatform::~FakePlatform() { plat::Install(previous_); }
+
+void FakePlatform::InstallUi(plat::IUi* ui) {
+    plat::Platform p = plat::Current();
+    p.ui = ui;
+    plat::Install(p);
+}
+
+} // namespace fake
