@@ -1,0 +1,360 @@
+#include "app/Unit1.h"
+
+#include <cstring>
+
+#include "app/Unit2/Unit2.h"
+#include "app/Unit3/Unit3.h"
+#include "classlib/SysUtils.h"
+
+TForm1* Form1 = nullptr;
+
+// ---- Program state -------------------------------------------------------------------------
+
+std::int32_t StartWidth;
+std::int32_t StartHeight;
+std::int32_t StartBitsPerPel;
+std::int32_t ChosenBitsPerPel;
+std::int32_t FoundBitsPerPel;
+bool ResolutionChanged;
+plat::DevModeA ModeRecord;
+std::wstring StartDir;
+std::wstring SettingsPath;
+std::int32_t CustomWidth1;
+std::int32_t CustomHeight1;
+std::int32_t CustomWidth2;
+std::int32_t CustomHeight2;
+std::int32_t EditSlot;
+TSettingsFile SettingsFile;
+
+namespace {
+
+plat::DevModeA FreshModeRecord() {
+    plat::DevModeA record;
+    std::memset(&record, 0, sizeof record);
+    record.dmSize = sizeof(plat::DevModeA);
+    return record;
+}
+
+const plat::DevModeA kModeRecordAtLoad = FreshModeRecord();
+
+plat::IDisplay& Display() { return *plat::Current().display; }
+plat::IFileSystem& Files() { return *plat::Current().files; }
+
+std::wstring ModeText(std::int32_t width, std::int32_t height) {
+    return IntToStr(width) + L"*" + IntToStr(height);
+}
+
+void ShowResolutionRefused(std::int32_t width, std::int32_t height) {
+    ShowMessage(L"显示器不支持这种分辨率：" + ModeText(width, height) + L"，屏幕保持原样。");
+}
+
+constexpr const wchar_t* kErrorCaption = L"出错";
+
+} // namespace
+
+void ResetProgramState() {
+    StartWidth = StartHeight = StartBitsPerPel = ChosenBitsPerPel = FoundBitsPerPel = 0;
+    ResolutionChanged = false;
+    ModeRecord = kModeRecordAtLoad;
+    StartDir.clear();
+    SettingsPath.clear();
+    CustomWidth1 = CustomHeight1 = CustomWidth2 = CustomHeight2 = 0;
+    EditSlot = 0;
+    SettingsFile = {};
+}
+
+// Static initialisation gives the record its size; everything else starts at zero.
+static const bool g_stateInitialised = (ResetProgramState(), true);
+
+std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
+    return L"自定义 " + IntToStr(width) + L" * " + IntToStr(height);
+}
+
+// ---- Settings file format ------------------------------------------------------------------
+
+bool ReadSettingsValues(const std::string& bytes, SettingsValues& out) {
+    std::size_t end = bytes.find('\x1a');
+    if (end == std::string::npos) end = bytes.size();
+    std::size_t pos = 0;
+    for (int i = 0; i < 7; ++i) {
+        while (pos < end && static_cast<unsigned char>(bytes[pos]) <= 32) ++pos;
+        if (pos >= end) {
+            out.values[i] = 0; // the data ends first: the value reads as 0
+            continue;
+        }
+        std::size_t start = pos;
+        while (pos < end && static_cast<unsigned char>(bytes[pos]) > 32) ++pos;
+        std::wstring run;
+        for (std::size_t k = start; k < pos; ++k) run += static_cast<wchar_t>(static_cast<unsigned char>(bytes[k]));
+        if (!TryStrToInt(run, out.values[i])) return false;
+    }
+    return true;
+}
+
+std::string FormatSettings(std::int32_t w1, std::int32_t h1, std::int32_t w2, std::int32_t h2, bool o1, bool o2,
+                           bool o3) {
+    auto n = [](std::int64_t v) { return std::to_string(v); };
+    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+    return n(w1) + " " + n(h1) + "\r\n" + n(w2) + " " + n(h2) + "\r\n" + b(o1) + " " + b(o2) + " " + b(o3);
+}
+
+// ---- Start-up and shut-down ----------------------------------------------------------------
+
+void TForm1::FormCreate(TObject*) {
+    StartBitsPerPel = Display().DesktopBitsPerPixel();
+    FoundBitsPerPel = StartBitsPerPel;
+    StartupCheckMark();
+    ChosenBitsPerPel = 16;
+    StartWidth = Display().ScreenWidth();
+    StartHeight = Display().ScreenHeight();
+    StaticText1->SetCaption(IntToStr(StartWidth) + L" * " + IntToStr(StartHeight));
+    ResolutionChanged = false;
+    TrayIcon1->SetHide(true);
+    TrayIcon1->SetIconIndex(1);
+    StartDir = Files().GetCurrentDir();
+    SettingsPath = StartDir + L"\\" + L"set";
+    CustomWidth1 = 1024;
+    CustomHeight1 = 600;
+    CustomWidth2 = 800;
+    CustomHeight2 = 480;
+    EditSlot = 0;
+    try {
+        congdiaoruClick(nullptr);
+    } catch (...) {
+        Application->HandleException(); // reported; start-up goes on
+    }
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+    if (ResolutionChanged && tuicuzidonghuifu->Checked()) {
+        if (Display().EnumMode0(ModeRecord)) {
+            ModeRecord.dmFields = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
+            ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(StartWidth);
+            ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(StartHeight);
+            // At exit nothing is reported: a refused restore leaves the display as it is.
+            (void)Display().ChangeMode(ModeRecord);
+        }
+    }
+    if (ChosenBitsPerPel != FoundBitsPerPel && tuicuhuifuyanse->Checked()) {
+        ChosenBitsPerPel = FoundBitsPerPel;
+        (void)RequestColourDepth(FoundBitsPerPel); // nothing is reported at exit
+    }
+    try {
+        baocunClick(nullptr);
+    } catch (...) {
+        Application->HandleException(); // reported; the program ends all the same
+    }
+    Application->Terminate();
+}
+
+// ---- Resolution ----------------------------------------------------------------------------
+
+void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
+    if (!Display().EnumMode0(ModeRecord)) {
+        ShowMessage(L"系统出错，无法设置分辨率！");
+        return;
+    }
+    ModeRecord.dmFields = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
+    ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(width);
+    ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(height);
+    if (Display().ChangeMode(ModeRecord) != plat::DISP_CHANGE_SUCCESSFUL) {
+        ShowResolutionRefused(width, height);
+        return;
+    }
+    ResolutionChanged = true;
+    if (gengaiqueren->Checked()) ShowMessage(L"当前屏幕分辨率设置为：" + ModeText(width, height));
+}
+
+void TForm1::Button1Click(TObject*) {
+    if (!ResolutionChanged) return;
+    if (!Display().EnumMode0(ModeRecord)) return;
+    ModeRecord.dmFields = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
+    ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(StartWidth);
+    ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(StartHeight);
+    if (Display().ChangeMode(ModeRecord) != plat::DISP_CHANGE_SUCCESSFUL) {
+        ShowResolutionRefused(StartWidth, StartHeight);
+        return;
+    }
+    ResolutionChanged = false;
+    if (gengaiqueren->Checked()) ShowMessage(L"屏幕分辨率设置成功恢复为：" + ModeText(StartWidth, StartHeight));
+}
+
+void TForm1::Button2Click(TObject*) { pinmusezi(800, 600); }
+void TForm1::Button3Click(TObject*) { pinmusezi(1024, 768); }
+void TForm1::Button4Click(TObject*) { pinmusezi(1280, 800); }
+void TForm1::Button5Click(TObject*) { pinmusezi(CustomWidth1, CustomHeight1); }
+void TForm1::Button6Click(TObject*) { pinmusezi(CustomWidth2, CustomHeight2); }
+
+// ---- Colour depth --------------------------------------------------------------------------
+
+TMenuItem* TForm1::ColourItem(std::int32_t bits) {
+    switch (bits) {
+    case 1: return cl2;
+    case 4: return cl16;
+    case 8: return cl256;
+    case 16: return clzen16;
+    case 24: return clzen24;
+    case 32: return clzen32;
+    default: return nullptr;
+    }
+}
+
+void TForm1::StartupCheckMark() {
+    if (TMenuItem* item = ColourItem(StartBitsPerPel)) {
+        item->SetChecked(true);
+        return;
+    }
+    StartBitsPerPel = 16;
+    Application->MessageBox(L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！", kErrorCaption,
+                            plat::MB_OK);
+}
+
+// A colour-depth record names the depth and, so that drivers which do not fill in the rest (Wine's
+// among them) take it, the width and height in force.
+long TForm1::RequestColourDepth(std::int32_t bits) {
+    plat::DevModeA record = FreshModeRecord();
+    record.dmFields = plat::DM_BITSPERPEL;
+    record.dmBitsPerPel = static_cast<std::uint32_t>(bits);
+    plat::DevModeA current = FreshModeRecord();
+    if (Display().EnumCurrentMode(current)) {
+        record.dmFields |= plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
+        record.dmPelsWidth = current.dmPelsWidth;
+        record.dmPelsHeight = current.dmPelsHeight;
+    }
+    return Display().ChangeMode(record);
+}
+
+void TForm1::ChooseColour(TMenuItem* item, std::int32_t bits) {
+    if (RequestColourDepth(bits) != plat::DISP_CHANGE_SUCCESSFUL) {
+        ShowMessage(L"显示器不支持这种颜色质量：" + IntToStr(bits) + L"位，颜色质量保持原样。");
+        return;
+    }
+    ChosenBitsPerPel = bits;
+    if (!item->Checked()) {
+        for (std::int32_t depth : {1, 4, 8, 16, 24, 32}) ColourItem(depth)->SetChecked(false);
+        item->SetChecked(true);
+    }
+}
+
+void TForm1::cl2Click(TObject*) { ChooseColour(cl2, 1); }
+void TForm1::cl16Click(TObject*) { ChooseColour(cl16, 4); }
+void TForm1::cl256Click(TObject*) { ChooseColour(cl256, 8); }
+void TForm1::clzen16Click(TObject*) { ChooseColour(clzen16, 16); }
+void TForm1::clzen24Click(TObject*) { ChooseColour(clzen24, 24); }
+void TForm1::clzen32Click(TObject*) { ChooseColour(clzen32, 32); }
+
+// ---- Settings file -------------------------------------------------------------------------
+
+void TForm1::congdiaoruClick(TObject*) {
+    if (!Files().FileExists(SettingsPath)) {
+        Application->MessageBox(L"设置文件不存在,无法读取  " + SettingsPath, kErrorCaption, plat::MB_OK);
+        return;
+    }
+    SettingsFile.path = SettingsPath;
+    SettingsFile.bytes.clear();
+    if (!Files().ReadFile(SettingsFile.path, SettingsFile.bytes))
+        throw EInOutError(L"无法读取设置文件 " + SettingsPath);
+    SettingsValues read;
+    const bool readable = ReadSettingsValues(SettingsFile.bytes, read);
+    SettingsFile.bytes.clear();
+    const std::int32_t* v = read.values;
+    // All seven values are read and checked before anything changes.
+    if (!readable || v[0] <= 0 || v[1] <= 0 || v[2] <= 0 || v[3] <= 0) {
+        Application->MessageBox(L"设置文件数据有错误！  " + SettingsPath, kErrorCaption, plat::MB_OK);
+        return;
+    }
+    CustomWidth1 = v[0];
+    CustomHeight1 = v[1];
+    CustomWidth2 = v[2];
+    CustomHeight2 = v[3];
+    tuicuzidonghuifu->SetChecked(v[4] != 0);
+    tuicuhuifuyanse->SetChecked(v[5] != 0);
+    gengaiqueren->SetChecked(v[6] != 0);
+    Button5->SetCaption(PresetCaption(CustomWidth1, CustomHeight1));
+    Button6->SetCaption(PresetCaption(CustomWidth2, CustomHeight2));
+    zidinyi_t1->SetCaption(PresetCaption(CustomWidth1, CustomHeight1));
+    zidinyi_t2->SetCaption(PresetCaption(CustomWidth2, CustomHeight2));
+}
+
+void TForm1::baocunClick(TObject*) {
+    if (!Files().FileExists(SettingsPath)) {
+        Application->MessageBox(L"设置文件不存在,无法保存  " + SettingsPath, kErrorCaption, plat::MB_OK);
+        return;
+    }
+    SettingsFile.path = SettingsPath;
+    SettingsFile.bytes = FormatSettings(CustomWidth1, CustomHeight1, CustomWidth2, CustomHeight2,
+                                        tuicuzidonghuifu->Checked(), tuicuhuifuyanse->Checked(),
+                                        gengaiqueren->Checked());
+    std::wstring error;
+    const bool written = Files().ReplaceFileContent(SettingsFile.path, SettingsFile.bytes, error);
+    SettingsFile.bytes.clear();
+    if (!written) throw EInOutError(L"无法保存设置文件，原文件保持不变：" + error);
+}
+
+// ---- Custom resolution dialog --------------------------------------------------------------
+
+void TForm1::OpenCustomDialog(std::int32_t slot) {
+    EditSlot = slot;
+    Form2->StaticText1->SetCaption(L"自定义屏幕分辨率 #" + IntToStr(EditSlot));
+    Form2->Edit1->SetText(IntToStr(slot == 1 ? CustomWidth1 : CustomWidth2));
+    Form2->Edit2->SetText(IntToStr(slot == 1 ? CustomHeight1 : CustomHeight2));
+    Form2->Show();
+    Form2->BringToFront();
+}
+
+void TForm1::BitBtn1Click(TObject*) { OpenCustomDialog(1); }
+void TForm1::BitBtn2Click(TObject*) { OpenCustomDialog(2); }
+
+// ---- Tray ----------------------------------------------------------------------------------
+
+void TForm1::TrayIcon1Click(TObject*) {
+    if (Application->IsMinimized())
+        TrayIcon1->Restore();
+    else
+        TrayIcon1->Minimize();
+}
+
+void TForm1::N5Click(TObject*) { Perform(0x0010 /* WM_CLOSE */); }
+
+// ---- Help menu -----------------------------------------------------------------------------
+
+namespace {
+constexpr int kShowNormal = 1;
+constexpr int kShowMaximized = 3;
+constexpr const wchar_t* kFeedbackFolder = L"Tessaloon_用户反馈表v1.0";
+} // namespace
+
+void TForm1::OpenHelpDocument(const std::wstring& name) {
+    const std::wstring path = StartDir + L"\\" + L"帮助\\" + name;
+    if (Files().FileExists(path))
+        (void)plat::Current().shell->Execute(Handle(), L"open", path, kShowMaximized); // result unused
+    else
+        ShowMessage(L"文件不存在  " + path);
+}
+
+void TForm1::N7Click(TObject*) { OpenHelpDocument(L"帮助.txt"); }
+void TForm1::N8Click(TObject*) { OpenHelpDocument(L"个人介绍.txt"); }
+void TForm1::N28Click(TObject*) { OpenHelpDocument(L"接受定做软件.txt"); }
+
+void TForm1::N25Click(TObject*) {
+    const std::wstring folder = StartDir + L"\\" + kFeedbackFolder;
+    if (!Files().SetCurrentDir(folder)) {
+        Application->MessageBox(L"文件夹 Tessaloon_用户反馈表v1.0不存在，请手工启动", kErrorCaption, plat::MB_OK);
+        return;
+    }
+    const std::wstring tool = StartDir + L"\\" + kFeedbackFolder + L"\\" + L"Tessaloon_用户反馈表v1.0.exe";
+    if (Files().FileExists(tool))
+        (void)plat::Current().shell->Execute(Handle(), L"open", tool, kShowNormal); // result unused
+    else
+        ShowMessage(L"文件不存在  " + tool);
+    (void)Files().SetCurrentDir(StartDir); // back where the program started; nothing to report
+}
+
+void TForm1::N13Click(TObject*) {
+    AboutBox->Show();
+    AboutBox->BringToFront();
+}
+
+void TForm1::N15Click(TObject*) {
+    Application->MessageBox(L"欢迎给我来信提出建议，我会感激你的哦!", L"欢迎给我来信", plat::MB_OK);
+}

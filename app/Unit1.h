@@ -1,0 +1,146 @@
+// The main window: program state, start-up and shut-down, resolution and colour-depth commands, the
+// settings file, the command table and the Help menu.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "classlib/ExtCtrls.h"
+#include "classlib/Forms.h"
+#include "classlib/Menus.h"
+#include "classlib/StdCtrls.h"
+#include "components/TrayIcon/TrayIcon.h"
+#include "components/zuLabel/zuLabel.h"
+#include "platform/Platform.h"
+
+inline constexpr const wchar_t* kAppTitle = L"Vorlen屏幕分辨率设置v2.1";
+
+// The settings file handle: bound to a path, then either read whole or written in one replace.
+struct TSettingsFile {
+    std::wstring path;
+    std::string bytes;
+};
+
+// ---- Program state -------------------------------------------------------------------------
+extern std::int32_t StartWidth;
+extern std::int32_t StartHeight;
+extern std::int32_t StartBitsPerPel;
+extern std::int32_t ChosenBitsPerPel;
+// The depth the desktop really had at start, also when it is none of the six the menu offers
+// (StartBitsPerPel then reads 16); the exit restore asks for this one.
+extern std::int32_t FoundBitsPerPel;
+extern bool ResolutionChanged;
+extern plat::DevModeA ModeRecord;
+extern std::wstring StartDir;
+extern std::wstring SettingsPath;
+extern std::int32_t CustomWidth1;
+extern std::int32_t CustomHeight1;
+extern std::int32_t CustomWidth2;
+extern std::int32_t CustomHeight2;
+extern std::int32_t EditSlot;
+extern TSettingsFile SettingsFile;
+
+// Puts the program state back to what it is when the program loads (tests start each case so).
+void ResetProgramState();
+
+// "自定义 " + width + " * " + height.
+std::wstring PresetCaption(std::int32_t width, std::int32_t height);
+
+// The seven values of the settings file, as the load reads them.
+struct SettingsValues {
+    std::int32_t values[7] = {};
+};
+// Reads up to seven integers from the file's bytes: runs of characters above 32, separated by
+// characters of 32 and below; character 26 ends the data; missing values read as 0. False when a run
+// is not an integer.
+bool ReadSettingsValues(const std::string& bytes, SettingsValues& out);
+// The three lines a save writes.
+std::string FormatSettings(std::int32_t w1, std::int32_t h1, std::int32_t w2, std::int32_t h2, bool o1, bool o2,
+                           bool o3);
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TComponent* owner);
+
+    // Controls, in the order the window declares them.
+    TzuLabel* zuLabel1;
+    TButton* Button1;
+    TStaticText* StaticText1;
+    TButton* Button2;
+    TButton* Button3;
+    TButton* Button4;
+    TBevel* Bevel1;
+    TButton* Button5;
+    TShape* Shape1;
+    TBitBtn* BitBtn1;
+    TButton* Button6;
+    TShape* Shape2;
+    TBitBtn* BitBtn2;
+    TTrayIcon* TrayIcon1;
+    TImageList* ImageList1;
+    TPopupMenu* PopupMenu1;
+    TMainMenu* MainMenu1;
+
+    // Main menu.
+    TMenuItem *N11, *baocun, *N12, *congdiaoru;
+    TMenuItem *N18, *cl2, *N23, *cl16, *N22, *cl256, *N19, *clzen16, *N20, *clzen24, *N21, *clzen32;
+    TMenuItem *N17, *tuicuzidonghuifu, *N24, *tuicuhuifuyanse, *N27, *gengaiqueren;
+    TMenuItem *N6, *N7, *N8, *N14, *N25, *N26, *N13, *N16, *N28, *N29, *N15;
+    // Tray menu.
+    TMenuItem *aaa1, *N1, *bbb1, *N2, *ccc1, *N3, *N12808001, *N4, *zidinyi_t1, *N9, *zidinyi_t2, *N10, *N5;
+
+    // Start-up and shut-down.
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+
+    // Resolution.
+    void pinmusezi(std::int32_t width, std::int32_t height);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void Button4Click(TObject* Sender);
+    void Button5Click(TObject* Sender);
+    void Button6Click(TObject* Sender);
+
+    // Colour depth.
+    void cl2Click(TObject* Sender);
+    void cl16Click(TObject* Sender);
+    void cl256Click(TObject* Sender);
+    void clzen16Click(TObject* Sender);
+    void clzen24Click(TObject* Sender);
+    void clzen32Click(TObject* Sender);
+
+    // Settings file.
+    void congdiaoruClick(TObject* Sender);
+    void baocunClick(TObject* Sender);
+
+    // Custom resolution dialog.
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn2Click(TObject* Sender);
+
+    // Tray.
+    void TrayIcon1Click(TObject* Sender);
+    void N5Click(TObject* Sender);
+
+    // Help menu.
+    void N7Click(TObject* Sender);
+    void N8Click(TObject* Sender);
+    void N25Click(TObject* Sender);
+    void N13Click(TObject* Sender);
+    void N28Click(TObject* Sender);
+    void N15Click(TObject* Sender);
+
+    // The colour item of a depth (null for a depth the menu does not offer).
+    TMenuItem* ColourItem(std::int32_t bits);
+
+private:
+    void CreateControls();
+    void ApplyLayout();
+    void ChooseColour(TMenuItem* item, std::int32_t bits);
+    void StartupCheckMark();
+    long RequestColourDepth(std::int32_t bits);
+    void OpenHelpDocument(const std::wstring& name);
+    void OpenCustomDialog(std::int32_t slot);
+};
+
+extern TForm1* Form1;

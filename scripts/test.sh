@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: native unit tests, the exe's import check, and the
+# end-to-end tests of the real exe under Wine in a virtual desktop.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+bash "$root/scripts/deps.sh"
+bash "$root/scripts/build.sh" all
+
+status=0
+echo "== Native unit tests"
+ctest --test-dir "$root/build/native" --output-on-failure || status=1
+echo "== Exe checks"
+ctest --test-dir "$root/build/win" --output-on-failure || status=1
+echo "== End-to-end tests under Wine"
+E2E_DRIVER_DIR="$root/build/win/tests/e2e/driver" \
+    bash "$root/tests/e2e/run-e2e.sh" "$root/build/win/dist" || status=1
+exit $status

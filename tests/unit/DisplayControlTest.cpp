@@ -1,0 +1,369 @@
+// Start-up, shut-down, resolution switching and colour-depth switching against the fake display.
+#include "AppFixture.h"
+
+using Ops = std::vector<std::string>;
+
+namespace {
+
+fake::FakeDisplay::Call OnlyChange(const fake::FakeDisplay& d) {
+    auto changes = d.Changes();
+    EXPECT_EQ(changes.size(), 1u);
+    return changes.empty() ? fake::FakeDisplay::Call{} : changes.front();
+}
+
+std::vector<TMenuItem*> ColourItems() {
+    return {Form1->cl2, Form1->cl16, Form1->cl256, Form1->clzen16, Form1->clzen24, Form1->clzen32};
+}
+
+std::vector<bool> ColourTicks() {
+    std::vector<bool> out;
+    for (TMenuItem* item : ColourItems()) out.push_back(item->Checked());
+    return out;
+}
+
+} // namespace
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+TEST_F(AppTest, StartupReadsDepthThenSizeAndAsksNoChange) {
+    app = std::make_unique<TApplication>();
+    Application = app.get();
+    Application->Initialize();
+    Application->SetTitle(kAppTitle);
+    Application->CreateForm(Form1);
+    EXPECT_EQ(platform.display.Ops(), (Ops{"bits", "width", "height"}));
+    EXPECT_EQ(StartWidth, 1280);
+    EXPECT_EQ(StartHeight, 800);
+    EXPECT_EQ(StartBitsPerPel, 32);
+    EXPECT_EQ(ChosenBitsPerPel, 16);
+    EXPECT_FALSE(ResolutionChanged);
+    EXPECT_EQ(Form1->StaticText1->Caption(), L"1280 * 800");
+    EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(StartDir, L"C:\\Vorlen");
+    EXPECT_EQ(SettingsPath, L"C:\\Vorlen\\set");
+    EXPECT_EQ(EditSlot, 0);
+    EXPECT_TRUE(platform.boxes.shown.empty());
+}
+
+TEST_F(AppTest, StartupTicksTheDepthFound) {
+    const std::vector<std::pair<int, int>> cases = {{1, 0}, {4, 1}, {8, 2}, {16, 3}, {24, 4}, {32, 5}};
+    for (auto [bits, index] : cases) {
+        SCOPED_TRACE(bits);
+        TearDown();
+        ResetProgramState();
+        platform.display.current.bits = bits;
+        Start();
+        std::vector<bool> expected(6, false);
+        expected[index] = true;
+        EXPECT_EQ(ColourTicks(), expected);
+        EXPECT_EQ(StartBitsPerPel, bits);
+    }
+}
+
+TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
+    platform.display.current.bits = 15;
+    platform.display.supported.push_back({1280, 800, 15});
+    app = std::make_unique<TApplication>();
+    Application = app.get();
+    Application->Initialize();
+    Application->SetTitle(kAppTitle);
+    Application->CreateForm(Form1);
+    ASSERT_EQ(platform.boxes.shown.size(), 1u);
+    EXPECT_EQ(platform.boxes.shown[0].text, L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！");
+    EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
+    EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK);
+    EXPECT_EQ(StartBitsPerPel, 16);
+    EXPECT_EQ(ColourTicks(), std::vector<bool>(6, false));
+
+    // The first click marks its item; the exit then asks for the depth really found (15), not 16.
+    UserClick(Form1->clzen32);
+    EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
+    platform.display.calls.clear();
+    Close();
+    EXPECT_EQ(OnlyChange(platform.display).record.dmBitsPerPel, 15u);
+    EXPECT_EQ(platform.display.current.bits, 15);
+}
+
+TEST_F(AppTest, DriveRootStartDirGivesTwoBackslashes) {
+    platform.files.currentDir = L"C:\\";
+    Start();
+    EXPECT_EQ(SettingsPath, L"C:\\\\set");
+}
+
+// ---- Resolution switching ------------------------------------------------------------------
+
+TEST_F(AppTest, SwitchQueriesModeZeroThenChangesWidthAndHeightAndConfirms) {
+    Start();
+    UserClick(Form1->Button3);
+    EXPECT_EQ(platform.display.Ops(), (Ops{"enum0", "change"}));
+    const auto change = OnlyChange(platform.display);
+    EXPECT_EQ(change.record.dmSize, 156);
+    EXPECT_EQ(change.record.dmFields, 0x00180000u);
+    EXPECT_EQ(change.record.dmPelsWidth, 1024u);
+    EXPECT_EQ(change.record.dmPelsHeight, 768u);
+    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    EXPECT_TRUE(ResolutionChanged);
+    ASSERT_EQ(platform.boxes.shown.size(), 1u);
+    EXPECT_EQ(platform.boxes.shown[0].text, L"当前屏幕分辨率设置为：1024*768");
+    EXPECT_EQ(platform.boxes.shown[0].caption, kAppTitle);
+    // The resolution text keeps what was found at start.
+    EXPECT_EQ(Form1->StaticText1->Caption(), L"1280 * 800");
+}
+
+TEST_F(AppTest, PresetCommandsAskForTheirResolutions) {
+    Start();
+    CustomWidth1 = 1280;
+    CustomHeight1 = 720;
+    struct Case {
+        TButton* button;
+        TMenuItem* trayItem;
+        std::uint32_t width, height;
+    };
+    const std::vector<Case> cases = {{Form1->Button2, Form1->bbb1, 800, 600},
+                                     {Form1->Button3, Form1->ccc1, 1024, 768},
+                                     {Form1->Button4, Form1->N12808001, 1280, 800},
+                                     {Form1->Button5, Form1->zidinyi_t1, 1280, 720},
+                                     {Form1->Button6, Form1->zidinyi_t2, 800, 480}};
+    for (const auto& c : cases) {
+        for (bool fromTray : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.width) + (fromTray ? " tray" : " button"));
+            platform.display.calls.clear();
+            if (fromTray)
+                UserClick(c.trayItem);
+            else
+                UserClick(c.button);
+            const auto change = OnlyChange(platform.display);
+            EXPECT_EQ(change.record.dmPelsWidth, c.width);
+            EXPECT_EQ(change.record.dmPelsHeight, c.height);
+        }
+    }
+}
+
+TEST_F(AppTest, FailedModeQueryReportsAndChangesNothing) {
+    Start();
+    platform.display.failEnum = true;
+    UserClick(Form1->Button2);
+    EXPECT_EQ(platform.display.Ops(), (Ops{"enum0"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"系统出错，无法设置分辨率！"}));
+    EXPECT_FALSE(ResolutionChanged);
+    // Shown even with the confirmation option off.
+    Form1->gengaiqueren->SetChecked(false);
+    UserClick(Form1->Button2);
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(AppTest, RefusedResolutionIsReportedNotConfirmed) {
+    Start();
+    UserClick(Form1->Button5); // 1024 * 600: not a mode of this display
+    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种分辨率：1024*600，屏幕保持原样。"}));
+    EXPECT_FALSE(ResolutionChanged);
+
+    // After a real switch the flag keeps its true value through a refusal, so exit still restores.
+    UserClick(Form1->Button3);
+    UserClick(Form1->Button6); // 800 * 480: refused
+    EXPECT_TRUE(ResolutionChanged);
+    platform.display.calls.clear();
+    Close();
+    EXPECT_EQ(OnlyChange(platform.display).record.dmPelsWidth, 1280u);
+}
+
+TEST_F(AppTest, ConfirmationOptionOffShowsNothing) {
+    Start();
+    Form1->gengaiqueren->SetChecked(false);
+    UserClick(Form1->Button3);
+    UserClick(Form1->Button1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+}
+
+TEST_F(AppTest, RestoreBeforeAnySwitchAsksNothing) {
+    Start();
+    UserClick(Form1->Button1);
+    UserClick(Form1->aaa1);
+    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(AppTest, RestoreReturnsToTheStartResolutionAfterTwoSwitches) {
+    Start();
+    UserClick(Form1->Button2);
+    UserClick(Form1->Button3);
+    platform.display.calls.clear();
+    platform.boxes.shown.clear();
+    UserClick(Form1->Button1);
+    EXPECT_EQ(platform.display.Ops(), (Ops{"enum0", "change"}));
+    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    EXPECT_FALSE(ResolutionChanged);
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"屏幕分辨率设置成功恢复为：1280*800"}));
+    // A second restore asks nothing.
+    platform.display.calls.clear();
+    UserClick(Form1->Button1);
+    EXPECT_TRUE(platform.display.calls.empty());
+}
+
+TEST_F(AppTest, RefusedOrUnqueryableRestoreKeepsTheFlagSoExitTriesAgain) {
+    Start();
+    UserClick(Form1->Button3);
+    platform.boxes.shown.clear();
+    platform.display.failEnum = true;
+    UserClick(Form1->Button1);
+    EXPECT_TRUE(ResolutionChanged);
+    EXPECT_TRUE(Boxes().empty());
+
+    platform.display.failEnum = false;
+    platform.display.refuseWith = plat::DISP_CHANGE_FAILED;
+    UserClick(Form1->Button1);
+    EXPECT_TRUE(ResolutionChanged);
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种分辨率：1280*800，屏幕保持原样。"}));
+
+    platform.display.refuseWith = 0;
+    platform.display.calls.clear();
+    Close();
+    EXPECT_EQ(OnlyChange(platform.display).record.dmPelsWidth, 1280u);
+    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+}
+
+// ---- Shut-down -----------------------------------------------------------------------------
+
+TEST_F(AppTest, ShutdownRestoresAsTheOptionsSay) {
+    struct Case {
+        const char* name;
+        int startBits;
+        bool switchRes, restoreRes, optionRes, optionColour;
+        Ops expectedOps;
+        std::vector<std::uint32_t> changeBits; // dmBitsPerPel of each change (0: a resolution change)
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed, 32 bits found", 32, false, false, true, true, {"enumcurrent", "change"}, {32}},
+        {"nothing changed, 16 bits found", 16, false, false, true, true, {}, {}},
+        {"switched", 32, true, false, true, false, {"enum0", "change"}, {0}},
+        {"switched, option off", 32, true, false, false, false, {}, {}},
+        {"switched and restored", 32, true, true, true, false, {}, {}},
+        {"switched, both options", 24, true, false, true, true, {"enum0", "change", "enumcurrent", "change"},
+         {0, 24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        ResetProgramState();
+        platform.display.current = {1280, 800, c.startBits};
+        Start();
+        Form1->gengaiqueren->SetChecked(false);
+        if (c.switchRes) UserClick(Form1->Button3);
+        if (c.restoreRes) UserClick(Form1->Button1);
+        Form1->tuicuzidonghuifu->SetChecked(c.optionRes);
+        Form1->tuicuhuifuyanse->SetChecked(c.optionColour);
+        platform.display.calls.clear();
+        Close();
+        EXPECT_EQ(platform.display.Ops(), c.expectedOps);
+        const auto changes = platform.display.Changes();
+        ASSERT_EQ(changes.size(), c.changeBits.size());
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (c.changeBits[i] == 0) {
+                EXPECT_EQ(changes[i].record.dmFields, 0x00180000u);
+                EXPECT_EQ(changes[i].record.dmPelsWidth, 1280u);
+                EXPECT_EQ(changes[i].record.dmPelsHeight, 800u);
+            } else {
+                EXPECT_EQ(changes[i].record.dmBitsPerPel, c.changeBits[i]);
+            }
+        }
+        EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, c.startBits}));
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_TRUE(Application->Terminated());
+    }
+}
+
+TEST_F(AppTest, TrayExitClosesLikeTheCloseBox) {
+    Start();
+    Form1->gengaiqueren->SetChecked(false);
+    UserClick(Form1->Button3);
+    UserClick(Form1->clzen16);
+    Form1->gengaiqueren->SetChecked(true);
+    UserClick(Form1->N5);
+    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    EXPECT_EQ(SetFile(), kDefaultSettings);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+// ---- Colour depth --------------------------------------------------------------------------
+
+TEST_F(AppTest, ColourCommandsRequestTheirDepthAndMoveTheMark) {
+    Start();
+    struct Case {
+        TMenuItem* item;
+        std::uint32_t bits;
+        int index;
+    };
+    const std::vector<Case> cases = {{Form1->cl2, 1, 0},     {Form1->cl16, 4, 1},    {Form1->cl256, 8, 2},
+                                     {Form1->clzen16, 16, 3}, {Form1->clzen24, 24, 4}, {Form1->clzen32, 32, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        platform.display.calls.clear();
+        UserClick(c.item);
+        // The depth, with the width and height in force; no mode-0 query before it.
+        EXPECT_EQ(platform.display.Ops(), (Ops{"enumcurrent", "change"}));
+        const auto change = OnlyChange(platform.display);
+        EXPECT_EQ(change.record.dmSize, 156);
+        EXPECT_EQ(change.record.dmFields, plat::DM_BITSPERPEL | plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT);
+        EXPECT_EQ(change.record.dmBitsPerPel, c.bits);
+        EXPECT_EQ(change.record.dmPelsWidth, 1280u);
+        EXPECT_EQ(change.record.dmPelsHeight, 800u);
+        EXPECT_EQ(ChosenBitsPerPel, static_cast<int>(c.bits));
+        std::vector<bool> expected(6, false);
+        expected[c.index] = true;
+        EXPECT_EQ(ColourTicks(), expected);
+    }
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(ResolutionChanged);
+}
+
+TEST_F(AppTest, ColourRecordTakesTheResolutionInForce) {
+    Start();
+    Form1->gengaiqueren->SetChecked(false);
+    UserClick(Form1->Button3);
+    platform.display.calls.clear();
+    UserClick(Form1->clzen16);
+    const auto change = OnlyChange(platform.display);
+    EXPECT_EQ(change.record.dmPelsWidth, 1024u);
+    EXPECT_EQ(change.record.dmPelsHeight, 768u);
+    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 16}));
+}
+
+TEST_F(AppTest, ClickOnTheMarkedItemRequestsAgainAndKeepsTheMenu) {
+    Start();
+    UserClick(Form1->clzen32);
+    EXPECT_EQ(platform.display.Changes().size(), 1u);
+    EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
+}
+
+TEST_F(AppTest, RefusedDepthIsReportedAndTheMarkStays) {
+    Start();
+    platform.display.refuseWith = plat::DISP_CHANGE_BADMODE;
+    UserClick(Form1->cl16);
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种颜色质量：4位，颜色质量保持原样。"}));
+    EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(ChosenBitsPerPel, 16);
+}
+
+TEST_F(AppTest, SixteenBitsFoundPickedBackMeansNoColourRequestAtExit) {
+    platform.display.current.bits = 16;
+    Start();
+    EXPECT_TRUE(Form1->clzen16->Checked());
+    UserClick(Form1->clzen32);
+    EXPECT_TRUE(Form1->clzen32->Checked());
+    UserClick(Form1->clzen16);
+    EXPECT_TRUE(Form1->clzen16->Checked());
+    EXPECT_FALSE(Form1->clzen32->Checked());
+    platform.display.calls.clear();
+    Close();
+    EXPECT_TRUE(platform.display.Changes().empty());
+}
+
+TEST_F(AppTest, DepthPickLeavesTheResolutionStateAlone) {
+    Start();
+    UserClick(Form1->clzen16);
+    platform.display.calls.clear();
+    UserClick(Form1->Button1);
+    EXPECT_TRUE(platform.display.calls.empty());
+}

@@ -1,0 +1,192 @@
+// The settings file: what a save writes, how a load reads, and what each failure leaves behind.
+#include "AppFixture.h"
+
+namespace {
+
+struct PresetState {
+    std::int32_t w1, h1, w2, h2;
+    bool o1, o2, o3;
+    bool operator==(const PresetState&) const = default;
+};
+
+PresetState Current() {
+    return {CustomWidth1,
+            CustomHeight1,
+            CustomWidth2,
+            CustomHeight2,
+            Form1->tuicuzidonghuifu->Checked(),
+            Form1->tuicuhuifuyanse->Checked(),
+            Form1->gengaiqueren->Checked()};
+}
+
+std::vector<std::wstring> Captions() {
+    return {Form1->Button5->Caption(), Form1->zidinyi_t1->Caption(), Form1->Button6->Caption(),
+            Form1->zidinyi_t2->Caption()};
+}
+
+const PresetState kDefaults{1024, 600, 800, 480, true, true, true};
+const std::wstring kDataError = L"设置文件数据有错误！  C:\\Vorlen\\set";
+
+} // namespace
+
+TEST(PresetCaption, JoinsWidthAndHeightWithSpacedAsterisk) {
+    EXPECT_EQ(PresetCaption(1024, 600), L"自定义 1024 * 600");
+    EXPECT_EQ(PresetCaption(0, -5), L"自定义 0 * -5");
+}
+
+TEST_F(AppTest, SaveWritesTheThreeLinesExactly) {
+    Start();
+    platform.files.files[L"C:\\Vorlen\\set"] = "old content that is longer than the new one";
+    UserClick(Form1->baocun);
+    EXPECT_EQ(SetFile(), "1024 600\r\n800 480\r\n1 1 1");
+    EXPECT_EQ(SetFile().size(), 24u);
+
+    UserClick(Form1->tuicuhuifuyanse); // unticks the colour option only
+    CustomWidth2 = -7;
+    UserClick(Form1->baocun);
+    EXPECT_EQ(SetFile(), "1024 600\r\n-7 480\r\n1 0 1");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(AppTest, LoadReadsSevenBlankSeparatedIntegers) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool dataError;
+        PresetState expected;
+    };
+    const std::vector<Case> cases = {
+        {"three lines", "1280 720\r\n800 600\r\n0 1 0", false, {1280, 720, 800, 600, false, true, false}},
+        {"one line", "1024 600 800 480 1 1 1", false, {1024, 600, 800, 480, true, true, true}},
+        {"seven lines, tabs", "1\n2\t3\n4\n0\n0\n0", false, {1, 2, 3, 4, false, false, false}},
+        {"four values", "1280 720 800 600", false, {1280, 720, 800, 600, false, false, false}},
+        {"five values", "1280 720 800 600 1", false, {1280, 720, 800, 600, true, false, false}},
+        {"-1 and 2 tick", "1280 720 800 600 -1 2 0", false, {1280, 720, 800, 600, true, true, false}},
+        {"text after the seventh", "1280 720 800 600 1 1 1 junk ~~~", false, {1280, 720, 800, 600, true, true, true}},
+        {"char 26 ends the data", "1280 720 800 600\x1a 1 1 1", false, {1280, 720, 800, 600, false, false, false}},
+        {"hexadecimal and sign", "$500 0x2D0 +800 0X258 1 0 1", false, {1280, 720, 800, 600, true, false, true}},
+        {"control characters separate", "1280\x01\x02" "720\x1f" "800 600 1 1 1", false,
+         {1280, 720, 800, 600, true, true, true}},
+        {"empty file", "", true, kDefaults},
+        {"only blanks", " \r\n\t ", true, kDefaults},
+        {"first value 0", "0 600 800 480 1 1 1", true, kDefaults},
+        {"negative height", "1024 -600 800 480 1 1 1", true, kDefaults},
+        {"three values", "1024 600 800", true, kDefaults},
+        {"word among presets", "1024 six 800 480 1 1 1", true, kDefaults},
+        {"word among options", "1280 720 800 600 1 yes 1", true, kDefaults},
+        {"decimal above 32 bits", "2147483648 600 800 480 1 1 1", true, kDefaults},
+        {"largest value", "2147483647 600 800 480 1 1 1", false, {2147483647, 600, 800, 480, true, true, true}},
+        {"trailing letter", "1024x 600 800 480 1 1 1", true, kDefaults},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        ResetProgramState();
+        platform.files.files[L"C:\\Vorlen\\set"] = c.content;
+        app = std::make_unique<TApplication>();
+        Application = app.get();
+        Application->Initialize();
+        Application->SetTitle(kAppTitle);
+        Application->CreateForm(Form1);
+        EXPECT_EQ(Current(), c.expected);
+        if (c.dataError) {
+            ASSERT_EQ(platform.boxes.shown.size(), 1u);
+            EXPECT_EQ(platform.boxes.shown[0].text, kDataError);
+            EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
+            EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK);
+        } else {
+            EXPECT_TRUE(platform.boxes.shown.empty());
+        }
+        // The captions always show the presets the buttons apply.
+        EXPECT_EQ(Captions(), (std::vector<std::wstring>{PresetCaption(CustomWidth1, CustomHeight1),
+                                                         PresetCaption(CustomWidth1, CustomHeight1),
+                                                         PresetCaption(CustomWidth2, CustomHeight2),
+                                                         PresetCaption(CustomWidth2, CustomHeight2)}));
+        platform.boxes.shown.clear();
+    }
+}
+
+TEST_F(AppTest, BadOptionValueChangesNothingAtAll) {
+    Start();
+    UserClick(Form1->gengaiqueren); // unticked now
+    platform.files.files[L"C:\\Vorlen\\set"] = "1280 720 800 600 1 yes 1";
+    UserClick(Form1->congdiaoru);
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{kDataError}));
+    EXPECT_EQ(Current(), (PresetState{1024, 600, 800, 480, true, true, false}));
+    EXPECT_EQ(Captions()[0], L"自定义 1024 * 600");
+    // The preset buttons still apply what the captions show.
+    UserClick(Form1->Button5);
+    EXPECT_EQ(platform.display.Changes().back().record.dmPelsWidth, 1024u);
+}
+
+TEST_F(AppTest, SaveThenLoadGivesBackTheSameState) {
+    Start();
+    CustomWidth1 = 1280;
+    CustomHeight1 = 720;
+    CustomWidth2 = 1152;
+    CustomHeight2 = 864;
+    UserClick(Form1->tuicuzidonghuifu);
+    Form1->baocunClick(nullptr);
+    CustomWidth1 = CustomHeight1 = CustomWidth2 = CustomHeight2 = 1;
+    UserClick(Form1->tuicuzidonghuifu);
+    Form1->congdiaoruClick(nullptr);
+    EXPECT_EQ(Current(), (PresetState{1280, 720, 1152, 864, false, true, true}));
+    EXPECT_EQ(Captions()[0], L"自定义 1280 * 720");
+    EXPECT_EQ(Captions()[3], L"自定义 1152 * 864");
+}
+
+TEST_F(AppTest, MissingFileIsReportedAtStartAndExitAndNeverCreated) {
+    platform.files.files.clear();
+    app = std::make_unique<TApplication>();
+    Application = app.get();
+    Application->Initialize();
+    Application->SetTitle(kAppTitle);
+    Application->CreateForm(Form1);
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"设置文件不存在,无法读取  C:\\Vorlen\\set"}));
+    EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
+    EXPECT_EQ(Current(), kDefaults);
+    platform.boxes.shown.clear();
+    UserClick(Form1->baocun);
+    Close();
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"设置文件不存在,无法保存  C:\\Vorlen\\set",
+                                                  L"设置文件不存在,无法保存  C:\\Vorlen\\set"}));
+    EXPECT_TRUE(platform.files.files.empty());
+    EXPECT_TRUE(platform.files.replaceCalls.empty());
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(AppTest, FailedSaveKeepsTheOldBytesAndIsReported) {
+    for (int failure : {1, 2, 3}) {
+        SCOPED_TRACE(failure);
+        TearDown();
+        ResetProgramState();
+        platform.files.files[L"C:\\Vorlen\\set"] = "1280 720\r\n800 600\r\n1 1 1";
+        platform.files.failReplace = 0;
+        Start();
+        platform.files.failReplace = failure;
+        CustomWidth1 = 640;
+        UserClick(Form1->baocun);
+        EXPECT_EQ(SetFile(), "1280 720\r\n800 600\r\n1 1 1");
+        ASSERT_EQ(platform.boxes.shown.size(), 1u);
+        const auto& box = platform.boxes.shown[0];
+        EXPECT_EQ(box.caption, kAppTitle);
+        EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR);
+        EXPECT_EQ(box.text.back(), L'.');
+        // Exit reports it too and still ends the program.
+        platform.boxes.shown.clear();
+        Close();
+        EXPECT_EQ(platform.boxes.shown.size(), 1u);
+        EXPECT_TRUE(Application->Terminated());
+        EXPECT_EQ(SetFile(), "1280 720\r\n800 600\r\n1 1 1");
+    }
+}
+
+TEST_F(AppTest, UnreadableFileIsReportedByTheDefaultReport) {
+    platform.files.failRead = true;
+    Start();
+    platform.boxes.shown.clear();
+    UserClick(Form1->congdiaoru);
+    ASSERT_EQ(platform.boxes.shown.size(), 1u);
+    EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK | plat::MB_ICONERROR);
+    EXPECT_EQ(Current(), kDefaults);
+}
