@@ -36,7 +36,8 @@ public:
     TComponentState ComponentState() const { return state_; }
     bool IsLoading() const { return (state_ & csLoading) != 0; }
     bool IsDesigning() const { return (state_ & csDesigning) != 0; }
-    // Marks this component (and what it will own) as loading or as being designed.
+    // Marks this component (and what it will own) as loading or as being designed. Loading marks
+    // the components inserted while it lasts; designing marks the whole ownership tree.
     void SetLoading(bool loading);
     void SetDesigning(bool designing);
 
@@ -57,4 +58,5 @@ private:
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
     TComponentState state_ = 0;
+    bool markOwnedLoading_ = false; // components inserted now start loading too
 };

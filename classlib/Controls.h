@@ -26,6 +26,20 @@ using TKeyPressEvent = std::function<void(TObject* Sender, wchar_t& Key)>;
 class TWinControl;
 class TForm;
 
+// Hands a window's messages to a sink and reports an error that a handler raises through the
+// application's default error report, so that no error escapes into the window procedure and the
+// program goes on. While `active` is false (the object is going away) messages get the default
+// handling.
+class TGuardedSink : public plat::IMessageSink {
+public:
+    explicit TGuardedSink(plat::IMessageSink* target) : target_(target) {}
+    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+    bool active = true;
+
+private:
+    plat::IMessageSink* target_;
+};
+
 class TControl : public TComponent, public plat::IMessageSink {
 public:
     explicit TControl(TComponent* owner);
@@ -96,6 +110,15 @@ public:
     // The scale factor of the control's window: DPI / 96 as numerator over 96.
     int Scale(int value96) const;
 
+    // Paints the control on a canvas as its window would at WM_PAINT (the canvas starts with the
+    // control's font and a brush of its colour). Used by the window's painting and by tests, which
+    // pass a recording canvas (fake::FakeCanvas) this way without any window.
+    void PaintTo(TCanvas& canvas);
+    void PaintTo(plat::ICanvas& device);
+
+    // The control id of its window among its parent's children (0 while it has no window).
+    int ControlId() const { return id_; }
+
 protected:
     // Fills in the window's creation parameters (kind, style, text). Bounds, parent, sink and font are
     // set by CreateHandle.
@@ -109,16 +132,33 @@ protected:
     // Custom-drawn controls (labels, shapes, bevels...) paint here with a canvas of their window.
     virtual void Paint(TCanvas& canvas);
     virtual bool IsCustomDrawn() const { return false; }
+    // Takes part in keyboard navigation (WS_TABSTOP; gets a TabOrder when placed on a parent).
+    virtual bool IsTabStop() const { return false; }
+    // Lies under its siblings (a bevel framing other controls): its window is created after theirs.
+    virtual bool IsBackground() const { return false; }
     // Called by the parent for WM_COMMAND / WM_CTLCOLOR* of this control's window.
     virtual bool HandleParentNotify(plat::Message& m);
     friend class TWinControl;
 
     void MirrorBounds();
     void MirrorFont();
+    void MirrorStyle(); // the window's style from the stored one (enabled state included)
     plat::IUi* Ui() const { return plat::Current().ui; }
     TColor EffectiveColor() const;
+    // The window style as created (state bits such as WS_VISIBLE left out).
+    std::uint32_t WindowStyle() const { return style_; }
+    std::uint32_t WindowExStyle() const { return exStyle_; }
+    // Stores the window style and, unless `mirror` is false (the window was told otherwise), mirrors it.
+    void SetWindowStyle(std::uint32_t style, std::uint32_t exStyle, bool mirror = true);
+    int Unscale(int device) const; // a window's pixels back to 96-DPI pixels
 
 private:
+    friend class TForm;
+    friend class TApplication;
+    void FontChanged();
+    void SyncParentFont();
+    void AddHintTool();
+    plat::WindowHandle FormTooltip();
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::wstring caption_;
@@ -133,6 +173,12 @@ private:
     int invalidateCount_ = 0;
     plat::WindowHandle handle_ = 0;
     plat::WindowHandle tooltip_ = 0;
+    std::uint32_t style_ = 0, exStyle_ = 0;
+    int id_ = 0;
+    bool syncingFont_ = false;
+    bool mouseDown_ = false;
+    bool mirroring_ = false; // inside a mirror of the bounds: the window's echo is not stored again
+    TGuardedSink sink_{this};
 };
 
 // A control that holds other controls (forms, panels).
@@ -142,11 +188,17 @@ public:
     ~TWinControl() override;
     const std::vector<TControl*>& Controls() const { return controls_; }
     void CreateHandle() override;
+    // The child with this window, or null (direct children only).
+    TControl* FindChild(plat::WindowHandle window) const;
 
 protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+    // Creates the children's windows: tab stops in TabOrder first, then the others in the order
+    // they were placed, background controls last (the Tab order is the creation order).
+    void CreateChildHandles();
 
 private:
     friend class TControl;
     std::vector<TControl*> controls_;
+    int nextChildId_ = 100; // ids 1 and 2 are IDOK and IDCANCEL, which dialog keys send
 };

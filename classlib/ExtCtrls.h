@@ -41,7 +41,9 @@ public:
 
 protected:
     bool IsCustomDrawn() const override { return true; }
+    bool IsBackground() const override { return true; }
     void Paint(TCanvas& canvas) override;
+    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
 
 private:
     TBevelShape shape_ = bsBox;
@@ -75,16 +77,20 @@ public:
     ~TImage() override;
     bool Stretch() const { return stretch_; }
     void SetStretch(bool v);
+    // Loads the picture now when a windowing layer is installed, else when the window is created.
     void LoadJpegResource(const std::wstring& name);
     plat::ImageHandle Picture() const { return picture_; }
+    const std::wstring& PictureResource() const { return pictureName_; }
 
 protected:
     bool IsCustomDrawn() const override { return true; }
     void Paint(TCanvas& canvas) override;
+    void HandleCreated() override;
 
 private:
     bool stretch_ = false;
     plat::ImageHandle picture_ = 0;
+    std::wstring pictureName_;
 };
 
 // A list of icons of one size.

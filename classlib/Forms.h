@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Controls.h"
 #include "Menus.h"
 #include "SysUtils.h"
+
+class TButton;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -29,9 +32,9 @@ public:
     ~TForm() override;
 
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TFormBorderStyle v) { borderStyle_ = v; }
+    void SetBorderStyle(TFormBorderStyle v);
     TBorderIcons BorderIcons() const { return borderIcons_; }
-    void SetBorderIcons(TBorderIcons v) { borderIcons_ = v; }
+    void SetBorderIcons(TBorderIcons v);
     TPosition Position() const { return position_; }
     void SetPosition(TPosition v) { position_ = v; }
     // Client size in 96-DPI pixels (sets the outer size from the frame's metrics).
@@ -50,6 +53,11 @@ public:
     bool Showing() const; // visible on the screen
     bool PlacedOnce() const { return placedOnce_; }
     TControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TControl* control); // focuses its window when the form has one
+    // The tooltip window that shows the hints of this form's controls (0 until one is needed).
+    plat::WindowHandle TooltipHandle() const { return tooltip_; }
+    int ClientWidth() const;  // 96-DPI pixels
+    int ClientHeight() const;
 
     // Creates the window and those of its controls, applying the menu; called after the layout has
     // been applied. Then OnCreate runs (DoCreate).
@@ -60,9 +68,18 @@ protected:
     void FillCreateParams(plat::CreateParams& params) override;
     bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
     void SetVisible(bool visible) override;
+    bool IsCustomDrawn() const override { return true; } // paints its background in Color
+    void Paint(TCanvas& canvas) override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    friend class TControl;
     void PlaceFirstTime();
+    void ApplyClientSize();
+    void FrameSize(int& width, int& height) const; // outer minus client size, 96-DPI pixels
+    void StylesFor(std::uint32_t& style, std::uint32_t& exStyle) const;
+    TButton* DefaultButton() const;
+    bool created_ = false; // OnCreate has run
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = poDesigned;
@@ -95,10 +112,20 @@ public:
     TIcon& Icon() { return icon_; }
     TForm* MainForm() const { return mainForm_; }
 
-    // Creates a form owned by the application; the first one becomes the main form.
+    // Creates a form owned by the application; the first one becomes the main form. As in the
+    // class library this replaces, `reference` already holds the new form while its constructor runs
+    // (its OnCreate handler can reach the form through it); it is null again if construction fails.
     template <class T> void CreateForm(T*& reference) {
-        reference = new T(this);
-        if (!mainForm_) mainForm_ = reference;
+        void* memory = ::operator new(sizeof(T));
+        reference = static_cast<T*>(memory);
+        try {
+            new (memory) T(this);
+        } catch (...) {
+            ::operator delete(memory);
+            reference = nullptr;
+            throw;
+        }
+        AddForm(reference);
     }
     // Registers a form created some other way (tests): the first becomes the main form.
     void AddForm(TForm* form);
@@ -132,10 +159,13 @@ public:
     // Delivers a message to the application window's handling (hooks first).
     bool DispatchAppMessage(plat::Message& m);
 
+    int ExitCode() const { return exitCode_; }
+
 protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
 
 private:
+    void FormDestroyed(TForm* form);
     std::wstring title_;
     plat::WindowHandle handle_ = 0;
     TIcon icon_;
@@ -144,6 +174,8 @@ private:
     std::vector<TWindowHook> hooks_;
     bool terminated_ = false;
     bool minimized_ = false; // without a window
+    int exitCode_ = 0;
+    TGuardedSink sink_{this};
     friend class TForm;
 };
 

@@ -116,12 +116,18 @@ public:
     int TextHeight(const std::wstring& text);
     std::uint32_t NearestColor(std::uint32_t rgb); // GetNearestColor on the canvas's device
     void Rectangle(const TRect& r);
+    // DrawTextW in r with DT_* flags, in Font; a clear brush draws without a background box.
+    void DrawText(const std::wstring& text, TRect& r, std::uint32_t flags);
+    void DrawEdge(const TRect& r, std::uint32_t edge, std::uint32_t flags);
+    void StretchDraw(const TRect& r, plat::ImageHandle image);
+    void Draw(int x, int y, const class TIcon& icon, int size);
     plat::ICanvas* Device() const { return device_; }
 
 private:
     void ApplyBrush();
     void ApplyPen();
     void ApplyFont();
+    void ApplyBackground(); // text and line gaps: transparent with a clear brush, else the brush colour
     plat::ICanvas* device_;
 };
 

@@ -37,6 +37,9 @@ public:
 private:
     friend class TMenu;
     void Build(plat::MenuHandle into); // appends this item to a platform menu
+    void Forget();                     // the platform menu is gone
+    TMenu* RootMenu() const;           // the menu whose tree holds this item
+    TMenu* menu_ = nullptr;            // set on a menu's root item
     std::wstring caption_;
     bool checked_ = false;
     bool autoCheck_ = false;
@@ -65,8 +68,11 @@ protected:
     virtual bool IsPopup() const = 0;
 
 private:
+    friend class TForm;
+    friend class TMenuItem;
     TMenuItem root_;
     plat::MenuHandle handle_ = 0;
+    plat::WindowHandle window_ = 0; // the form showing this menu bar
 };
 
 class TMainMenu : public TMenu {

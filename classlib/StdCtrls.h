@@ -16,6 +16,7 @@ public:
 protected:
     void FillCreateParams(plat::CreateParams& params) override;
     bool HandleParentNotify(plat::Message& m) override;
+    bool IsTabStop() const override { return true; }
 
 private:
     bool default_ = false;
@@ -42,6 +43,7 @@ public:
 protected:
     void FillCreateParams(plat::CreateParams& params) override;
     bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+    bool IsTabStop() const override { return true; }
 };
 
 // A label: a custom-drawn text. Paint fills the background with Color unless Transparent, then draws

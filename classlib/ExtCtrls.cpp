@@ -1,0 +1,279 @@
+#include "ExtCtrls.h"
+
+#include <map>
+#include <memory>
+
+#include "Messages.h"
+
+// ---------------------------------------------------------------------------------------------
+// TShape
+
+TShape::TShape(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 65, 65); }
+
+void TShape::SetShape(TShapeType v) {
+    if (v == shape_) return;
+    shape_ = v;
+    Invalidate();
+}
+
+void TShape::Paint(TCanvas& canvas) {
+    canvas.Pen = pen_;
+    canvas.Brush = brush_;
+    // The outline lies inside the control whatever the pen's width.
+    const int penWidth = pen_.Width();
+    const int x = penWidth / 2;
+    const int y = x;
+    int w = Width() - penWidth + 1;
+    int h = Height() - penWidth + 1;
+    if (penWidth == 0) {
+        --w;
+        --h;
+    }
+    if (shape_ == stSquare || shape_ == stRoundSquare || shape_ == stCircle) {
+        const int side = w < h ? w : h;
+        const int dx = (w - side) / 2, dy = (h - side) / 2;
+        canvas.Rectangle({x + dx, y + dy, x + dx + side, y + dy + side});
+        return;
+    }
+    // Rounded shapes and ellipses are drawn as their bounding rectangle (the canvas has no curves).
+    canvas.Rectangle({x, y, x + w, y + h});
+}
+
+// ---------------------------------------------------------------------------------------------
+// TBevel
+
+TBevel::TBevel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 50, 50); }
+
+void TBevel::SetShape(TBevelShape v) {
+    if (v == shape_) return;
+    shape_ = v;
+    Invalidate();
+}
+
+void TBevel::SetStyle(TBevelStyle v) {
+    if (v == style_) return;
+    style_ = v;
+    Invalidate();
+}
+
+void TBevel::Paint(TCanvas& canvas) {
+    const TRect r = ClientRect();
+    const bool lowered = style_ == bsLowered;
+    const std::uint32_t single = lowered ? win::BDR_SUNKENOUTER : win::BDR_RAISEDINNER;
+    const std::uint32_t etched = lowered ? win::EDGE_ETCHED : win::EDGE_BUMP;
+    switch (shape_) {
+    case bsBox: canvas.DrawEdge(r, single, win::BF_RECT); break;
+    case bsFrame: canvas.DrawEdge(r, etched, win::BF_RECT); break;
+    case bsTopLine: canvas.DrawEdge({r.left, r.top, r.right, r.top + 2}, etched, win::BF_TOP); break;
+    case bsBottomLine: canvas.DrawEdge({r.left, r.bottom - 2, r.right, r.bottom}, etched, win::BF_BOTTOM); break;
+    case bsLeftLine: canvas.DrawEdge({r.left, r.top, r.left + 2, r.bottom}, etched, win::BF_LEFT); break;
+    case bsRightLine: canvas.DrawEdge({r.right - 2, r.top, r.right, r.bottom}, etched, win::BF_RIGHT); break;
+    case bsSpacer: break;
+    }
+}
+
+bool TBevel::HandleMessage(plat::WindowHandle window, plat::Message& m) {
+    switch (m.msg) {
+    case win::WM_NCHITTEST:
+        // The mouse goes through to the controls the bevel frames.
+        m.result = win::HTTRANSPARENT;
+        return true;
+    case win::WM_ERASEBKGND:
+        return false; // the parent's background shows inside the frame
+    default:
+        return TControl::HandleMessage(window, m);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPanel
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
+
+void TPanel::SetBevelInner(TPanelBevel v) {
+    if (v == bevelInner_) return;
+    bevelInner_ = v;
+    Invalidate();
+}
+
+void TPanel::SetBevelOuter(TPanelBevel v) {
+    if (v == bevelOuter_) return;
+    bevelOuter_ = v;
+    Invalidate();
+}
+
+void TPanel::Paint(TCanvas& canvas) {
+    TRect r = ClientRect();
+    canvas.Brush.SetColor(Color());
+    canvas.FillRect(r);
+    auto bevel = [&](TPanelBevel kind) {
+        if (kind == bvNone) return;
+        canvas.DrawEdge(r, kind == bvLowered ? win::BDR_SUNKENOUTER : win::BDR_RAISEDINNER, win::BF_RECT);
+        r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    };
+    bevel(bevelOuter_);
+    bevel(bevelInner_);
+    if (!Caption().empty()) {
+        canvas.Brush.SetStyle(bsClear);
+        canvas.Font.Assign(Font());
+        canvas.DrawText(Caption(), r, win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TImage
+
+TImage::TImage(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 105, 105); }
+
+TImage::~TImage() {
+    if (picture_) {
+        if (plat::IUi* ui = Ui()) ui->FreeImage(picture_);
+        picture_ = 0;
+    }
+}
+
+void TImage::SetStretch(bool v) {
+    if (v == stretch_) return;
+    stretch_ = v;
+    Invalidate();
+}
+
+void TImage::LoadJpegResource(const std::wstring& name) {
+    plat::IUi* ui = Ui();
+    if (picture_ && ui) ui->FreeImage(picture_);
+    picture_ = 0;
+    pictureName_ = name;
+    if (ui) picture_ = ui->LoadJpegResource(name);
+    Invalidate();
+}
+
+void TImage::HandleCreated() {
+    if (!picture_ && !pictureName_.empty()) LoadJpegResource(pictureName_);
+}
+
+void TImage::Paint(TCanvas& canvas) {
+    // Without Stretch the picture is drawn from the top-left corner in the control's size too: the
+    // platform gives no picture sizes, and the program shows its one picture stretched.
+    canvas.StretchDraw(ClientRect(), picture_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TImageList
+
+TImageList::TImageList(TComponent* owner) : TComponent(owner) {}
+
+TImageList::~TImageList() {
+    if (plat::IUi* ui = plat::Current().ui)
+        for (plat::IconHandle icon : icons_)
+            if (icon) ui->DestroyIcon(icon);
+}
+
+int TImageList::AddIconResource(const std::wstring& name) {
+    plat::IUi* ui = plat::Current().ui;
+    icons_.push_back(ui ? ui->LoadIconResource(name, width_) : 0);
+    names_.push_back(name);
+    return static_cast<int>(icons_.size()) - 1;
+}
+
+void TImageList::GetIcon(int index, TIcon& icon) const {
+    if (index < 0 || index >= Count()) {
+        icon.SetHandle(0);
+        return;
+    }
+    plat::IUi* ui = plat::Current().ui;
+    const plat::IconHandle source = icons_[static_cast<std::size_t>(index)];
+    icon.SetHandle(ui && source ? ui->CopyIcon(source) : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTimer
+
+namespace {
+constexpr std::uintptr_t kTimerId = 1;
+}
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner) { Update(); }
+
+TTimer::~TTimer() {
+    plat::IUi* ui = plat::Current().ui;
+    if (window_) {
+        if (ui && running_) ui->KillTimer(window_, kTimerId);
+        DeallocateHWnd(window_);
+        window_ = 0;
+    }
+    running_ = false;
+}
+
+void TTimer::SetEnabled(bool v) {
+    if (v == enabled_) return;
+    enabled_ = v;
+    Update();
+}
+
+void TTimer::SetInterval(unsigned v) {
+    if (v == interval_) return;
+    interval_ = v;
+    Update();
+}
+
+void TTimer::Update() {
+    plat::IUi* ui = plat::Current().ui;
+    const bool wanted = enabled_ && interval_ > 0;
+    if (ui && window_ && running_) ui->KillTimer(window_, kTimerId);
+    running_ = false;
+    if (!wanted) return;
+    if (ui) {
+        if (!window_) window_ = AllocateHWnd(this);
+        if (!window_ || !ui->SetTimer(window_, kTimerId, interval_)) return;
+    }
+    running_ = true;
+}
+
+void TTimer::Tick() {
+    // Ticks come only while the timer runs.
+    if (!enabled_ || interval_ == 0) return;
+    if (OnTimer) OnTimer(this);
+}
+
+bool TTimer::HandleMessage(plat::WindowHandle, plat::Message& m) {
+    if (m.msg == win::WM_TIMER) {
+        Tick();
+        m.result = 0;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hidden utility windows
+
+namespace {
+// The guarded sinks of the windows AllocateHWnd made, by window.
+std::map<plat::WindowHandle, std::unique_ptr<TGuardedSink>>& UtilitySinks() {
+    static std::map<plat::WindowHandle, std::unique_ptr<TGuardedSink>> sinks;
+    return sinks;
+}
+} // namespace
+
+plat::WindowHandle AllocateHWnd(plat::IMessageSink* sink) {
+    plat::IUi* ui = plat::Current().ui;
+    if (!ui) return 0;
+    auto guarded = std::make_unique<TGuardedSink>(sink);
+    plat::CreateParams p;
+    p.kind = plat::WindowKind::Frame;
+    p.style = win::WS_POPUP; // hidden, zero size, top-level: broadcasts reach it
+    p.sink = guarded.get();
+    p.messageOnly = false;
+    const plat::WindowHandle window = ui->CreateWindow(p);
+    if (window) UtilitySinks()[window] = std::move(guarded);
+    return window;
+}
+
+void DeallocateHWnd(plat::WindowHandle window) {
+    if (!window) return;
+    auto& sinks = UtilitySinks();
+    auto it = sinks.find(window);
+    if (it != sinks.end()) it->second->active = false; // no more calls into an object going away
+    if (plat::IUi* ui = plat::Current().ui) ui->DestroyWindow(window);
+    sinks.erase(window);
+}

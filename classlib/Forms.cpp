@@ -1,0 +1,620 @@
+#include "Forms.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "Messages.h"
+#include "StdCtrls.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+TScreen g_screen;
+
+std::wstring Widen(const char* text) {
+    std::wstring out;
+    for (const char* p = text; p && *p; ++p) out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    return out;
+}
+
+// Frame of a top-level window at 96 DPI (Windows 10 metrics), used while the form has no window
+// to measure: border of a sizeable and of a fixed frame, caption, menu bar.
+constexpr int kSizeableBorder = 8;
+constexpr int kFixedBorder = 3;
+constexpr int kCaption = 23;
+constexpr int kMenuBar = 20;
+} // namespace
+
+TScreen* Screen = &g_screen;
+
+// ---------------------------------------------------------------------------------------------
+// TForm
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+    visible_ = false; // forms are created hidden
+    parentFont_ = false;
+    SetBounds(0, 0, 320, 240);
+}
+
+TForm::~TForm() {
+    if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+    if (menu_) {
+        if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->SetWindowMenu(Handle(), 0);
+        menu_->window_ = 0;
+    }
+    if (Application) Application->FormDestroyed(this);
+}
+
+void TForm::StylesFor(std::uint32_t& style, std::uint32_t& exStyle) const {
+    style = 0;
+    exStyle = win::WS_EX_CONTROLPARENT;
+    const bool sysMenu = (borderIcons_ & biSystemMenu) != 0;
+    auto boxes = [&] {
+        if (!sysMenu) return;
+        style |= win::WS_SYSMENU;
+        if (borderIcons_ & biMinimize) style |= win::WS_MINIMIZEBOX;
+        if (borderIcons_ & biMaximize) style |= win::WS_MAXIMIZEBOX;
+    };
+    switch (borderStyle_) {
+    case bsNone:
+        style = win::WS_POPUP;
+        break;
+    case bsSingle:
+        style = win::WS_CAPTION;
+        boxes();
+        break;
+    case bsSizeable:
+        style = win::WS_CAPTION | win::WS_THICKFRAME;
+        boxes();
+        break;
+    case bsDialog:
+        // A dialog frame: caption and close box only, no minimise or maximise box.
+        style = win::WS_POPUP | win::WS_CAPTION | win::DS_MODALFRAME;
+        if (sysMenu) style |= win::WS_SYSMENU;
+        exStyle |= win::WS_EX_DLGMODALFRAME;
+        break;
+    case bsToolWindow:
+        style = win::WS_CAPTION | (sysMenu ? win::WS_SYSMENU : 0);
+        exStyle |= win::WS_EX_TOOLWINDOW;
+        break;
+    case bsSizeToolWin:
+        style = win::WS_CAPTION | win::WS_THICKFRAME | (sysMenu ? win::WS_SYSMENU : 0);
+        exStyle |= win::WS_EX_TOOLWINDOW;
+        break;
+    }
+    if ((borderIcons_ & biHelp) && sysMenu &&
+        (borderStyle_ == bsDialog || !(borderIcons_ & (biMinimize | biMaximize))))
+        exStyle |= win::WS_EX_CONTEXTHELP;
+    style |= win::WS_CLIPCHILDREN;
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle v) {
+    if (v == borderStyle_) return;
+    borderStyle_ = v;
+    std::uint32_t style, exStyle;
+    StylesFor(style, exStyle);
+    SetWindowStyle(style, exStyle);
+}
+
+void TForm::SetBorderIcons(TBorderIcons v) {
+    if (v == borderIcons_) return;
+    borderIcons_ = v;
+    std::uint32_t style, exStyle;
+    StylesFor(style, exStyle);
+    SetWindowStyle(style, exStyle);
+}
+
+void TForm::FillCreateParams(plat::CreateParams& params) {
+    params.kind = plat::WindowKind::Frame;
+    StylesFor(params.style, params.exStyle);
+    params.parent = Application ? Application->Handle() : 0; // the owner: the application window
+    params.icon = !icon_.Empty() ? icon_.Handle() : Application ? Application->Icon().Handle() : 0;
+}
+
+void TForm::FrameSize(int& width, int& height) const {
+    width = height = 0;
+    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) {
+        const plat::Rect outer = ui->GetWindowRect(Handle());
+        const plat::Rect client = ui->GetClientRect(Handle());
+        width = Unscale((outer.right - outer.left) - (client.right - client.left));
+        height = Unscale((outer.bottom - outer.top) - (client.bottom - client.top));
+        return;
+    }
+    int border = 0;
+    switch (borderStyle_) {
+    case bsNone: border = 0; break;
+    case bsSizeable:
+    case bsSizeToolWin: border = kSizeableBorder; break;
+    default: border = kFixedBorder; break;
+    }
+    width = 2 * border;
+    height = 2 * border + (borderStyle_ == bsNone ? 0 : kCaption);
+    if (menu_ && !menu_->Items()->Items().empty()) height += kMenuBar;
+}
+
+void TForm::ApplyClientSize() {
+    if (clientWidth_ < 0 || clientHeight_ < 0) return;
+    int frameWidth, frameHeight;
+    FrameSize(frameWidth, frameHeight);
+    SetBounds(Left(), Top(), clientWidth_ + frameWidth, clientHeight_ + frameHeight);
+}
+
+void TForm::SetClientSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    ApplyClientSize();
+}
+
+int TForm::ClientWidth() const {
+    int frameWidth, frameHeight;
+    FrameSize(frameWidth, frameHeight);
+    return Width() - frameWidth;
+}
+
+int TForm::ClientHeight() const {
+    int frameWidth, frameHeight;
+    FrameSize(frameWidth, frameHeight);
+    return Height() - frameHeight;
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    if (menu == menu_) return;
+    if (menu_) menu_->window_ = 0;
+    menu_ = menu;
+    plat::IUi* ui = Ui();
+    if (!ui || !HandleAllocated()) return;
+    if (menu_) {
+        menu_->window_ = Handle();
+        menu_->Rebuild();
+    } else {
+        ui->SetWindowMenu(Handle(), 0);
+    }
+}
+
+void TForm::CreateHandle() {
+    plat::IUi* ui = Ui();
+    if (!ui || HandleAllocated()) return;
+    TControl::CreateHandle();
+    if (!HandleAllocated()) return;
+    if (menu_) {
+        menu_->window_ = Handle();
+        menu_->Rebuild();
+    }
+    ApplyClientSize(); // now with the real frame (and menu bar)
+    CreateChildHandles();
+    if (Visible()) ui->ShowWindow(Handle(), win::SW_SHOW);
+}
+
+void TForm::DoCreate() {
+    if (created_) return;
+    created_ = true;
+    if (OnCreate) OnCreate(this);
+}
+
+void TForm::PlaceFirstTime() {
+    placedOnce_ = true;
+    plat::IUi* ui = Ui();
+    if (!ui || position_ == poDesigned) return; // without a window there is no screen to place on
+    const int width = Scale(Width());
+    const int height = Scale(Height());
+    int x = (ui->ScreenWidth() - width) / 2;
+    int y = (ui->ScreenHeight() - height) / 2;
+    if (position_ == poMainFormCenter) {
+        TForm* main = Application ? Application->MainForm() : nullptr;
+        if (main && main != this) {
+            const int mainLeft = main->Scale(main->Left()), mainTop = main->Scale(main->Top());
+            x = std::max(0, mainLeft + (main->Scale(main->Width()) - width) / 2);
+            y = std::max(0, mainTop + (main->Scale(main->Height()) - height) / 2);
+        }
+    }
+    SetBounds(Unscale(x), Unscale(y), Width(), Height());
+    // The stored place may round; the window goes exactly where it was computed.
+    if (HandleAllocated()) {
+        mirroring_ = true;
+        ui->SetBounds(Handle(), x, y, width, height);
+        mirroring_ = false;
+    }
+}
+
+void TForm::SetVisible(bool visible) {
+    if (visible && !placedOnce_) PlaceFirstTime();
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->ShowWindow(Handle(), visible ? win::SW_SHOW : win::SW_HIDE);
+}
+
+void TForm::Show() {
+    SetVisible(true);
+    if (plat::IUi* ui = Ui(); ui && HandleAllocated() && ui->IsIconic(Handle()))
+        ui->ShowWindow(Handle(), win::SW_RESTORE);
+    BringToFront();
+}
+
+void TForm::Hide() { SetVisible(false); }
+
+void TForm::BringToFront() {
+    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->SetForegroundWindow(Handle());
+}
+
+bool TForm::Showing() const {
+    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) return ui->IsVisible(Handle());
+    return Visible();
+}
+
+void TForm::Close() {
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) return;
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case caMinimize:
+        if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->ShowWindow(Handle(), win::SW_MINIMIZE);
+        break;
+    default: // caHide; caFree too: forms here live until the program ends
+        Hide();
+        break;
+    }
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    activeControl_ = control;
+    if (plat::IUi* ui = Ui(); ui && control && control->HandleAllocated()) ui->SetFocus(control->Handle());
+}
+
+TButton* TForm::DefaultButton() const {
+    std::vector<const TWinControl*> pending{this};
+    while (!pending.empty()) {
+        const TWinControl* container = pending.back();
+        pending.pop_back();
+        for (TControl* c : container->Controls()) {
+            if (auto* button = dynamic_cast<TButton*>(c))
+                if (button->Default() && button->Visible() && button->Enabled() && button->HandleAllocated())
+                    return button;
+            if (auto* inner = dynamic_cast<const TWinControl*>(c)) pending.push_back(inner);
+        }
+    }
+    return nullptr;
+}
+
+void TForm::Paint(TCanvas& canvas) {
+    canvas.Brush.SetColor(Color());
+    canvas.FillRect(ClientRect());
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == menu_) menu_ = nullptr;
+    if (component == activeControl_) activeControl_ = nullptr;
+}
+
+bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
+    plat::IUi* ui = Ui();
+    switch (m.msg) {
+    case win::WM_CLOSE:
+        Close();
+        m.result = 0;
+        return true;
+    case win::WM_SYSCOMMAND:
+        // The main form's minimise command goes to the application window's handling, code unchanged,
+        // so that its hooks see it; the application minimises as a whole.
+        if ((m.wParam & 0xFFF0) == win::SC_MINIMIZE && Application && Application->MainForm() == this) {
+            plat::Message forwarded{win::WM_SYSCOMMAND, m.wParam, m.lParam, 0};
+            Application->DispatchAppMessage(forwarded);
+            m.result = 0;
+            return true;
+        }
+        break;
+    case win::WM_ACTIVATE:
+        if (win::LoWord(m.wParam) != win::WA_INACTIVE) {
+            if (Screen) Screen->SetActiveForm(this);
+            // Focus goes back to the control that had it, else to the first tab stop.
+            TControl* target = activeControl_;
+            if (!target || !target->HandleAllocated()) {
+                target = nullptr;
+                std::vector<TControl*> stops;
+                for (TControl* c : Controls())
+                    if (c->IsTabStop() && c->HandleAllocated() && c->Visible() && c->Enabled()) stops.push_back(c);
+                std::stable_sort(stops.begin(), stops.end(),
+                                 [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+                if (!stops.empty()) target = stops.front();
+            }
+            if (target && ui && win::HiWord(m.wParam) == 0) {
+                ui->SetFocus(target->Handle());
+                m.result = 0;
+                return true;
+            }
+        }
+        break;
+    case win::WM_COMMAND:
+        // A menu command arrives without a control window.
+        if (m.lParam == 0 && menu_ && win::HiWord(m.wParam) == 0 && menu_->DispatchCommand(win::LoWord(m.wParam))) {
+            m.result = 0;
+            return true;
+        }
+        break;
+    case win::DM_GETDEFID:
+        if (TButton* button = DefaultButton()) {
+            m.result = static_cast<std::intptr_t>(win::MakeWParam(static_cast<std::uint32_t>(button->ControlId()),
+                                                                  static_cast<std::uint32_t>(win::DC_HASDEFID)));
+            return true;
+        }
+        break;
+    case win::WM_MOVE:
+    case win::WM_SIZE:
+        // The user moved or sized the window: keep the stored place (not while minimised).
+        if (ui && !mirroring_ && HandleAllocated() && window == Handle() &&
+            !(m.msg == win::WM_SIZE && m.wParam == 1 /* SIZE_MINIMIZED */)) {
+            const plat::Rect r = ui->GetWindowRect(window);
+            if (r.left > -30000 && r.top > -30000) {
+                left_ = Unscale(r.left);
+                top_ = Unscale(r.top);
+                width_ = Unscale(r.right - r.left);
+                height_ = Unscale(r.bottom - r.top);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return TWinControl::HandleMessage(window, m);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication() : TComponent(nullptr) {
+    if (!Application) Application = this;
+}
+
+TApplication::~TApplication() {
+    // The forms go first, while the application window and the hooks are still there for them.
+    while (!Components().empty()) {
+        TComponent* last = Components().back();
+        delete last;
+    }
+    mainForm_ = nullptr;
+    forms_.clear();
+    sink_.active = false;
+    if (handle_) {
+        if (plat::IUi* ui = plat::Current().ui) ui->DestroyWindow(handle_);
+        handle_ = 0;
+    }
+    if (Screen) Screen->SetActiveForm(nullptr);
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    plat::IUi* ui = plat::Current().ui;
+    if (!ui || handle_) return;
+    if (icon_.Empty()) icon_.LoadResource(L"MAINICON", 32);
+    plat::CreateParams p;
+    p.kind = plat::WindowKind::Frame;
+    p.text = title_;
+    p.style = win::WS_POPUP | win::WS_CAPTION | win::WS_CLIPSIBLINGS | win::WS_SYSMENU | win::WS_MINIMIZEBOX;
+    p.x = ui->ScreenWidth() / 2;
+    p.y = ui->ScreenHeight() / 2;
+    p.width = 0;
+    p.height = 0;
+    p.sink = &sink_;
+    p.icon = icon_.Handle();
+    handle_ = ui->CreateWindow(p);
+}
+
+void TApplication::SetTitle(const std::wstring& title) {
+    title_ = title;
+    if (plat::IUi* ui = plat::Current().ui; ui && handle_) ui->SetText(handle_, title_);
+}
+
+void TApplication::AddForm(TForm* form) {
+    if (!form) return;
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+    if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+int TApplication::Run() {
+    plat::IUi* ui = plat::Current().ui;
+    if (mainForm_) {
+        // The application window carries the taskbar button: it shows with the main form.
+        if (ui && handle_ && !ui->IsVisible(handle_)) ui->ShowWindow(handle_, win::SW_SHOWNA);
+        mainForm_->Show();
+    }
+    if (ui && !terminated_) exitCode_ = ui->RunMessageLoop();
+    return exitCode_;
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    if (plat::IUi* ui = plat::Current().ui) ui->Quit(exitCode_);
+}
+
+void TApplication::ProcessMessages() {
+    if (plat::IUi* ui = plat::Current().ui) ui->ProcessMessages();
+}
+
+void TApplication::Minimize() {
+    plat::IUi* ui = plat::Current().ui;
+    if (ui && handle_) {
+        if (!ui->IsIconic(handle_)) ui->ShowWindow(handle_, win::SW_MINIMIZE);
+        return;
+    }
+    minimized_ = true;
+}
+
+void TApplication::Restore() {
+    plat::IUi* ui = plat::Current().ui;
+    if (ui && handle_) {
+        if (ui->IsIconic(handle_)) ui->ShowWindow(handle_, win::SW_RESTORE);
+        return;
+    }
+    minimized_ = false;
+}
+
+bool TApplication::IsMinimized() const {
+    plat::IUi* ui = plat::Current().ui;
+    if (ui && handle_) return ui->IsIconic(handle_);
+    return minimized_;
+}
+
+void TApplication::HookMainWindow(const TWindowHook& hook) { hooks_.push_back(hook); }
+
+void TApplication::UnhookMainWindow(const TWindowHook& hook) {
+    auto it = std::find(hooks_.begin(), hooks_.end(), hook);
+    if (it != hooks_.end()) hooks_.erase(it);
+}
+
+int TApplication::MessageBox(const std::wstring& text, const std::wstring& caption, std::uint32_t flags) {
+    plat::IMessageBoxes* boxes = plat::Current().messageBoxes;
+    if (!boxes) return plat::IDOK;
+    plat::IUi* ui = plat::Current().ui;
+    plat::WindowHandle owner = handle_;
+    if (ui) {
+        TForm* active = Screen ? Screen->ActiveForm() : nullptr;
+        if (active && active->HandleAllocated() && ui->IsVisible(active->Handle()))
+            owner = active->Handle();
+        else if (mainForm_ && mainForm_->HandleAllocated() && ui->IsVisible(mainForm_->Handle()))
+            owner = mainForm_->Handle();
+    }
+    return boxes->Show(owner, text, caption, flags);
+}
+
+void TApplication::ShowException(const Exception& error) {
+    MessageBox(WithFullStop(error.Message()), title_, plat::MB_OK | plat::MB_ICONERROR);
+}
+
+void TApplication::HandleException() {
+    if (!std::current_exception()) return;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (const std::exception& e) {
+        ShowException(Exception(Widen(e.what())));
+    } catch (...) {
+        ShowException(Exception(L"Unknown error"));
+    }
+}
+
+void TApplication::Guard(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (...) {
+        HandleException();
+    }
+}
+
+bool TApplication::DispatchAppMessage(plat::Message& m) {
+    // Every hook sees the message first, in the order installed; the first that answers true ends it.
+    const std::vector<TWindowHook> hooks = hooks_;
+    for (const TWindowHook& hook : hooks)
+        if (hook.code && hook.code(hook.data, m)) return true;
+
+    plat::IUi* ui = plat::Current().ui;
+    switch (m.msg) {
+    case win::WM_SYSCOMMAND:
+        switch (m.wParam & 0xFFF0) {
+        case win::SC_MINIMIZE:
+            Minimize();
+            m.result = 0;
+            return true;
+        case win::SC_RESTORE:
+            Restore();
+            m.result = 0;
+            return true;
+        case win::SC_CLOSE:
+            if (mainForm_) mainForm_->Close();
+            m.result = 0;
+            return true;
+        default:
+            return false;
+        }
+    case win::WM_CLOSE:
+        if (mainForm_) mainForm_->Close();
+        m.result = 0;
+        return true;
+    case win::WM_ACTIVATE:
+    case win::WM_SETFOCUS: {
+        if (m.msg == win::WM_ACTIVATE && (win::LoWord(m.wParam) == win::WA_INACTIVE || win::HiWord(m.wParam) != 0))
+            return false;
+        // The zero-size application window passes the focus on to the form in use.
+        TForm* target = Screen ? Screen->ActiveForm() : nullptr;
+        if (!target || !target->HandleAllocated() || !ui || !ui->IsVisible(target->Handle())) target = mainForm_;
+        if (ui && target && target->HandleAllocated() && ui->IsVisible(target->Handle())) {
+            ui->SetFocus(target->Handle());
+            m.result = 0;
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TApplication::HandleMessage(plat::WindowHandle, plat::Message& m) { return DispatchAppMessage(m); }
+
+// ---------------------------------------------------------------------------------------------
+// TScreen and the message functions
+
+int TScreen::Width() const {
+    if (plat::IUi* ui = plat::Current().ui) return ui->ScreenWidth();
+    if (plat::IDisplay* display = plat::Current().display) return display->ScreenWidth();
+    return 0;
+}
+
+int TScreen::Height() const {
+    if (plat::IUi* ui = plat::Current().ui) return ui->ScreenHeight();
+    if (plat::IDisplay* display = plat::Current().display) return display->ScreenHeight();
+    return 0;
+}
+
+void ShowMessage(const std::wstring& text) {
+    if (Application) {
+        Application->MessageBox(text, Application->Title(), plat::MB_OK);
+        return;
+    }
+    if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes) boxes->Show(0, text, L"", plat::MB_OK);
+}
+
+namespace {
+
+// The run time's report of an error that ends the program at start-up.
+void ShowApplicationError(const std::wstring& className, const std::wstring& message, const void* address) {
+    wchar_t hex[2 * sizeof(void*) + 1] = {};
+    std::swprintf(hex, sizeof hex / sizeof hex[0], L"%0*llX", static_cast<int>(2 * sizeof(void*)),
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+    const std::wstring text = L"Exception " + className + L" in module Vorlen.exe at " + hex + L".\n" + message;
+    if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes)
+        boxes->Show(0, text, L"Application Error", plat::MB_OK | plat::MB_ICONERROR | plat::MB_TASKMODAL);
+}
+
+} // namespace
+
+int RunApplication(const std::function<void()>& body) {
+    std::unique_ptr<TApplication> own;
+    if (!Application) own = std::make_unique<TApplication>();
+    TApplication* app = Application;
+    int code = 0;
+    try {
+        body();
+        code = app->ExitCode();
+    } catch (const Exception& e) {
+        // The address shown is that of the error object: there is no code address to give here.
+        ShowApplicationError(e.ClassName(), e.Message(), &e);
+        code = 1;
+    } catch (const std::exception& e) {
+        ShowApplicationError(L"Exception", Widen(e.what()), &e);
+        code = 1;
+    }
+    return code;
+}

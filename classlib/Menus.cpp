@@ -1,0 +1,171 @@
+#include "Menus.h"
+
+#include <algorithm>
+
+#include "Forms.h"
+
+namespace {
+
+// Command ids of menu items: unique in the process, clear of the dialog ids IDOK and IDCANCEL and
+// of the control ids of the forms' children.
+int g_nextCommand = 1000;
+
+int NextCommand() {
+    const int id = g_nextCommand++;
+    if (g_nextCommand > 0xFFFF) g_nextCommand = 1000;
+    return id;
+}
+
+// Windows menus take "&" as the mark of an accelerator letter; the captions here show it as itself.
+std::wstring MenuText(const std::wstring& caption) {
+    std::wstring out;
+    for (wchar_t c : caption) {
+        if (c == L'&') out += L'&';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TMenuItem
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), command_(NextCommand()) {}
+
+TMenuItem::~TMenuItem() {
+    for (TMenuItem* child : items_) child->parentItem_ = nullptr;
+    items_.clear();
+    if (parentItem_) {
+        auto& siblings = parentItem_->items_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        // A menu whose owner is going away is not built again for each item that leaves it.
+        const bool ownerGoing = Owner() && (Owner()->ComponentState() & csDestroying);
+        if (TMenu* menu = parentItem_->RootMenu(); menu && menu->Handle() && !ownerGoing) menu->Rebuild();
+        parentItem_ = nullptr;
+    }
+}
+
+TMenu* TMenuItem::RootMenu() const {
+    const TMenuItem* item = this;
+    while (item->parentItem_) item = item->parentItem_;
+    return item->menu_;
+}
+
+void TMenuItem::SetCaption(const std::wstring& caption) {
+    if (caption == caption_) return;
+    const bool wasLine = IsLine();
+    caption_ = caption;
+    plat::IUi* ui = plat::Current().ui;
+    if (!ui || !handle_) return;
+    TMenu* menu = RootMenu();
+    if (wasLine != IsLine() || !items_.empty()) {
+        // A separator turning into an item (or a submenu's title) needs the menu built again.
+        if (menu) menu->Rebuild();
+        return;
+    }
+    ui->SetMenuItemText(handle_, command_, MenuText(caption_));
+}
+
+void TMenuItem::SetChecked(bool checked) {
+    if (checked == checked_) return;
+    checked_ = checked;
+    if (plat::IUi* ui = plat::Current().ui; ui && handle_ && items_.empty() && !IsLine())
+        ui->SetMenuItemChecked(handle_, command_, checked_);
+}
+
+void TMenuItem::Click() {
+    if (autoCheck_) SetChecked(!checked_);
+    if (OnClick) OnClick(this);
+}
+
+void TMenuItem::Add(TMenuItem* item) {
+    if (!item || item == this) return;
+    if (item->parentItem_) {
+        auto& old = item->parentItem_->items_;
+        old.erase(std::remove(old.begin(), old.end(), item), old.end());
+    }
+    items_.push_back(item);
+    item->parentItem_ = this;
+    if (TMenu* menu = RootMenu(); menu && menu->Handle()) menu->Rebuild();
+}
+
+TMenuItem* TMenuItem::FindCommand(int command) {
+    if (command_ == command && parentItem_) return this;
+    for (TMenuItem* child : items_)
+        if (TMenuItem* found = child->FindCommand(command)) return found;
+    return nullptr;
+}
+
+void TMenuItem::Build(plat::MenuHandle into) {
+    plat::IUi* ui = plat::Current().ui;
+    handle_ = into;
+    subHandle_ = 0;
+    if (!ui) return;
+    if (IsLine()) {
+        ui->AppendMenuItem(into, plat::MF_SEPARATOR, 0, 0, L"");
+        return;
+    }
+    const std::uint32_t checked = checked_ ? plat::MF_CHECKED : 0;
+    if (!items_.empty()) {
+        subHandle_ = ui->CreateMenu(true);
+        for (TMenuItem* child : items_) child->Build(subHandle_);
+        ui->AppendMenuItem(into, plat::MF_POPUP | checked, command_, subHandle_, MenuText(caption_));
+        return;
+    }
+    ui->AppendMenuItem(into, plat::MF_STRING | checked, command_, 0, MenuText(caption_));
+}
+
+void TMenuItem::Forget() {
+    handle_ = 0;
+    subHandle_ = 0;
+    for (TMenuItem* child : items_) child->Forget();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TMenu
+
+TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(nullptr) { root_.menu_ = this; }
+
+TMenu::~TMenu() {
+    plat::IUi* ui = plat::Current().ui;
+    if (ui && window_) ui->SetWindowMenu(window_, 0);
+    if (ui && handle_) ui->DestroyMenu(handle_); // its submenus go with it
+    handle_ = 0;
+    root_.Forget();
+}
+
+void TMenu::Rebuild() {
+    plat::IUi* ui = plat::Current().ui;
+    if (!ui) return;
+    const plat::MenuHandle old = handle_;
+    root_.Forget();
+    handle_ = ui->CreateMenu(IsPopup());
+    root_.handle_ = 0;
+    for (TMenuItem* item : root_.items_) item->Build(handle_);
+    // The new menu goes on the window before the old one is destroyed.
+    if (window_) ui->SetWindowMenu(window_, handle_);
+    if (old) ui->DestroyMenu(old);
+}
+
+bool TMenu::DispatchCommand(int command) {
+    TMenuItem* item = root_.FindCommand(command);
+    if (!item) return false;
+    item->Click();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPopupMenu
+
+void TPopupMenu::Popup(int x, int y, plat::WindowHandle owner) {
+    ++popupCount_;
+    lastX_ = x;
+    lastY_ = y;
+    plat::IUi* ui = plat::Current().ui;
+    if (!ui) return;
+    if (!Handle()) Rebuild();
+    if (!owner && Application) owner = Application->Handle();
+    const int chosen = ui->TrackPopupMenu(Handle(), x, y, owner);
+    if (chosen) DispatchCommand(chosen);
+}
