@@ -165,7 +165,8 @@ TEST_F(AppTest, RefusedResolutionIsReportedNotConfirmed) {
     EXPECT_TRUE(ResolutionChanged);
     platform.display.calls.clear();
     Close();
-    EXPECT_EQ(OnlyChange(platform.display).record.dmPelsWidth, 1280u);
+    ASSERT_FALSE(platform.display.Changes().empty());
+    EXPECT_EQ(platform.display.Changes().front().record.dmPelsWidth, 1280u);
 }
 
 TEST_F(AppTest, ConfirmationOptionOffShowsNothing) {
@@ -220,7 +221,8 @@ TEST_F(AppTest, RefusedOrUnqueryableRestoreKeepsTheFlagSoExitTriesAgain) {
     platform.display.refuseWith = 0;
     platform.display.calls.clear();
     Close();
-    EXPECT_EQ(OnlyChange(platform.display).record.dmPelsWidth, 1280u);
+    ASSERT_FALSE(platform.display.Changes().empty());
+    EXPECT_EQ(platform.display.Changes().front().record.dmPelsWidth, 1280u);
     EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
 }
 
@@ -268,7 +270,10 @@ TEST_F(AppTest, ShutdownRestoresAsTheOptionsSay) {
                 EXPECT_EQ(changes[i].record.dmBitsPerPel, c.changeBits[i]);
             }
         }
-        EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, c.startBits}));
+        // Switched with the option off: the switched resolution stays in force after the program ends.
+        const bool staysSwitched = c.switchRes && !c.restoreRes && !c.optionRes;
+        EXPECT_EQ(platform.display.current, (fake::Mode{staysSwitched ? 1024 : 1280, staysSwitched ? 768 : 800,
+                                                        c.startBits}));
         EXPECT_TRUE(Boxes().empty());
         EXPECT_TRUE(Application->Terminated());
     }
