@@ -1,0 +1,27 @@
+#include "platform/win32/Win32Platform.h"
+
+#include "platform/Platform.h"
+#include "platform/win32/Win32Services.h"
+#include "platform/win32/Win32Ui.h"
+
+namespace plat::win32 {
+
+void InstallWin32Platform() {
+    static Win32Display display;
+    static Win32Shell shell;
+    static Win32Clipboard clipboard;
+    static Win32FileSystem files;
+    static Win32MessageBoxes messageBoxes;
+    static Win32Ui ui;
+
+    Platform platform;
+    platform.display = &display;
+    platform.shell = &shell;
+    platform.clipboard = &clipboard;
+    platform.files = &files;
+    platform.messageBoxes = &messageBoxes;
+    platform.ui = &ui;
+    Install(platform);
+}
+
+} // namespace plat::win32

@@ -1,0 +1,46 @@
+// The Win32 implementations of the display, shell, clipboard, file-system and message-box
+// interfaces: each method is the Windows call its interface names, nothing more.
+#pragma once
+
+#include "platform/Platform.h"
+
+namespace plat::win32 {
+
+class Win32Display final : public IDisplay {
+  public:
+    int DesktopBitsPerPixel() override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    bool EnumMode0(DevModeA &record) override;
+    bool EnumCurrentMode(DevModeA &record) override;
+    long ChangeMode(const DevModeA &record) override;
+};
+
+class Win32Shell final : public IShell {
+  public:
+    std::intptr_t Execute(WindowHandle parent, const std::wstring &verb, const std::wstring &file,
+                          int showCmd) override;
+    bool NotifyIcon(std::uint32_t message, const NotifyIconRecord &record) override;
+};
+
+class Win32Clipboard final : public IClipboard {
+  public:
+    bool SetText(WindowHandle owner, const std::wstring &text) override;
+};
+
+class Win32FileSystem final : public IFileSystem {
+  public:
+    bool FileExists(const std::wstring &path) override;
+    std::wstring GetCurrentDir() override;
+    bool SetCurrentDir(const std::wstring &path) override;
+    bool ReadFile(const std::wstring &path, std::string &bytes) override;
+    bool ReplaceFileContent(const std::wstring &path, const std::string &bytes, std::wstring &error) override;
+};
+
+class Win32MessageBoxes final : public IMessageBoxes {
+  public:
+    int Show(WindowHandle owner, const std::wstring &text, const std::wstring &caption,
+             std::uint32_t flags) override;
+};
+
+} // namespace plat::win32

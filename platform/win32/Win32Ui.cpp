@@ -1,0 +1,640 @@
+#include "platform/win32/Win32Ui.h"
+
+#include <exception>
+#include <vector>
+
+#include "platform/win32/GdiCanvas.h"
+#include "platform/win32/ScopedWin.h"
+#include "platform/win32/SinkErrors.h"
+#include "platform/win32/WicImage.h"
+
+namespace plat::win32 {
+
+namespace {
+
+constexpr wchar_t kFrameClassName[] = L"VorlenFrame";
+constexpr UINT_PTR kControlSubclassId = 1;
+
+HWND ToHwnd(WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
+HMENU ToHmenu(MenuHandle menu) {
+    return reinterpret_cast<HMENU>(menu);
+}
+WindowHandle FromHwnd(HWND window) {
+    return reinterpret_cast<WindowHandle>(window);
+}
+Rect FromRect(const RECT &r) {
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+HINSTANCE ThisModule() {
+    return ::GetModuleHandleW(nullptr);
+}
+
+// A function of a system DLL that older Windows versions lack; null when absent.
+template <class Function> Function SystemFunction(const wchar_t *module, const char *name) {
+    HMODULE dll = ::GetModuleHandleW(module);
+    FARPROC address = dll ? ::GetProcAddress(dll, name) : nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
+
+// What the dialog-like keyboard handling remembers of a top-level Frame window. One user-interface
+// thread: no locking.
+struct DialogState {
+    int defaultButtonId = 0;  // the button Enter presses; 0: none
+    HWND lastFocus = nullptr; // the control that had the focus when the window was deactivated
+};
+std::map<HWND, DialogState> g_dialogStates;
+ATOM g_frameAtom = 0;
+
+bool IsFrame(HWND window) {
+    return window && g_frameAtom && static_cast<ATOM>(::GetClassLongPtrW(window, GCW_ATOM)) == g_frameAtom;
+}
+
+// Hands a message to the sink; true when the sink handled it (its answer is then in `result`).
+bool Deliver(IMessageSink *sink, HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+    if (!sink)
+        return false;
+    Message m;
+    m.msg = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    try {
+        if (!sink->HandleMessage(FromHwnd(window), m))
+            return false;
+    } catch (...) {
+        // Must not unwind through user32; the platform call that led here rethrows it. The message
+        // gets its default handling meanwhile.
+        KeepSinkError(std::current_exception());
+        return false;
+    }
+    result = m.result;
+    return true;
+}
+
+HWND FindDescendantById(HWND root, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    ::EnumChildWindows(
+        root,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(data);
+            if (::GetDlgCtrlID(child) != s->id)
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsPushButton(HWND window) {
+    return window &&
+           (::SendMessageW(window, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+}
+
+// IsDialogMessageW takes the default look from a button when the focus moves on to a control
+// that is not a push button (only a dialog's own procedure gives it back): give it back.
+void RestoreDefaultButtonLook(HWND root) {
+    auto state = g_dialogStates.find(root);
+    if (state == g_dialogStates.end() || state->second.defaultButtonId == 0)
+        return;
+    HWND button = FindDescendantById(root, state->second.defaultButtonId);
+    if (!button || IsPushButton(::GetFocus()))
+        return;
+    if (!(::SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+        ::SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+// The default handling of a Frame window: DefWindowProcW, plus the part of a dialog's handling that
+// the keyboard navigation of the message loop relies on.
+LRESULT FrameDefault(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case DM_GETDEFID: {
+        auto state = g_dialogStates.find(window);
+        if (state == g_dialogStates.end() || state->second.defaultButtonId == 0)
+            return 0;
+        return MAKELRESULT(state->second.defaultButtonId, DC_HASDEFID);
+    }
+    case DM_SETDEFID:
+        if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
+            g_dialogStates[window].defaultButtonId = static_cast<int>(wParam);
+            return TRUE;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) && ::GetWindow(window, GW_CHILD)) {
+            HWND target = nullptr;
+            if (auto state = g_dialogStates.find(window); state != g_dialogStates.end())
+                target = state->second.lastFocus;
+            if (!target || !::IsWindow(target) || !::IsChild(window, target) || !::IsWindowVisible(target) ||
+                !::IsWindowEnabled(target))
+                target = ::GetNextDlgTabItem(window, nullptr, FALSE);
+            if (target && ::IsChild(window, target))
+                ::SetFocus(target);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(window, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    IMessageSink *sink;
+    if (msg == WM_NCCREATE) {
+        sink = static_cast<IMessageSink *>(reinterpret_cast<const CREATESTRUCTW *>(lParam)->lpCreateParams);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(sink));
+    } else {
+        sink = reinterpret_cast<IMessageSink *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+
+    if (msg == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        if (focus && ::IsChild(window, focus))
+            g_dialogStates[window].lastFocus = focus;
+    }
+
+    LRESULT result = 0;
+    const bool handled = Deliver(sink, window, msg, wParam, lParam, result);
+    if (msg == WM_NCCREATE)
+        return ::DefWindowProcW(window, msg, wParam, lParam);
+    if (msg == WM_DESTROY && !(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) && ::GetMenu(window)) {
+        // The system would destroy the menu bar with the window; the bar belongs to whoever created
+        // it, who destroys it in turn.
+        ::SetMenu(window, nullptr);
+    }
+    if (msg == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        g_dialogStates.erase(window);
+        return ::DefWindowProcW(window, msg, wParam, lParam);
+    }
+    return handled ? result : FrameDefault(window, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK ControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                             DWORD_PTR data) {
+    auto *sink = reinterpret_cast<IMessageSink *>(data);
+    LRESULT result = 0;
+    const bool handled = Deliver(sink, window, msg, wParam, lParam, result);
+    if (msg == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(window, ControlProc, id);
+        return ::DefSubclassProc(window, msg, wParam, lParam);
+    }
+    return handled ? result : ::DefSubclassProc(window, msg, wParam, lParam);
+}
+
+const wchar_t *StandardClassName(WindowKind kind) {
+    switch (kind) {
+    case WindowKind::Button:
+        return L"BUTTON";
+    case WindowKind::Edit:
+        return L"EDIT";
+    case WindowKind::Static:
+        return L"STATIC";
+    case WindowKind::Tooltip:
+        return TOOLTIPS_CLASSW;
+    case WindowKind::Frame:
+        break;
+    }
+    return nullptr;
+}
+
+// The top-level window whose keyboard navigation a message takes part in, or null.
+HWND DialogRootFor(HWND target) {
+    if (!target)
+        return nullptr;
+    HWND root = ::GetAncestor(target, GA_ROOT);
+    if (!IsFrame(root) || !::GetWindow(root, GW_CHILD))
+        return nullptr;
+    return root;
+}
+
+void DispatchOne(MSG &message) {
+    if (HWND root = DialogRootFor(message.hwnd)) {
+        if (::IsDialogMessageW(root, &message)) {
+            if (message.message == WM_KEYDOWN && message.wParam == VK_TAB)
+                RestoreDefaultButtonLook(root);
+            return;
+        }
+    }
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
+} // namespace
+
+Win32Ui::Win32Ui() {
+    WNDCLASSEXW frame{};
+    frame.cbSize = sizeof frame;
+    frame.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    frame.lpfnWndProc = FrameProc;
+    frame.hInstance = ThisModule();
+    frame.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    frame.hbrBackground = nullptr; // the sink paints the whole client area
+    frame.lpszClassName = kFrameClassName;
+    // When registration fails, creating a Frame window fails and CreateWindow answers 0.
+    frameClass_ = ::RegisterClassExW(&frame);
+    g_frameAtom = frameClass_;
+}
+
+Win32Ui::~Win32Ui() {
+    // Fails harmlessly when windows of the class still exist at the end of the process.
+    if (frameClass_)
+        ::UnregisterClassW(kFrameClassName, ThisModule());
+    g_frameAtom = 0;
+}
+
+WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
+    HWND parent = ToHwnd(params.parent);
+    DWORD style = params.style;
+    DWORD exStyle = params.exStyle;
+    const bool child = (style & WS_CHILD) != 0;
+    // A child window's menu argument is its control id; a top-level window gets its menu bar later.
+    HMENU idOrMenu = child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(params.id)) : nullptr;
+    HWND window = nullptr;
+
+    if (params.kind == WindowKind::Frame) {
+        if (params.messageOnly)
+            parent = HWND_MESSAGE;
+        window = ::CreateWindowExW(exStyle, kFrameClassName, params.text.c_str(), style, params.x, params.y,
+                                   params.width, params.height, parent, idOrMenu, ThisModule(), params.sink);
+        if (window && params.icon) {
+            ::SendMessageW(window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(params.icon));
+            ::SendMessageW(window, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(params.icon));
+        }
+    } else {
+        if (params.kind == WindowKind::Tooltip) {
+            // A tooltip is a topmost popup owned by `parent`, never a child.
+            style = (style & ~WS_CHILD) | WS_POPUP;
+            exStyle |= WS_EX_TOPMOST;
+            idOrMenu = nullptr;
+        }
+        window = ::CreateWindowExW(exStyle, StandardClassName(params.kind),
+                                   params.kind == WindowKind::Tooltip ? nullptr : params.text.c_str(), style,
+                                   params.x, params.y, params.width, params.height, parent, idOrMenu,
+                                   ThisModule(), nullptr);
+        if (window && params.sink &&
+            !::SetWindowSubclass(window, ControlProc, kControlSubclassId,
+                                 reinterpret_cast<DWORD_PTR>(params.sink))) {
+            // A control whose messages its object would not see is worse than none.
+            ::DestroyWindow(window);
+            window = nullptr;
+        }
+        if (window && params.kind == WindowKind::Tooltip)
+            ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (window && params.kind == WindowKind::Button && child &&
+            (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            HWND root = ::GetAncestor(parent, GA_ROOT);
+            if (IsFrame(root) && g_dialogStates[root].defaultButtonId == 0)
+                g_dialogStates[root].defaultButtonId = params.id;
+        }
+    }
+    RethrowSinkError();
+    return FromHwnd(window);
+}
+
+void Win32Ui::DestroyWindow(WindowHandle window) {
+    if (HWND hwnd = ToHwnd(window); hwnd && ::IsWindow(hwnd)) {
+        HMENU bar = ::GetMenu(hwnd);
+        if (bar && !(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
+            menuBars_.erase(bar); // detached at WM_DESTROY
+        ::DestroyWindow(hwnd);
+    }
+    RethrowSinkError();
+}
+
+std::intptr_t Win32Ui::SendMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
+                                   std::intptr_t lParam) {
+    const LRESULT result = ::SendMessageW(ToHwnd(window), msg, wParam, lParam);
+    RethrowSinkError();
+    return result;
+}
+
+bool Win32Ui::PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
+                          std::intptr_t lParam) {
+    return ::PostMessageW(ToHwnd(window), msg, wParam, lParam) != FALSE;
+}
+
+void Win32Ui::SetText(WindowHandle window, const std::wstring &text) {
+    ::SetWindowTextW(ToHwnd(window), text.c_str());
+    RethrowSinkError();
+}
+
+std::wstring Win32Ui::GetText(WindowHandle window) {
+    HWND hwnd = ToHwnd(window);
+    const int length = ::GetWindowTextLengthW(hwnd);
+    std::wstring text;
+    if (length > 0) {
+        std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
+        const int copied = ::GetWindowTextW(hwnd, buffer.data(), length + 1);
+        text.assign(buffer.data(), copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    }
+    RethrowSinkError();
+    return text;
+}
+
+void Win32Ui::SetBounds(WindowHandle window, int x, int y, int width, int height) {
+    ::SetWindowPos(ToHwnd(window), nullptr, x, y, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    RethrowSinkError();
+}
+
+Rect Win32Ui::GetWindowRect(WindowHandle window) {
+    RECT r{};
+    ::GetWindowRect(ToHwnd(window), &r);
+    return FromRect(r);
+}
+
+Rect Win32Ui::GetClientRect(WindowHandle window) {
+    RECT r{};
+    ::GetClientRect(ToHwnd(window), &r);
+    return FromRect(r);
+}
+
+bool Win32Ui::ShowWindow(WindowHandle window, int command) {
+    const bool wasVisible = ::ShowWindow(ToHwnd(window), command) != FALSE;
+    RethrowSinkError();
+    return wasVisible;
+}
+
+bool Win32Ui::IsVisible(WindowHandle window) {
+    return ::IsWindowVisible(ToHwnd(window)) != FALSE;
+}
+
+bool Win32Ui::IsIconic(WindowHandle window) {
+    return ::IsIconic(ToHwnd(window)) != FALSE;
+}
+
+bool Win32Ui::SetForegroundWindow(WindowHandle window) {
+    const bool done = ::SetForegroundWindow(ToHwnd(window)) != FALSE;
+    RethrowSinkError();
+    return done;
+}
+
+WindowHandle Win32Ui::GetForegroundWindow() {
+    return FromHwnd(::GetForegroundWindow());
+}
+
+void Win32Ui::SetFocus(WindowHandle window) {
+    ::SetFocus(ToHwnd(window));
+    RethrowSinkError();
+}
+
+void Win32Ui::Invalidate(WindowHandle window) {
+    ::InvalidateRect(ToHwnd(window), nullptr, TRUE);
+}
+
+void Win32Ui::SetFont(WindowHandle window, const FontDesc &font) {
+    // FontDesc heights are at 96 DPI: the cache scales them by this window's DPI.
+    HFONT handle = fonts_.Get(font, DpiForWindow(window));
+    ::SendMessageW(ToHwnd(window), WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
+    RethrowSinkError();
+}
+
+void Win32Ui::SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle) {
+    HWND hwnd = ToHwnd(window);
+    // Visibility is ShowWindow's business: the window keeps its WS_VISIBLE state.
+    const LONG_PTR visible = ::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE;
+    ::SetWindowLongPtrW(hwnd, GWL_STYLE,
+                        static_cast<LONG_PTR>(style & ~static_cast<DWORD>(WS_VISIBLE)) | visible);
+    ::SetWindowLongPtrW(hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                       SWP_NOOWNERZORDER);
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    RethrowSinkError();
+}
+
+int Win32Ui::DpiForWindow(WindowHandle window) {
+    using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
+    static const auto getDpiForWindow =
+        SystemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+    HWND hwnd = ToHwnd(window);
+    if (getDpiForWindow && hwnd) {
+        if (const UINT dpi = getDpiForWindow(hwnd); dpi != 0)
+            return static_cast<int>(dpi);
+    }
+    ScopedGetDC dc(hwnd);
+    const int dpi = dc.Get() ? ::GetDeviceCaps(dc.Get(), LOGPIXELSX) : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+void Win32Ui::GetCursorPos(int &x, int &y) {
+    POINT p{0, 0};
+    ::GetCursorPos(&p);
+    x = p.x;
+    y = p.y;
+}
+
+short Win32Ui::GetKeyState(int virtualKey) {
+    return ::GetKeyState(virtualKey);
+}
+
+int Win32Ui::ScreenWidth() {
+    return ::GetSystemMetrics(SM_CXSCREEN);
+}
+int Win32Ui::ScreenHeight() {
+    return ::GetSystemMetrics(SM_CYSCREEN);
+}
+
+// --- Menus ---------------------------------------------------------------------------------
+
+MenuHandle Win32Ui::CreateMenu(bool popup) {
+    return reinterpret_cast<MenuHandle>(popup ? ::CreatePopupMenu() : ::CreateMenu());
+}
+
+void Win32Ui::DestroyMenu(MenuHandle menu) {
+    // DestroyMenu also destroys the submenus attached to the menu.
+    menuBars_.erase(ToHmenu(menu));
+    ::DestroyMenu(ToHmenu(menu));
+}
+
+void Win32Ui::AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, MenuHandle submenu,
+                             const std::wstring &text) {
+    HMENU hmenu = ToHmenu(menu);
+    const bool separator = (flags & MF_SEPARATOR) != 0;
+    const bool popup = (flags & MF_POPUP) != 0;
+    const UINT_PTR item =
+        popup ? static_cast<UINT_PTR>(submenu) : static_cast<UINT_PTR>(static_cast<UINT>(id));
+    if (!::AppendMenuW(hmenu, flags, item, separator ? nullptr : text.c_str()))
+        return;
+    if (popup && id != 0) {
+        // A submenu item's identifier is its menu handle; give it the command id as well, so that it
+        // is found by id like every other item (for a change of its text).
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID;
+        info.wID = static_cast<UINT>(id);
+        ::SetMenuItemInfoW(hmenu, ::GetMenuItemCount(hmenu) - 1, TRUE, &info);
+    }
+    RedrawIfMenuBar(hmenu);
+}
+
+void Win32Ui::SetMenuItemText(MenuHandle menu, int id, const std::wstring &text) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING; // the text only: check mark and state stay
+    info.dwTypeData = const_cast<wchar_t *>(text.c_str());
+    ::SetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(id), FALSE, &info);
+    RedrawIfMenuBar(ToHmenu(menu));
+}
+
+void Win32Ui::RedrawIfMenuBar(HMENU menu) {
+    auto bar = menuBars_.find(menu);
+    if (bar == menuBars_.end())
+        return;
+    // The window may have gone, or taken another bar, since the bar was given to it.
+    if (::IsWindow(bar->second) && ::GetMenu(bar->second) == menu)
+        ::DrawMenuBar(bar->second);
+    else
+        menuBars_.erase(bar);
+}
+
+void Win32Ui::SetMenuItemChecked(MenuHandle menu, int id, bool checked) {
+    ::CheckMenuItem(ToHmenu(menu), static_cast<UINT>(id),
+                    MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void Win32Ui::SetWindowMenu(WindowHandle window, MenuHandle menu) {
+    HWND hwnd = ToHwnd(window);
+    for (auto it = menuBars_.begin(); it != menuBars_.end();) {
+        if (it->second == hwnd)
+            it = menuBars_.erase(it);
+        else
+            ++it;
+    }
+    ::SetMenu(hwnd, ToHmenu(menu));
+    if (menu)
+        menuBars_[ToHmenu(menu)] = hwnd;
+    ::DrawMenuBar(hwnd);
+    RethrowSinkError();
+}
+
+int Win32Ui::TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) {
+    HWND hwnd = ToHwnd(owner);
+    // Without the foreground the menu would not close when the user clicks elsewhere.
+    ::SetForegroundWindow(hwnd);
+    const int command = static_cast<int>(::TrackPopupMenuEx(
+        ToHmenu(menu), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, hwnd, nullptr));
+    // Makes the system switch tasks properly after a menu of a notification-area icon.
+    ::PostMessageW(hwnd, WM_NULL, 0, 0);
+    RethrowSinkError();
+    return command;
+}
+
+// --- Timers --------------------------------------------------------------------------------
+
+bool Win32Ui::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
+    return ::SetTimer(ToHwnd(window), id, milliseconds, nullptr) != 0;
+}
+
+void Win32Ui::KillTimer(WindowHandle window, std::uintptr_t id) {
+    ::KillTimer(ToHwnd(window), id);
+}
+
+// --- Icons and pictures --------------------------------------------------------------------
+
+IconHandle Win32Ui::LoadIconResource(const std::wstring &name, int size) {
+    const UINT flags = size == 0 ? LR_DEFAULTCOLOR | LR_DEFAULTSIZE : LR_DEFAULTCOLOR;
+    return reinterpret_cast<IconHandle>(
+        ::LoadImageW(ThisModule(), name.c_str(), IMAGE_ICON, size, size, flags));
+}
+
+IconHandle Win32Ui::CopyIcon(IconHandle icon) {
+    return icon ? reinterpret_cast<IconHandle>(::CopyIcon(reinterpret_cast<HICON>(icon))) : 0;
+}
+
+void Win32Ui::DestroyIcon(IconHandle icon) {
+    if (icon)
+        ::DestroyIcon(reinterpret_cast<HICON>(icon));
+}
+
+ImageHandle Win32Ui::LoadJpegResource(const std::wstring &name) {
+    HMODULE module = ThisModule();
+    HRSRC found = ::FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    if (!found)
+        return 0;
+    HGLOBAL loaded = ::LoadResource(module, found);
+    const void *bytes = loaded ? ::LockResource(loaded) : nullptr;
+    return reinterpret_cast<ImageHandle>(DecodePicture(bytes, ::SizeofResource(module, found)));
+}
+
+void Win32Ui::FreeImage(ImageHandle image) {
+    if (image)
+        ::DeleteObject(reinterpret_cast<HBITMAP>(image));
+}
+
+// --- Tooltips ------------------------------------------------------------------------------
+
+void Win32Ui::AddTool(WindowHandle tooltip, WindowHandle control, const std::wstring &text) {
+    HWND tip = ToHwnd(tooltip);
+    HWND tool = ToHwnd(control);
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE; // understood by every version of the common controls
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    HWND parent = ::GetParent(tool);
+    info.hwnd = parent ? parent : tool;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    // A tool added again (a changed hint) keeps its place and takes the new text.
+    const bool known = ::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)) != FALSE;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.lpszText = const_cast<wchar_t *>(text.c_str());
+    ::SendMessageW(tip, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+// --- Painting ------------------------------------------------------------------------------
+
+ICanvas *Win32Ui::BeginPaint(WindowHandle window) {
+    return new GdiCanvas(ToHwnd(window), fonts_, DpiForWindow(window));
+}
+
+void Win32Ui::EndPaint(WindowHandle, ICanvas *canvas) {
+    delete static_cast<GdiCanvas *>(canvas); // restores the device context and calls EndPaint
+}
+
+std::uint32_t Win32Ui::SysColor(int index) {
+    return ::GetSysColor(index);
+}
+
+std::uint32_t Win32Ui::RegisterWindowMessage(const std::wstring &name) {
+    return ::RegisterWindowMessageW(name.c_str());
+}
+
+// --- The message loop ----------------------------------------------------------------------
+
+int Win32Ui::RunMessageLoop() {
+    MSG message{};
+    for (;;) {
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0)
+            break; // WM_QUIT
+        if (got == -1)
+            return -1; // only with an invalid window filter, which is never given
+        DispatchOne(message);
+        RethrowSinkError();
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void Win32Ui::Quit(int exitCode) {
+    ::PostQuitMessage(exitCode);
+}
+
+void Win32Ui::ProcessMessages() {
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // Left for the message loop, which ends on it.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        DispatchOne(message);
+        RethrowSinkError();
+    }
+}
+
+} // namespace plat::win32

@@ -1,0 +1,27 @@
+// The Windows headers as this layer uses them.
+//
+// platform/Platform.h names its constants after the Windows ones (DM_PELSWIDTH, NIM_ADD, MF_CHECKED,
+// IDOK...) and its methods after Windows functions that <windows.h> turns into A/W macros
+// (CreateWindow, SendMessage, DrawText...). So Platform.h must be read before <windows.h>, and those
+// macros are removed afterwards: this layer always calls the W functions by their full names.
+// Every file of platform/win32 includes this header instead of <windows.h>.
+#pragma once
+
+#include "platform/Platform.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+// These need <windows.h> first.
+#include <commctrl.h>
+#include <shellapi.h>
+#include <wincodec.h>
+
+#undef CreateWindow
+#undef SendMessage
+#undef PostMessage
+#undef DrawText
+#undef TextOut
+#undef RegisterWindowMessage

@@ -1,0 +1,45 @@
+// The exe's entry: prepares the process for the platform layer, installs it and runs the program.
+#include "platform/win32/Win32Platform.h"
+#include "platform/win32/WinApi.h"
+
+int ProgramMain(); // the program itself (app/)
+
+namespace {
+
+// Per-monitor DPI awareness (version 2) where Windows has it, system awareness before Windows 10
+// 1703. The manifest declares the same; then the call below fails with ERROR_ACCESS_DENIED, which
+// only means the awareness is set already.
+void EnableDpiAwareness() {
+    using SetContextFunction = BOOL(WINAPI *)(HANDLE);
+    HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    FARPROC address = user32 ? ::GetProcAddress(user32, "SetProcessDpiAwarenessContext") : nullptr;
+    if (address) {
+        const auto setContext = reinterpret_cast<SetContextFunction>(reinterpret_cast<void (*)()>(address));
+        const HANDLE perMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+        setContext(perMonitorAwareV2);
+    } else {
+        ::SetProcessDPIAware();
+    }
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    EnableDpiAwareness();
+
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES; // tooltips among them
+    // Without it only the tooltips would be missing; the program runs on.
+    ::InitCommonControlsEx(&controls);
+
+    // The imaging component (JPEG pictures) and the shell need COM on this thread.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+
+    plat::win32::InstallWin32Platform();
+    const int exitCode = ProgramMain();
+
+    if (SUCCEEDED(com))
+        ::CoUninitialize();
+    return exitCode;
+}
