@@ -1,0 +1,414 @@
+#include "components/TrayIcon/TrayIcon.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "classlib/Forms.h"
+#include "classlib/SysUtils.h"
+
+namespace {
+
+constexpr std::uint32_t WM_QUERYENDSESSION = 17;
+constexpr std::uint32_t WM_ENDSESSION = 22;
+constexpr std::uint32_t WM_SYSCOMMAND = 274;
+constexpr std::uint32_t WM_MOUSEMOVE = 512;
+constexpr std::uint32_t WM_LBUTTONDOWN = 513;
+constexpr std::uint32_t WM_LBUTTONUP = 514;
+constexpr std::uint32_t WM_LBUTTONDBLCLK = 515;
+constexpr std::uint32_t WM_RBUTTONDOWN = 516;
+constexpr std::uint32_t WM_RBUTTONUP = 517;
+constexpr std::uint32_t WM_RBUTTONDBLCLK = 518;
+constexpr std::uint32_t WM_MBUTTONDOWN = 519;
+constexpr std::uint32_t WM_MBUTTONUP = 520;
+constexpr std::uint32_t WM_MBUTTONDBLCLK = 521;
+
+constexpr std::uintptr_t SC_MINIMIZE = 61472;
+constexpr std::uintptr_t SC_RESTORE = 61728;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_RESTORE = 9;
+
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;
+
+constexpr wchar_t kCannotCreateIcon[] = L"Cannot Create System Shell Notification Icon";
+constexpr wchar_t kCannotRemoveIcon[] = L"Cannot Remove System Shell Notification Icon";
+
+plat::IUi* Ui() { return plat::Current().ui; }
+
+bool NotifyShell(std::uint32_t message, const plat::NotifyIconRecord& record) {
+    return plat::Current().shell->NotifyIcon(message, record);
+}
+
+plat::WindowHandle ApplicationWindow() { return Application ? Application->Handle() : 0; }
+
+// The hint as the tip holds it: UTF-16 code units. std::wstring holds UTF-16 on Windows and UTF-32
+// elsewhere; a code point above U+FFFF takes two units (a surrogate pair) in the tip either way, so
+// the tip's limit means the same on both.
+std::u16string TipUnits(const std::wstring& text) {
+    std::u16string units;
+    units.reserve(text.size());
+    for (const wchar_t c : text) {
+        std::uint32_t code = static_cast<std::uint32_t>(c);
+        if (sizeof(wchar_t) > 2 && code > 0xFFFF) {
+            code -= 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(code));
+        }
+    }
+    return units;
+}
+
+} // namespace
+
+TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
+    FIcon = std::make_unique<TIcon>();
+    FTimer = new TTimer(this);
+    FIconIndex = 0;
+    if (Application) FIcon->Assign(Application->Icon());
+    FRestoreOn = imDoubleClick;
+    OnAnimate = [this](TObject* sender) { DoAnimate(sender); };
+    FPopupMenuOn = imNone;
+    FVisible = false;
+    FHide = true;
+    FTimer->SetEnabled(false);
+    FTimer->OnTimer = OnAnimate;
+    FTimer->SetInterval(1000);
+    if (!IsDesigning()) {
+        FIconData = {};
+        FIconData.cbSize = kNotifyIconDataV1Size;
+        FIconData.hWnd = AllocateHWnd(this);
+        // The shell tells icons of one window apart by this number; the address makes it unique.
+        FIconData.uID = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(this));
+        FIconData.hIcon = FIcon->Handle();
+        FIconData.uFlags = plat::NIF_MESSAGE | plat::NIF_ICON;
+        FIconData.uCallbackMessage = WM_TRAYICON;
+        FHook = TWindowHook{this, &TTrayIcon::HookCode};
+        // A restarted notification area (Explorer ended and started again) knows no icons; it
+        // broadcasts this message to the top-level windows so that they add theirs again.
+        if (plat::IUi* ui = Ui()) FTaskbarCreated = ui->RegisterWindowMessage(L"TaskbarCreated");
+        UpdateIcon();
+    }
+}
+
+TTrayIcon::~TTrayIcon() {
+    if (!IsDesigning()) {
+        if (Application) Application->UnhookMainWindow(FHook);
+        RemoveIcon();
+        DeallocateHWnd(FIconData.hWnd);
+    }
+    FIcon.reset();
+    delete FTimer;
+    FTimer = nullptr;
+}
+
+void TTrayIcon::Loaded() {
+    TComponent::Loaded();
+    if (FIcons) {
+        FTimer->SetEnabled(FAnimate);
+        FIcons->GetIcon(FIconIndex, *FIcon);
+    } else {
+        FAnimate = false;
+        if (Application) FIcon->Assign(Application->Icon());
+    }
+    UpdateIcon();
+}
+
+void TTrayIcon::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == FIcons)
+        FIcons = nullptr;
+    else if (component == FPopupMenu)
+        FPopupMenu = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Property writers
+
+void TTrayIcon::SetVisible(bool value) {
+    FVisible = value;
+    if (IsDesigning()) return;
+    if (value) {
+        if (!NotifyShell(plat::NIM_ADD, FIconData)) throw EOutOfResources(kCannotCreateIcon);
+        SetHide(true);
+        // Removing first keeps the hook installed once when the icon is added again after the
+        // session's end removed it (the hook stayed installed then).
+        if (Application) {
+            Application->UnhookMainWindow(FHook);
+            Application->HookMainWindow(FHook);
+        }
+    } else {
+        if (!NotifyShell(plat::NIM_DELETE, FIconData)) throw EOutOfResources(kCannotRemoveIcon);
+        SetHide(false);
+        if (Application) Application->UnhookMainWindow(FHook);
+    }
+}
+
+void TTrayIcon::SetHint(const std::wstring& value) {
+    // The tip holds 64 UTF-16 code units with its terminating NUL: a longer hint is ignored, not cut.
+    const std::u16string units = TipUnits(value);
+    if (value == FHint || units.size() >= plat::kNotifyTipUnits) return;
+    FHint = value;
+    std::fill(std::begin(FIconData.szTip), std::end(FIconData.szTip), u'\0');
+    std::copy(units.begin(), units.end(), FIconData.szTip);
+    if (FHint.empty())
+        FIconData.uFlags &= ~plat::NIF_TIP;
+    else
+        FIconData.uFlags |= plat::NIF_TIP;
+    UpdateIcon();
+}
+
+void TTrayIcon::SetHide(bool value) {
+    FHide = value;
+    if (!FVisible) return;
+    plat::IUi* ui = Ui();
+    const plat::WindowHandle app = ApplicationWindow();
+    if (!ui || !app) return;
+    const bool minimised = ui->IsIconic(app);
+    if (minimised && value)
+        ui->ShowWindow(app, SW_HIDE);
+    else if (!minimised && !value)
+        ui->ShowWindow(app, SW_RESTORE);
+}
+
+int TTrayIcon::AnimateInterval() const { return static_cast<int>(FTimer->Interval()); }
+
+void TTrayIcon::SetAnimateInterval(int value) { FTimer->SetInterval(static_cast<unsigned>(value)); }
+
+void TTrayIcon::SetAnimate(bool value) {
+    if (FIcons || IsLoading()) FAnimate = value;
+    if (FIcons && !IsDesigning()) FTimer->SetEnabled(value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Actions and icon operations
+
+void TTrayIcon::Minimize() {
+    if (Application) Application->Minimize();
+    if (FHide) {
+        const plat::WindowHandle app = ApplicationWindow();
+        if (plat::IUi* ui = Ui(); ui && app) ui->ShowWindow(app, SW_HIDE); // hides the taskbar button
+    }
+    if (OnMinimize) OnMinimize(this);
+}
+
+void TTrayIcon::Restore() {
+    if (Application) Application->Restore();
+    const plat::WindowHandle app = ApplicationWindow();
+    if (plat::IUi* ui = Ui(); ui && app) {
+        ui->ShowWindow(app, SW_RESTORE);
+        ui->SetForegroundWindow(app);
+    }
+    if (OnRestore) OnRestore(this);
+}
+
+void TTrayIcon::PopupAtCursor() {
+    int x = 0, y = 0;
+    plat::IUi* ui = Ui();
+    if (ui) ui->GetCursorPos(x, y);
+    // A notification-area menu closes on a click elsewhere only when a window of ours is in the
+    // foreground while it is open, and that window owns it. The active form is the natural one;
+    // with the program hidden in the tray there is none, and the hidden window stands in.
+    plat::WindowHandle owner = 0;
+    if (Screen && Screen->ActiveForm()) owner = Screen->ActiveForm()->Handle();
+    if (!owner) owner = Handle();
+    if (!owner) owner = ApplicationWindow();
+    if (ui && owner) ui->SetForegroundWindow(owner);
+    if (FPopupMenu) FPopupMenu->Popup(x, y, owner);
+}
+
+void TTrayIcon::UpdateIcon() {
+    if (IsDesigning()) return;
+    FIconData.hIcon = FIcon->Handle();
+    if (FVisible) NotifyShell(plat::NIM_MODIFY, FIconData); // a refused modify changes nothing to report
+}
+
+void TTrayIcon::SetIconIndex(int value) {
+    FIconIndex = value;
+    if (FIcons) FIcons->GetIcon(value, *FIcon);
+    UpdateIcon();
+}
+
+void TTrayIcon::SetDefaultIcon() {
+    if (Application) FIcon->Assign(Application->Icon());
+    UpdateIcon();
+}
+
+void TTrayIcon::RemoveIcon() {
+    NotifyShell(plat::NIM_DELETE, FIconData); // an icon already gone is fine
+}
+
+TShiftState TTrayIcon::ShiftStateNow() const {
+    TShiftState shift = 0;
+    plat::IUi* ui = Ui();
+    if (!ui) return shift;
+    if (ui->GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (ui->GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    if (ui->GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    return shift;
+}
+
+bool TTrayIcon::AppHook(plat::Message& message) {
+    if (message.msg == WM_SYSCOMMAND) {
+        // Compared whole: the low four bits are the system's own and make another command.
+        if (message.wParam == SC_MINIMIZE)
+            Minimize();
+        else if (message.wParam == SC_RESTORE)
+            Restore();
+    }
+    return false;
+}
+
+bool TTrayIcon::HookCode(void* data, plat::Message& message) {
+    return static_cast<TTrayIcon*>(data)->AppHook(message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hidden window
+
+bool TTrayIcon::HandleMessage(plat::WindowHandle window, plat::Message& message) {
+    // Messages sent while the window is being created find no handle stored yet: they take the
+    // system's default handling. From then on every message is the component's.
+    if (window == 0 || window != FIconData.hWnd) return false;
+    message.result = 0;
+    WndProc(message);
+    return true;
+}
+
+void TTrayIcon::WndProc(plat::Message& message) {
+    switch (message.msg) {
+    case WM_QUERYENDSESSION:
+        message.result = 1; // log-off and shut-down may go ahead
+        break;
+    case WM_ENDSESSION:
+        RemoveIcon(); // Visible keeps its value
+        break;
+    case WM_TRAYICON:
+        HandleNotification(message.lParam);
+        break;
+    default:
+        if (FTaskbarCreated != 0 && message.msg == FTaskbarCreated) TaskbarCreated();
+        break;
+    }
+    Dispatch(message);
+}
+
+void TTrayIcon::Dispatch(plat::Message&) {}
+
+void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
+    // The position is where the cursor is now, read right after the key state.
+    int x = 0, y = 0;
+    const auto take = [&](TShiftState button) {
+        const TShiftState shift = ShiftStateNow() | button;
+        if (plat::IUi* ui = Ui()) ui->GetCursorPos(x, y);
+        return shift;
+    };
+    switch (mouseMessage) {
+    case WM_MOUSEMOVE:
+        if (OnClick) {
+            const TShiftState shift = take(0);
+            DoMouseMove(shift, x, y);
+        }
+        break;
+    case WM_LBUTTONDOWN: {
+        const TShiftState shift = take(ssLeft);
+        DoMouseDown(mbLeft, shift, x, y);
+        break;
+    }
+    case WM_LBUTTONUP: {
+        const TShiftState shift = take(ssLeft);
+        if (OnClick) DoClick();
+        DoMouseUp(mbLeft, shift, x, y);
+        if (FRestoreOn == imLeftClickUp) Restore();
+        if (FPopupMenuOn == imLeftClickUp) PopupAtCursor();
+        break;
+    }
+    case WM_LBUTTONDBLCLK:
+        DoDblClick();
+        if (FRestoreOn == imLeftDoubleClick) Restore();
+        if (FPopupMenuOn == imLeftDoubleClick) PopupAtCursor();
+        break;
+    case WM_RBUTTONDOWN: {
+        const TShiftState shift = take(ssRight);
+        DoMouseDown(mbRight, shift, x, y);
+        break;
+    }
+    case WM_RBUTTONUP: {
+        const TShiftState shift = take(ssRight);
+        DoMouseUp(mbRight, shift, x, y);
+        if (FRestoreOn == imRightClickUp) Restore();
+        if (FPopupMenuOn == imRightClickUp) PopupAtCursor();
+        break;
+    }
+    case WM_RBUTTONDBLCLK:
+        DoDblClick();
+        if (FRestoreOn == imRightDoubleClick) Restore();
+        if (FPopupMenuOn == imRightDoubleClick) PopupAtCursor();
+        break;
+    case WM_MBUTTONDOWN: {
+        const TShiftState shift = take(ssMiddle);
+        DoMouseDown(mbMiddle, shift, x, y);
+        break;
+    }
+    case WM_MBUTTONUP: {
+        const TShiftState shift = take(ssMiddle);
+        DoMouseUp(mbMiddle, shift, x, y);
+        break;
+    }
+    case WM_MBUTTONDBLCLK:
+        DoDblClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TTrayIcon::TaskbarCreated() {
+    // The new notification area has none of the old icons: add ours again with its tip and image.
+    // Nobody can be told if this fails; the icon is then simply missing, as it was.
+    if (FVisible && !IsDesigning()) NotifyShell(plat::NIM_ADD, FIconData);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gestures
+
+void TTrayIcon::DoClick() {
+    if (FRestoreOn == imClick) Restore();
+    if (FPopupMenuOn == imClick) PopupAtCursor();
+    if (OnClick) OnClick(this);
+}
+
+void TTrayIcon::DoDblClick() {
+    if (FRestoreOn == imDoubleClick) Restore();
+    if (FPopupMenuOn == imDoubleClick) PopupAtCursor();
+    if (OnDblClick) OnDblClick(this);
+}
+
+void TTrayIcon::DoMouseMove(TShiftState shift, int x, int y) {
+    if (OnMuuseMove) OnMuuseMove(this, shift, x, y);
+}
+
+void TTrayIcon::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (FRestoreOn == imMouseDown) Restore();
+    if (FPopupMenuOn == imMouseDown) PopupAtCursor();
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TTrayIcon::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (FRestoreOn == imMouseUp) Restore();
+    if (FPopupMenuOn == imMouseUp) PopupAtCursor();
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TTrayIcon::DoAnimate(TObject*) {
+    if (!FIcons) return;
+    if (FIconIndex < FIcons->Count() - 1)
+        ++FIconIndex;
+    else
+        FIconIndex = 0;
+    SetIconIndex(FIconIndex);
+}
