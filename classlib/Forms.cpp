@@ -209,8 +209,9 @@ void TForm::PlaceFirstTime() {
             y = std::max(0, mainTop + (main->Scale(main->Height()) - height) / 2);
         }
     }
-    SetBounds(Unscale(x), Unscale(y), Width(), Height());
-    // The stored place may round; the window goes exactly where it was computed.
+    // The stored place may round at other DPIs; the window goes exactly where it was computed.
+    left_ = Unscale(x);
+    top_ = Unscale(y);
     if (HandleAllocated()) {
         mirroring_ = true;
         ui->SetBounds(Handle(), x, y, width, height);

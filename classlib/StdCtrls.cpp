@@ -45,6 +45,12 @@ std::wstring TEdit::Text() const {
     return Caption();
 }
 
+void TEdit::SetCaption(const std::wstring& caption) {
+    TControl::SetCaption(caption);
+    if (plat::IUi* ui = Ui(); ui && HandleAllocated() && ui->GetText(Handle()) != caption)
+        ui->SetText(Handle(), caption);
+}
+
 wchar_t TEdit::KeyPress(wchar_t key) {
     if (OnKeyPress) OnKeyPress(this, key);
     return key;

@@ -36,6 +36,8 @@ public:
     explicit TEdit(TComponent* owner);
     std::wstring Text() const; // the window's text when it exists, else the stored one
     void SetText(const std::wstring& text) { SetCaption(text); }
+    // Always replaces what the field shows, also when the user has typed since the last setting.
+    void SetCaption(const std::wstring& caption) override;
     TKeyPressEvent OnKeyPress;
     // Runs OnKeyPress for a typed character; answers the character that reaches the field (0: none).
     wchar_t KeyPress(wchar_t key);

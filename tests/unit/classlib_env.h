@@ -1,0 +1,41 @@
+// The test environment of the class-library tests: the fake platform with the fake windowing
+// layer installed, and an application object.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/Forms.h"
+#include "classlib/Messages.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/fake/FakeUi.h"
+
+namespace classlib_test {
+
+// Fake platform, fake windows, and an application whose window exists (Initialize has run).
+struct WindowedEnv {
+    fake::FakePlatform platform;
+    fake::FakeUi ui;
+    struct UiInstaller {
+        UiInstaller(fake::FakePlatform& p, fake::FakeUi& u) { p.InstallUi(&u); }
+    } installer{platform, ui};
+    TApplication app;
+    WindowedEnv() { app.Initialize(); }
+};
+
+// Fake platform without any windowing layer: objects must work alone.
+struct WindowlessEnv {
+    fake::FakePlatform platform;
+    TApplication app;
+};
+
+inline std::vector<std::string> Filter(const std::vector<std::string>& log, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& line : log)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+} // namespace classlib_test

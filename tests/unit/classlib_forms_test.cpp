@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/Forms.h"
+#include "classlib/Menus.h"
+#include "classlib/StdCtrls.h"
+#include "classlib/ExtCtrls.h"
+#include "classlib_env.h"
+
+namespace {
+
+using classlib_test::Filter;
+using classlib_test::WindowedEnv;
+using classlib_test::WindowlessEnv;
+
+// A form with a size and a position rule, its window made the way the program's forms make it.
+class SizedForm : public TForm {
+public:
+    SizedForm(TComponent* owner, int width, int height, TPosition position) : TForm(owner) {
+        SetBounds(0, 0, width, height);
+        SetPosition(position);
+        CreateHandle();
+        DoCreate();
+    }
+};
+
+TEST(TForm, IsCreatedHiddenAndShowBringsItToTheFront) {
+    WindowedEnv env;
+    SizedForm form(&env.app, 300, 200, poDesigned);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(form.Showing());
+    EXPECT_FALSE(env.ui.IsVisible(form.Handle()));
+    form.Show();
+    EXPECT_TRUE(form.Visible());
+    EXPECT_TRUE(form.Showing());
+    EXPECT_EQ(env.ui.foreground, form.Handle());
+    // Showing it again only brings it to the front.
+    env.ui.foreground = 0;
+    env.ui.ClearCalls();
+    form.Show();
+    EXPECT_EQ(env.ui.foreground, form.Handle());
+    EXPECT_TRUE(env.ui.CallsOf("ShowWindow").empty());
+    EXPECT_TRUE(env.ui.CallsOf("SetBounds").empty());
+}
+
+TEST(TForm, FirstShowingPlacesByPositionWithTheScreenAsItIsThen) {
+    const struct {
+        TPosition position;
+        int screenW, screenH; // at the first showing
+        int mainX, mainY, mainW, mainH;
+        int w, h;
+        int x, y; // expected
+    } cases[] = {
+        {poScreenCenter, 1280, 800, 0, 0, 0, 0, 544, 486, 368, 157},
+        {poScreenCenter, 800, 600, 0, 0, 0, 0, 375, 240, 212, 180},
+        {poScreenCenter, 800, 600, 0, 0, 0, 0, 1000, 700, -100, -50},
+        {poMainFormCenter, 1280, 800, 368, 157, 544, 486, 436, 429, 422, 185},
+        {poMainFormCenter, 1280, 800, 0, 0, 300, 200, 436, 429, 0, 0},     // clamped at 0
+        {poMainFormCenter, 1280, 800, 10, 700, 544, 486, 436, 429, 64, 728},
+        {poDesigned, 1280, 800, 0, 0, 0, 0, 100, 100, 17, 23},
+    };
+    for (const auto& c : cases) {
+        WindowedEnv env;
+        SizedForm main(&env.app, c.mainW, c.mainH, poDesigned);
+        env.app.AddForm(&main);
+        main.SetBounds(c.mainX, c.mainY, c.mainW, c.mainH);
+        SizedForm form(&env.app, c.w, c.h, c.position);
+        if (c.position == poDesigned) form.SetBounds(17, 23, c.w, c.h);
+        env.ui.screenWidth = 100; // the screen at creation does not count
+        env.ui.screenHeight = 100;
+        env.ui.screenWidth = c.screenW;
+        env.ui.screenHeight = c.screenH;
+        form.Show();
+        const fake::FakeWindow& w = env.ui.Window(form.Handle());
+        EXPECT_EQ(w.x, c.x) << "case #" << &c - cases;
+        EXPECT_EQ(w.y, c.y) << "case #" << &c - cases;
+        EXPECT_EQ(form.Left(), c.x);
+        EXPECT_EQ(form.Top(), c.y);
+        EXPECT_TRUE(form.PlacedOnce());
+    }
+}
+
+TEST(TForm, LaterShowingsKeepThePlaceTheUserLeftItAt) {
+    WindowedEnv env;
+    SizedForm form(&env.app, 369, 240, poScreenCenter);
+    form.Show();
+    form.Hide();
+    // The user drags the window; the window tells its new place.
+    env.ui.SetBounds(form.Handle(), 5, 6, 369, 240);
+    env.ui.Deliver(form.Handle(), win::WM_MOVE, 0, 0);
+    env.ui.screenWidth = 800; // and the resolution changes
+    env.ui.ClearCalls();
+    form.Show();
+    EXPECT_TRUE(env.ui.CallsOf("SetBounds").empty());
+    EXPECT_EQ(form.Left(), 5);
+    EXPECT_EQ(form.Top(), 6);
+}
+
+TEST(TForm, CloseRunsOnCloseThenHidesOrTerminatesForTheMainForm) {
+    WindowedEnv env;
+    SizedForm main(&env.app, 300, 200, poDesigned);
+    SizedForm dialog(&env.app, 300, 200, poDesigned);
+    env.app.AddForm(&main);
+    env.app.AddForm(&dialog);
+    std::vector<std::string> journal;
+    for (SizedForm* f : {&main, &dialog}) {
+        f->Show();
+        f->OnClose = [&journal, f, &main](TObject* sender, TCloseAction& action) {
+            journal.push_back(std::string(f == &main ? "main" : "dialog") + (sender == f ? " sender ok" : " wrong") +
+                              (action == caHide ? " caHide" : " other"));
+        };
+    }
+    // The close box: the system command becomes WM_CLOSE.
+    env.ui.Deliver(dialog.Handle(), win::WM_SYSCOMMAND, win::SC_CLOSE);
+    EXPECT_TRUE(env.ui.Exists(dialog.Handle()));
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_FALSE(env.ui.IsVisible(dialog.Handle()));
+    EXPECT_FALSE(env.app.Terminated());
+    // WM_CLOSE sent to the main form, delivered at once.
+    main.Perform(win::WM_CLOSE);
+    EXPECT_TRUE(env.app.Terminated());
+    EXPECT_EQ(env.ui.CallsOf("Quit").size(), 1u);
+    EXPECT_TRUE(env.ui.Exists(main.Handle()));
+    EXPECT_EQ(journal, (std::vector<std::string>{"dialog sender ok caHide", "main sender ok caHide"}));
+}
+
+TEST(TForm, ACloseActionOfNoneKeepsTheForm) {
+    WindowedEnv env;
+    SizedForm main(&env.app, 300, 200, poDesigned);
+    env.app.AddForm(&main);
+    main.Show();
+    main.OnClose = [](TObject*, TCloseAction& action) { action = caNone; };
+    env.ui.Deliver(main.Handle(), win::WM_CLOSE);
+    EXPECT_FALSE(env.app.Terminated());
+    EXPECT_TRUE(main.Showing());
+}
+
+TEST(TForm, BorderStyleAndIconsGiveTheWindowStyles) {
+    using namespace win;
+    const struct {
+        TFormBorderStyle border;
+        TBorderIcons icons;
+        std::uint32_t present, absent, exPresent;
+    } cases[] = {
+        {bsSizeable, biSystemMenu | biMinimize | biMaximize, WS_OVERLAPPEDWINDOW, WS_CHILD | WS_VISIBLE, WS_EX_CONTROLPARENT},
+        {bsSizeable, biSystemMenu | biMinimize, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, WS_MAXIMIZEBOX, 0},
+        {bsSizeable, biMinimize | biMaximize, WS_CAPTION | WS_THICKFRAME, WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
+        {bsDialog, biSystemMenu | biMinimize | biMaximize, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+         WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_DLGMODALFRAME},
+        {bsSingle, biSystemMenu, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
+        {bsNone, biSystemMenu, WS_POPUP, WS_CAPTION | WS_THICKFRAME, 0},
+    };
+    for (const auto& c : cases) {
+        WindowedEnv env;
+        TForm form(&env.app);
+        form.SetBorderStyle(c.border);
+        form.SetBorderIcons(c.icons);
+        form.CreateHandle();
+        const std::uint32_t style = env.ui.Window(form.Handle()).style;
+        EXPECT_EQ(style & c.present, c.present) << "case #" << &c - cases;
+        EXPECT_EQ(style & c.absent, 0u) << "case #" << &c - cases;
+        EXPECT_EQ(env.ui.Window(form.Handle()).exStyle & c.exPresent, c.exPresent) << "case #" << &c - cases;
+        EXPECT_EQ(env.ui.Window(form.Handle()).parent, env.app.Handle());
+    }
+}
+
+TEST(TForm, BorderChangesAfterCreationReachTheWindow) {
+    WindowedEnv env;
+    TForm form(&env.app);
+    form.CreateHandle();
+    form.SetBorderIcons(biSystemMenu | biMinimize);
+    EXPECT_EQ(env.ui.Window(form.Handle()).style & win::WS_MAXIMIZEBOX, 0u);
+    EXPECT_NE(env.ui.Window(form.Handle()).style & win::WS_MINIMIZEBOX, 0u);
+}
+
+TEST(TForm, ClientSizeSetsTheOuterSizeFromTheFrame) {
+    WindowedEnv env;
+    // Fake frame: dialog border 3, caption 23; sizeable border 8; menu bar 20.
+    TForm dialog(&env.app);
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetClientSize(369, 213);
+    dialog.CreateHandle();
+    EXPECT_EQ(env.ui.GetClientRect(dialog.Handle()), (plat::Rect{0, 0, 369, 213}));
+    EXPECT_EQ(dialog.Width(), 375);
+    EXPECT_EQ(dialog.Height(), 242);
+
+    TForm withMenu(&env.app);
+    auto* menu = new TMainMenu(&withMenu);
+    auto* file = new TMenuItem(&withMenu);
+    file->SetCaption(L"文件");
+    menu->Items()->Add(file);
+    withMenu.SetMenu(menu);
+    withMenu.SetClientSize(400, 300);
+    withMenu.CreateHandle();
+    EXPECT_EQ(env.ui.GetClientRect(withMenu.Handle()), (plat::Rect{0, 0, 400, 300}));
+    EXPECT_EQ(withMenu.ClientWidth(), 400);
+    EXPECT_EQ(withMenu.ClientHeight(), 300);
+}
+
+TEST(TForm, ClientSizeWithoutAWindowUsesTheUsualFrame) {
+    WindowlessEnv env;
+    TForm form(&env.app);
+    form.SetBorderStyle(bsDialog);
+    form.SetClientSize(369, 213);
+    EXPECT_EQ(form.ClientWidth(), 369);
+    EXPECT_EQ(form.ClientHeight(), 213);
+    EXPECT_GT(form.Width(), 369);
+    EXPECT_GT(form.Height(), 213 + 20);
+}
+
+TEST(TForm, MenuBarIsBuiltAndItsCommandsRunTheItems) {
+    WindowedEnv env;
+    TForm form(&env.app);
+    auto* menu = new TMainMenu(&form);
+    auto* options = new TMenuItem(&form);
+    options->SetCaption(L"选项");
+    auto* restore = new TMenuItem(&form);
+    restore->SetCaption(L"退出时自动恢复系统原来的设置（分辨率）");
+    restore->SetAutoCheck(true);
+    restore->SetChecked(true);
+    auto* line = new TMenuItem(&form);
+    line->SetCaption(L"-");
+    auto* confirm = new TMenuItem(&form);
+    confirm->SetCaption(L"A&B");
+    int clicks = 0;
+    confirm->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, confirm);
+        ++clicks;
+    };
+    menu->Items()->Add(options);
+    options->Add(restore);
+    options->Add(line);
+    options->Add(confirm);
+    form.SetMenu(menu);
+    form.CreateHandle();
+    ASSERT_NE(menu->Handle(), 0u);
+    EXPECT_EQ(env.ui.Window(form.Handle()).menu, menu->Handle());
+    EXPECT_EQ(env.ui.MenuTree(menu->Handle()),
+              (std::vector<std::wstring>{L"选项", L"  退出时自动恢复系统原来的设置（分辨率） [x] #" +
+                                                      std::to_wstring(restore->Command()),
+                                         L"  -", L"  A&&B #" + std::to_wstring(confirm->Command())}));
+    env.ui.Deliver(form.Handle(), win::WM_COMMAND, static_cast<std::uintptr_t>(confirm->Command()), 0);
+    EXPECT_EQ(clicks, 1);
+    env.ui.Deliver(form.Handle(), win::WM_COMMAND, static_cast<std::uintptr_t>(restore->Command()), 0);
+    EXPECT_FALSE(restore->Checked());
+    EXPECT_FALSE(env.ui.FindItem(menu->Handle(), restore->Command())->checked);
+}
+
+TEST(TForm, ButtonClicksArriveAsNotificationsFromTheChild) {
+    WindowedEnv env;
+    TForm form(&env.app);
+    auto* button = new TButton(&form);
+    button->SetParent(&form);
+    form.CreateHandle();
+    int clicks = 0;
+    button->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, button);
+        ++clicks;
+    };
+    env.ui.ClickButton(button->Handle());
+    EXPECT_EQ(clicks, 1);
+    // Another notification of the button (focus, say) is not a click.
+    env.ui.Deliver(form.Handle(), win::WM_COMMAND, win::MakeWParam(button->ControlId(), 6 /* BN_SETFOCUS */),
+                   static_cast<std::intptr_t>(button->Handle()));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(TForm, DefaultButtonAnswersTheDialogsDefaultIdQuery) {
+    WindowedEnv env;
+    TForm form(&env.app);
+    auto* other = new TButton(&form);
+    other->SetParent(&form);
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    form.CreateHandle();
+    EXPECT_EQ(env.ui.Deliver(form.Handle(), win::DM_GETDEFID), 0);
+    ok->SetDefault(true);
+    EXPECT_EQ(env.ui.Window(ok->Handle()).style & 0xF, win::BS_DEFPUSHBUTTON);
+    const std::intptr_t answer = env.ui.Deliver(form.Handle(), win::DM_GETDEFID);
+    EXPECT_EQ(win::LoWord(static_cast<std::uintptr_t>(answer)), static_cast<std::uint32_t>(ok->ControlId()));
+    EXPECT_EQ(win::HiWord(static_cast<std::uintptr_t>(answer)), win::DC_HASDEFID);
+    // A default button made before the window has the style from the start.
+    TForm second(&env.app);
+    auto* preset = new TButton(&second);
+    preset->SetDefault(true);
+    preset->SetParent(&second);
+    second.CreateHandle();
+    EXPECT_EQ(env.ui.Window(preset->Handle()).params.style & 0xF, win::BS_DEFPUSHBUTTON);
+}
+
+TEST(TForm, ChildWindowsAreCreatedInTabOrderSoTheTabOrderIsTheCreationOrder) {
+    WindowedEnv env;
+    TForm form(&env.app);
+    auto* bevel = new TBevel(&form);
+    bevel->SetParent(&form);
+    auto* edit1 = new TEdit(&form);
+    edit1->SetParent(&form);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    auto* edit2 = new TEdit(&form);
+    edit2->SetParent(&form);
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    auto* text = new TStaticText(&form);
+    text->SetParent(&form);
+    ok->SetTabOrder(0);
+    edit1->SetTabOrder(1);
+    edit2->SetTabOrder(2);
+    form.CreateHandle();
+    const std::vector<plat::WindowHandle> expected{ok->Handle(), edit1->Handle(), edit2->Handle(),
+                                                   label->Handle(), text->Handle(), bevel->Handle()};
+    EXPECT_EQ(env.ui.Children(form.Handle()), expected);
+    for (TControl* c : std::vector<TControl*>{ok, edit1, edit2})
+        EXPECT_NE(env.ui.Window(c->Handle()).style & win::WS_TABSTOP, 0u);
+    for (TControl* c : std::vector<TControl*>{label, text, bevel})
+        EXPECT_EQ(env.ui.Window(c->Handle()).style & win::WS_TABSTOP, 0u);
+}
+
+TEST(TForm, TabStopsGetTabOrdersInTheOrderTheyArePlaced) {
+    WindowlessEnv env;
+    TForm form(&env.app);
+    auto* a = new TButton(&form);
+    auto* label = new TLabel(&form);
+    auto* b = new TEdit(&form);
+    a->SetParent(&form);
+    label->SetParent(&form);
+    b->SetParent(&form);
+    EXPECT_EQ(a->TabOrder(), 0);
+    EXPECT_EQ(b->TabOrder(), 1);
+    EXPECT_EQ(label->TabOrder(), -1);
+}
+
+TEST(TForm, ActivationGivesTheFocusToTheFirstTabStop) {
+    WindowedEnv env;
+    TForm form(&env.app);
+    auto* first = new TEdit(&form);
+    first->SetParent(&form);
+    auto* second = new TEdit(&form);
+    second->SetParent(&form);
+    form.CreateHandle();
+    form.Show();
+    env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_ACTIVE);
+    EXPECT_EQ(env.ui.focus, first->Handle());
+    env.ui.Deliver(second->Handle(), 0x0007 /* WM_SETFOCUS */);
+    EXPECT_EQ(form.ActiveControl(), second);
+    env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_INACTIVE);
+    env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_CLICKACTIVE);
+    EXPECT_EQ(env.ui.focus, second->Handle());
+}
+
+TEST(TForm, DestroyingAFormRemovesAllItsWindowsAndMenus) {
+    WindowedEnv env;
+    const int windowsBefore = env.ui.LiveWindowCount();
+    auto* form = new TForm(&env.app);
+    auto* menu = new TMainMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption(L"帮助");
+    menu->Items()->Add(item);
+    form->SetMenu(menu);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    auto* label = new TLabel(form);
+    label->SetParent(panel);
+    label->SetHint(L"双击复制");
+    label->SetShowHint(true);
+    form->CreateHandle();
+    EXPECT_GT(env.ui.LiveWindowCount(), windowsBefore + 3);
+    delete form;
+    EXPECT_EQ(env.ui.LiveWindowCount(), windowsBefore);
+    EXPECT_EQ(env.ui.LiveMenuCount(), 0);
+}
+
+} // namespace
