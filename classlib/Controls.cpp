@@ -156,9 +156,8 @@ void TControl::FontChanged() {
 void TControl::MirrorFont() {
     plat::IUi* ui = Ui();
     if (!ui || !handle_) return;
-    plat::FontDesc desc = font_.Desc();
-    desc.height = Scale(desc.height);
-    ui->SetFont(handle_, desc);
+    // Font heights stay at 96 DPI: the platform scales them to the window's DPI.
+    ui->SetFont(handle_, font_.Desc());
 }
 
 void TControl::SetWindowStyle(std::uint32_t style, std::uint32_t exStyle, bool mirror) {

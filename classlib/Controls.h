@@ -1,7 +1,7 @@
 // Controls: the objects behind every window of a form. A control holds its own properties; when its
 // window exists (a windowing layer is installed and the parent's window exists) every setter also
 // updates the window. Positions and sizes are kept in 96-DPI pixels and scaled to the window's DPI
-// when they are mirrored.
+// when they are mirrored; font heights go to the platform at 96 DPI (it scales them itself).
 #pragma once
 
 #include <cstdint>
