@@ -58,6 +58,9 @@ void TBevel::SetStyle(TBevelStyle v) {
 
 void TBevel::Paint(TCanvas& canvas) {
     const TRect r = ClientRect();
+    // The bevel is a window under the controls it frames: its inside shows the parent's colour.
+    canvas.Brush.SetColor(Parent() ? Parent()->Color() : Color());
+    canvas.FillRect(r);
     const bool lowered = style_ == bsLowered;
     const std::uint32_t single = lowered ? win::BDR_SUNKENOUTER : win::BDR_RAISEDINNER;
     const std::uint32_t etched = lowered ? win::EDGE_ETCHED : win::EDGE_BUMP;
@@ -78,8 +81,6 @@ bool TBevel::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         // The mouse goes through to the controls the bevel frames.
         m.result = win::HTTRANSPARENT;
         return true;
-    case win::WM_ERASEBKGND:
-        return false; // the parent's background shows inside the frame
     default:
         return TControl::HandleMessage(window, m);
     }

@@ -420,6 +420,8 @@ void TApplication::AddForm(TForm* form) {
 
 void TApplication::FormDestroyed(TForm* form) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    hiddenByMinimize_.erase(std::remove(hiddenByMinimize_.begin(), hiddenByMinimize_.end(), form),
+                            hiddenByMinimize_.end());
     if (mainForm_ == form) mainForm_ = nullptr;
 }
 
@@ -446,7 +448,13 @@ void TApplication::ProcessMessages() {
 void TApplication::Minimize() {
     plat::IUi* ui = plat::Current().ui;
     if (ui && handle_) {
-        if (!ui->IsIconic(handle_)) ui->ShowWindow(handle_, win::SW_MINIMIZE);
+        if (ui->IsIconic(handle_)) return;
+        for (TForm* form : forms_)
+            if (form->HandleAllocated() && ui->IsVisible(form->Handle())) {
+                ui->ShowWindow(form->Handle(), win::SW_HIDE);
+                hiddenByMinimize_.push_back(form);
+            }
+        ui->ShowWindow(handle_, win::SW_MINIMIZE);
         return;
     }
     minimized_ = true;
@@ -455,7 +463,12 @@ void TApplication::Minimize() {
 void TApplication::Restore() {
     plat::IUi* ui = plat::Current().ui;
     if (ui && handle_) {
-        if (ui->IsIconic(handle_)) ui->ShowWindow(handle_, win::SW_RESTORE);
+        if (!ui->IsIconic(handle_)) return;
+        ui->ShowWindow(handle_, win::SW_RESTORE);
+        const std::vector<TForm*> forms = std::move(hiddenByMinimize_);
+        hiddenByMinimize_.clear();
+        for (TForm* form : forms)
+            if (form->HandleAllocated() && form->Visible()) ui->ShowWindow(form->Handle(), win::SW_SHOWNA);
         return;
     }
     minimized_ = false;

@@ -136,6 +136,9 @@ public:
     bool Terminated() const { return terminated_; }
     void ProcessMessages();
 
+    // Minimize hides the shown forms and minimises the application window (its taskbar button
+    // stays); Restore restores the window and shows those forms again. (Windows hides owned windows
+    // with their owner by itself; Wine does not, so the application does it.)
     void Minimize();
     void Restore();
     bool IsMinimized() const; // the application window is iconic
@@ -174,6 +177,7 @@ private:
     std::vector<TWindowHook> hooks_;
     bool terminated_ = false;
     bool minimized_ = false; // without a window
+    std::vector<TForm*> hiddenByMinimize_; // shown forms hidden with the application, shown again at Restore
     int exitCode_ = 0;
     TGuardedSink sink_{this};
     friend class TForm;

@@ -116,22 +116,29 @@ TEST(TApplication, RunShowsTheMainFormAndRunsTheLoopUntilTerminate) {
     EXPECT_EQ(env.ui.CallsOf("Quit").size(), 1u);
 }
 
-TEST(TApplication, MinimizeAndRestoreWorkOnTheApplicationWindowAndTheFormsFollow) {
+TEST(TApplication, MinimizeAndRestoreWorkOnTheApplicationWindowAndTheShownFormsFollow) {
     WindowedEnv env;
     LaidOutForm* main = nullptr;
+    LaidOutForm* hidden = nullptr;
     env.app.CreateForm(main);
+    env.app.CreateForm(hidden);
     main->Show();
     env.ui.ClearCalls();
     env.app.Minimize();
     EXPECT_TRUE(env.app.IsMinimized());
     EXPECT_FALSE(env.ui.IsVisible(main->Handle()));
+    EXPECT_TRUE(main->Visible()); // still a shown form of the program
     env.app.Minimize(); // already minimised: nothing more
     env.app.Restore();
     EXPECT_FALSE(env.app.IsMinimized());
     EXPECT_TRUE(env.ui.IsVisible(main->Handle()));
+    EXPECT_FALSE(env.ui.IsVisible(hidden->Handle()));
+    env.app.Restore(); // not minimised: nothing more
     const std::string app = std::to_string(env.app.Handle());
+    const std::string form = std::to_string(main->Handle());
     EXPECT_EQ(Filter(env.ui.Log(), "ShowWindow"),
-              (std::vector<std::string>{"ShowWindow(" + app + ", 6)", "ShowWindow(" + app + ", 9)"}));
+              (std::vector<std::string>{"ShowWindow(" + form + ", 0)", "ShowWindow(" + app + ", 6)",
+                                        "ShowWindow(" + app + ", 9)", "ShowWindow(" + form + ", 8)"}));
 }
 
 TEST(TApplication, HooksSeeEachMessageInTurnAndTheFirstTrueEndsIt) {

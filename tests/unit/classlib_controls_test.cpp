@@ -369,17 +369,23 @@ TEST(TBevel, EdgesByShapeAndStyle) {
         bevel.PaintTo(device);
         ASSERT_EQ(device.Of("DrawEdge").size(), 1u);
         EXPECT_EQ(device.Of("DrawEdge")[0].args, c.args) << "case #" << &c - cases;
-        EXPECT_TRUE(device.Of("FillRect").empty());
+        EXPECT_EQ(device.Ops().back(), "DrawEdge"); // over the inside
     }
 }
 
-TEST(TBevel, LetsTheMouseThroughToTheControlsItFrames) {
+TEST(TBevel, LetsTheMouseThroughAndShowsItsParentsColourInside) {
     WindowedEnv env;
     TForm form(&env.app);
+    form.SetColor(clSkyBlue);
     auto* bevel = new TBevel(&form);
     bevel->SetParent(&form);
+    bevel->SetBounds(32, 264, 449, 113);
     form.CreateHandle();
     EXPECT_EQ(env.ui.Deliver(bevel->Handle(), win::WM_NCHITTEST), win::HTTRANSPARENT);
+    fake::FakeCanvas* painted = env.ui.PaintWindow(bevel->Handle());
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(Filter(painted->Log(), "FillRect"), std::vector<std::string>{"FillRect(0, 0, 449, 113)"});
+    EXPECT_EQ(painted->Of("SetBrush").at(0).args[0], 0xF0CAA6);
 }
 
 TEST(TPanel, FillsThenDrawsOuterAndInnerBevel) {
