@@ -469,9 +469,25 @@ void TApplication::Restore() {
         hiddenByMinimize_.clear();
         for (TForm* form : forms)
             if (form->HandleAllocated() && form->Visible()) ui->ShowWindow(form->Handle(), win::SW_SHOWNA);
+        // The window was activated while still minimised, before its forms were back: activate the
+        // form in use now.
+        (void)ActivateFormInUse(); // nothing to activate when no form is shown
         return;
     }
     minimized_ = false;
+}
+
+bool TApplication::ActivateFormInUse() {
+    plat::IUi* ui = plat::Current().ui;
+    if (!ui) return false;
+    TForm* target = Screen ? Screen->ActiveForm() : nullptr;
+    if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle())) target = mainForm_;
+    if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle())) return false;
+    // Focus alone does not activate another top-level window everywhere (Wine's desktop keeps the
+    // zero-size window active): bring the form to the foreground as well.
+    ui->SetForegroundWindow(target->Handle());
+    ui->SetFocus(target->Handle());
+    return true;
 }
 
 bool TApplication::IsMinimized() const {
@@ -533,7 +549,6 @@ bool TApplication::DispatchAppMessage(plat::Message& m) {
     for (const TWindowHook& hook : hooks)
         if (hook.code && hook.code(hook.data, m)) return true;
 
-    plat::IUi* ui = plat::Current().ui;
     switch (m.msg) {
     case win::WM_SYSCOMMAND:
         switch (m.wParam & 0xFFF0) {
@@ -561,14 +576,9 @@ bool TApplication::DispatchAppMessage(plat::Message& m) {
         if (m.msg == win::WM_ACTIVATE && (win::LoWord(m.wParam) == win::WA_INACTIVE || win::HiWord(m.wParam) != 0))
             return false;
         // The zero-size application window passes the focus on to the form in use.
-        TForm* target = Screen ? Screen->ActiveForm() : nullptr;
-        if (!target || !target->HandleAllocated() || !ui || !ui->IsVisible(target->Handle())) target = mainForm_;
-        if (ui && target && target->HandleAllocated() && ui->IsVisible(target->Handle())) {
-            ui->SetFocus(target->Handle());
-            m.result = 0;
-            return true;
-        }
-        return false;
+        if (!ActivateFormInUse()) return false;
+        m.result = 0;
+        return true;
     }
     default:
         return false;

@@ -168,6 +168,8 @@ protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
 
 private:
+    // Brings the active form (or the main form) to the foreground; false when none is shown.
+    bool ActivateFormInUse();
     void FormDestroyed(TForm* form);
     std::wstring title_;
     plat::WindowHandle handle_ = 0;

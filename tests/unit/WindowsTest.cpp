@@ -47,13 +47,23 @@ TEST_F(AppTest, OptionItemsStartTickedAndToggleOnlyTheirTick) {
     for (TMenuItem* item : {Form1->cl2, Form1->clzen16}) EXPECT_FALSE(item->AutoCheck());
 }
 
-TEST_F(AppTest, TrayClickHidesAndRestores) {
+TEST_F(AppTest, TrayClickHidesAndRestoresTheWindowInFront) {
     Start();
+    Form1->Show();
     EXPECT_FALSE(Application->IsMinimized());
     Form1->TrayIcon1Click(nullptr);
     EXPECT_TRUE(Application->IsMinimized());
+    EXPECT_FALSE(ui.IsVisible(Form1->Handle()));
+    EXPECT_FALSE(ui.IsVisible(Application->Handle())); // no taskbar button while in the tray
+    ui.ClearCalls();
     Form1->TrayIcon1Click(nullptr);
     EXPECT_FALSE(Application->IsMinimized());
+    EXPECT_TRUE(ui.IsVisible(Form1->Handle()));
+    // The main window, not only the zero-size application window, comes to the foreground.
+    bool formInFront = false;
+    for (const auto& call : ui.CallsOf("SetForegroundWindow"))
+        formInFront = formInFront || call.target == Form1->Handle();
+    EXPECT_TRUE(formInFront);
 }
 
 // ---- Custom resolution dialog --------------------------------------------------------------
