@@ -13,6 +13,6 @@ ctest --test-dir "$root/build/native" --output-on-failure || status=1
 echo "== Exe checks"
 ctest --test-dir "$root/build/win" --output-on-failure || status=1
 echo "== End-to-end tests under Wine"
-E2E_DRIVER_DIR="$root/build/win/tests/e2e/driver" \
+E2E_BIN="$root/build/win/e2e" \
     bash "$root/tests/e2e/run-e2e.sh" "$root/build/win/dist" || status=1
 exit $status

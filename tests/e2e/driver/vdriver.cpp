@@ -195,6 +195,22 @@ int CmdIsForeground(const Args &args) {
 
 // ---- controls ----
 
+// control-rect <title> <text>: the screen rectangle of the control with that text (labels included).
+int CmdControlRect(const Args &args) {
+    HWND control = nullptr;
+    HWND wnd = FindWindowFor(args[0], [&](HWND w) { return (control = ButtonCaptioned(w, args[1])) != nullptr; });
+    if (!wnd) {
+        if (!FindMainWindow(args[0]))
+            return NoWindow(args[0]);
+        return Fail(L"no control with the text \"" + args[1] + L"\" in \"" + args[0] + L"\"");
+    }
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    OutLine(RectText(rect));
+    return kOk;
+}
+
+
 int CmdClick(const Args &args) {
     HWND button = nullptr;
     HWND wnd = FindWindowFor(args[0], [&](HWND w) { return (button = ButtonCaptioned(w, args[1])) != nullptr; });
@@ -517,6 +533,7 @@ const std::map<std::wstring, Command> &Commands() {
         {L"is-visible", {L"is-visible <title>", 1, 1, CmdIsVisible}},
         {L"is-foreground", {L"is-foreground <title>", 1, 1, CmdIsForeground}},
         {L"click", {L"click <title> <button-caption>", 2, 2, CmdClick}},
+        {L"control-rect", {L"control-rect <title> <text>", 2, 2, CmdControlRect}},
         {L"get-text", {L"get-text <title> <class|*> <index>", 3, 3, CmdGetText}},
         {L"set-text", {L"set-text <title> <edit-index> <text>", 3, 3, CmdSetText}},
         {L"type", {L"type <title> <edit-index> <chars>", 3, 3, CmdType}},
