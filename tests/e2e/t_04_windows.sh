@@ -54,7 +54,10 @@ refused "800*480" "button 自定义 800 * 480"
 assert_ok "click 自定义 1024 * 600" vd click "$T" "自定义 1024 * 600"
 refused "1024*600" "button 自定义 1024 * 600"
 
-# ---- every tray menu item
+# ---- every tray menu item, with the program in the tray (at a small resolution the window would
+# lie over Wine's taskbar, which is not kept on top)
+assert_ok "left click on the icon sends the program to the tray" e2e_tray_click "$T" left
+assert_ok "the window is hidden" wait_until "$T_OUT" not output_is visible vd is-visible "$T"
 assert_ok "tray: 800 * 600" tray_choose "800 * 600"
 assert_ok "the desktop becomes 800x600" vd wait-screen 800x600 "$T_OUT"
 confirmed "800*600" "tray 800 * 600"
@@ -71,6 +74,8 @@ assert_ok "tray: 自定义 1024 * 600" tray_choose "自定义 1024 * 600"
 refused "1024*600" "tray 自定义 1024 * 600"
 assert_ok "tray: 自定义 800 * 480" tray_choose "自定义 800 * 480"
 refused "800*480" "tray 自定义 800 * 480"
+assert_ok "left click on the icon brings the window back" e2e_tray_click "$T" left
+assert_ok "the window is shown" wait_until "$T_OUT" output_is visible vd is-visible "$T"
 
 # ---- the custom resolution dialog
 assert_ok "click the first 自定义设置" vd click "$T" "$D"
