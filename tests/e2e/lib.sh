@@ -465,6 +465,20 @@ e2e_skip() {
     exit 0
 }
 
+# e2e_program_test: the start of a test file that drives the real program: the session, the desktop,
+# and a skip (which fails the run) when the distribution folder has no Vorlen.exe.
+e2e_program_test() {
+    e2e_setup
+    e2e_start_desktop || exit 1
+    [ -f "${E2E_DIST:-}/Vorlen.exe" ] || e2e_skip "no Vorlen.exe in the distribution folder [${E2E_DIST:-unset}]"
+}
+
+# e2e_answer_box <caption<TAB>text> <what>: the next message box reads so, and OK answers it.
+e2e_answer_box() {
+    assert_eq "$1" "$(vd msgbox-wait "$E2E_TIMEOUT")" "$2"
+    assert_ok "$2: answered" vd msgbox-ok "$E2E_TIMEOUT"
+}
+
 # e2e_abort <what> [detail]: a failure after which the rest of the file makes no sense: counts it and
 # ends the file (clean-up runs as usual).
 e2e_abort() {

@@ -3,18 +3,10 @@
 # program, a resolution switch with its confirmation, a preset the display refuses, the restore, the
 # settings file written at exit, and a start without a settings file.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-e2e_setup
-e2e_start_desktop || exit 1
-[ -f "${E2E_DIST:-}/Vorlen.exe" ] || e2e_skip "no Vorlen.exe in the distribution folder [${E2E_DIST:-unset}]"
+e2e_program_test
 
 T=$E2E_TITLE
 T_OUT=$E2E_TIMEOUT
-
-# answer_box <expected caption<TAB>text> <what>: the next message box reads so; OK answers it.
-answer_box() {
-    assert_eq "$1" "$(vd msgbox-wait "$T_OUT")" "$2"
-    assert_ok "$2: answered" vd msgbox-ok "$T_OUT"
-}
 
 # ---- with a settings file
 work=$(e2e_workdir with-set)
@@ -32,15 +24,15 @@ assert_eq "$E2E_SCREEN" "$(vd screen-size)" "a colour change keeps the resolutio
 
 assert_ok "click 1024 * 768" vd click "$T" "1024 * 768"
 assert_ok "the desktop becomes 1024x768" vd wait-screen 1024x768 "$T_OUT"
-answer_box "$T"$'\t'"当前屏幕分辨率设置为：1024*768" "the confirmation names 1024*768"
+e2e_answer_box "$T"$'\t'"当前屏幕分辨率设置为：1024*768" "the confirmation names 1024*768"
 
 assert_ok "click the custom preset 1024 * 600" vd click "$T" "自定义 1024 * 600"
-answer_box "$T"$'\t'"显示器不支持这种分辨率：1024*600，屏幕保持原样。" "a refused preset is reported, not confirmed"
+e2e_answer_box "$T"$'\t'"显示器不支持这种分辨率：1024*600，屏幕保持原样。" "a refused preset is reported, not confirmed"
 assert_eq "1024x768" "$(vd screen-size)" "the refused preset leaves the desktop as it was"
 
 assert_ok "click 恢复系统原来的设置" vd click "$T" "恢复系统原来的设置"
 assert_ok "the desktop is back at $E2E_SCREEN" vd wait-screen "$E2E_SCREEN" "$T_OUT"
-answer_box "$T"$'\t'"屏幕分辨率设置成功恢复为：1280*800" "the restore is confirmed"
+e2e_answer_box "$T"$'\t'"屏幕分辨率设置成功恢复为：1280*800" "the restore is confirmed"
 
 assert_ok "untick 更改后出现确认框" vd menu "$T" "选项" "更改后出现确认框"
 assert_eq "unchecked" "$(vd menu-state "$T" "选项" "更改后出现确认框")" "the option is unticked"
@@ -54,11 +46,11 @@ assert_eq "" "$(find "$work" -mindepth 1 ! -name set)" "the save leaves no other
 # ---- without a settings file
 work=$(e2e_workdir without-set)
 e2e_start_app "$E2E_DIST" "$work"
-answer_box "出错"$'\t'"设置文件不存在,无法读取  $(e2e_winpath "$work")\\set" \
+e2e_answer_box "出错"$'\t'"设置文件不存在,无法读取  $(e2e_winpath "$work")\\set" \
     "a missing settings file is reported at start with its full path"
 assert_ok "the main window appears after the message" vd wait-window "$T" "$T_OUT"
 assert_ok "close request" vd close "$T"
-answer_box "出错"$'\t'"设置文件不存在,无法保存  $(e2e_winpath "$work")\\set" "and again at exit"
+e2e_answer_box "出错"$'\t'"设置文件不存在,无法保存  $(e2e_winpath "$work")\\set" "and again at exit"
 e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 0 "$E2E_APP_EXIT" "the program ends with exit code 0"
 assert_ok "no settings file is created" not test -e "$work/set"

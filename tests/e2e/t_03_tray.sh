@@ -4,9 +4,7 @@
 # next brings it back in front; releasing the right button opens the popup menu at the pointer and a
 # click elsewhere closes it. A screenshot shows the label's gradient band and bottom line.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-e2e_setup
-e2e_start_desktop || exit 1
-[ -f "${E2E_DIST:-}/Vorlen.exe" ] || e2e_skip "no Vorlen.exe in the distribution folder [${E2E_DIST:-unset}]"
+e2e_program_test
 
 T=$E2E_TITLE
 T_OUT=$E2E_TIMEOUT

@@ -4,21 +4,15 @@
 # with a real double click, the Help menu opens its document in the associated viewer, and "退出" in
 # the tray menu ends the program like the close box. Screenshots of the three windows go to E2E_OUT.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-e2e_setup
-e2e_start_desktop || exit 1
-[ -f "${E2E_DIST:-}/Vorlen.exe" ] || e2e_skip "no Vorlen.exe in the distribution folder [${E2E_DIST:-unset}]"
+e2e_program_test
 
 T=$E2E_TITLE
 T_OUT=$E2E_TIMEOUT
 D="自定义设置"
 A="About"
 
-answer_box() {
-    assert_eq "$1" "$(vd msgbox-wait "$T_OUT")" "$2"
-    assert_ok "$2: answered" vd msgbox-ok "$T_OUT"
-}
-confirmed() { answer_box "$T"$'\t'"当前屏幕分辨率设置为：$1" "$2: the confirmation names $1"; }
-refused() { answer_box "$T"$'\t'"显示器不支持这种分辨率：$1，屏幕保持原样。" "$2: the refusal names $1"; }
+confirmed() { e2e_answer_box "$T"$'\t'"当前屏幕分辨率设置为：$1" "$2: the confirmation names $1"; }
+refused() { e2e_answer_box "$T"$'\t'"显示器不支持这种分辨率：$1，屏幕保持原样。" "$2: the refusal names $1"; }
 
 # tray_choose <caption>: opens the tray menu with a real right click and chooses the item.
 tray_choose() {
@@ -63,7 +57,7 @@ assert_ok "the desktop becomes 800x600" vd wait-screen 800x600 "$T_OUT"
 confirmed "800*600" "tray 800 * 600"
 assert_ok "tray: 恢复系统原来的设置" tray_choose "恢复系统原来的设置"
 assert_ok "the desktop is back at 1280x800" vd wait-screen 1280x800 "$T_OUT"
-answer_box "$T"$'\t'"屏幕分辨率设置成功恢复为：1280*800" "tray restore is confirmed"
+e2e_answer_box "$T"$'\t'"屏幕分辨率设置成功恢复为：1280*800" "tray restore is confirmed"
 assert_ok "tray: 1024 * 768" tray_choose "1024 * 768"
 assert_ok "the desktop becomes 1024x768" vd wait-screen 1024x768 "$T_OUT"
 confirmed "1024*768" "tray 1024 * 768"
@@ -96,7 +90,7 @@ assert_ok "the tray item shows it too" tray_choose "自定义 1280 * 720"
 assert_ok "the tray item switches to 1280x720" vd wait-screen 1280x720 "$T_OUT"
 confirmed "1280*720" "tray 自定义 1280 * 720"
 assert_ok "restore" vd click "$T" "恢复系统原来的设置"
-answer_box "$T"$'\t'"屏幕分辨率设置成功恢复为：1280*800" "restore is confirmed"
+e2e_answer_box "$T"$'\t'"屏幕分辨率设置成功恢复为：1280*800" "restore is confirmed"
 assert_ok "click 自定义 1280 * 720" vd click "$T" "自定义 1280 * 720"
 assert_ok "the button switches to 1280x720" vd wait-screen 1280x720 "$T_OUT"
 confirmed "1280*720" "button 自定义 1280 * 720"
