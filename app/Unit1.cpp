@@ -8,6 +8,18 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// A display-mode record: all zero but for its size.
+plat::DevModeA FreshModeRecord() {
+    plat::DevModeA record;
+    std::memset(&record, 0, sizeof record);
+    record.dmSize = sizeof(plat::DevModeA);
+    return record;
+}
+
+} // namespace
+
 // ---- Program state -------------------------------------------------------------------------
 
 std::int32_t StartWidth;
@@ -16,7 +28,7 @@ std::int32_t StartBitsPerPel;
 std::int32_t ChosenBitsPerPel;
 std::int32_t FoundBitsPerPel;
 bool ResolutionChanged;
-plat::DevModeA ModeRecord;
+plat::DevModeA ModeRecord = FreshModeRecord();
 std::wstring StartDir;
 std::wstring SettingsPath;
 std::int32_t CustomWidth1;
@@ -27,15 +39,6 @@ std::int32_t EditSlot;
 TSettingsFile SettingsFile;
 
 namespace {
-
-plat::DevModeA FreshModeRecord() {
-    plat::DevModeA record;
-    std::memset(&record, 0, sizeof record);
-    record.dmSize = sizeof(plat::DevModeA);
-    return record;
-}
-
-const plat::DevModeA kModeRecordAtLoad = FreshModeRecord();
 
 plat::IDisplay& Display() { return *plat::Current().display; }
 plat::IFileSystem& Files() { return *plat::Current().files; }
@@ -50,21 +53,29 @@ void ShowResolutionRefused(std::int32_t width, std::int32_t height) {
 
 constexpr const wchar_t* kErrorCaption = L"出错";
 
+// A resolution request: display mode 0 into ModeRecord, then the change to width by height on it.
+// False when the mode query fails (nothing is requested then); `result` is the change's answer.
+bool RequestResolution(std::int32_t width, std::int32_t height, long& result) {
+    if (!Display().EnumMode0(ModeRecord)) return false;
+    ModeRecord.dmFields = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
+    ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(width);
+    ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(height);
+    result = Display().ChangeMode(ModeRecord);
+    return true;
+}
+
 } // namespace
 
 void ResetProgramState() {
     StartWidth = StartHeight = StartBitsPerPel = ChosenBitsPerPel = FoundBitsPerPel = 0;
     ResolutionChanged = false;
-    ModeRecord = kModeRecordAtLoad;
+    ModeRecord = FreshModeRecord();
     StartDir.clear();
     SettingsPath.clear();
     CustomWidth1 = CustomHeight1 = CustomWidth2 = CustomHeight2 = 0;
     EditSlot = 0;
     SettingsFile = {};
 }
-
-// Static initialisation gives the record its size; everything else starts at zero.
-static const bool g_stateInitialised = (ResetProgramState(), true);
 
 std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
     return L"自定义 " + IntToStr(width) + L" * " + IntToStr(height);
@@ -127,13 +138,9 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
     if (ResolutionChanged && tuicuzidonghuifu->Checked()) {
-        if (Display().EnumMode0(ModeRecord)) {
-            ModeRecord.dmFields = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
-            ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(StartWidth);
-            ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(StartHeight);
-            // At exit nothing is reported: a refused restore leaves the display as it is.
-            (void)Display().ChangeMode(ModeRecord);
-        }
+        // At exit nothing is reported: a failed query or a refused restore leaves the display as it is.
+        long ignored = 0;
+        (void)RequestResolution(StartWidth, StartHeight, ignored);
     }
     if (ChosenBitsPerPel != FoundBitsPerPel && tuicuhuifuyanse->Checked()) {
         ChosenBitsPerPel = FoundBitsPerPel;
@@ -150,14 +157,12 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
 // ---- Resolution ----------------------------------------------------------------------------
 
 void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
-    if (!Display().EnumMode0(ModeRecord)) {
+    long result = 0;
+    if (!RequestResolution(width, height, result)) {
         ShowMessage(L"系统出错，无法设置分辨率！");
         return;
     }
-    ModeRecord.dmFields = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
-    ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(width);
-    ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(height);
-    if (Display().ChangeMode(ModeRecord) != plat::DISP_CHANGE_SUCCESSFUL) {
+    if (result != plat::DISP_CHANGE_SUCCESSFUL) {
         ShowResolutionRefused(width, height);
         return;
     }
@@ -167,11 +172,9 @@ void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
 
 void TForm1::Button1Click(TObject*) {
     if (!ResolutionChanged) return;
-    if (!Display().EnumMode0(ModeRecord)) return;
-    ModeRecord.dmFields = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
-    ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(StartWidth);
-    ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(StartHeight);
-    if (Display().ChangeMode(ModeRecord) != plat::DISP_CHANGE_SUCCESSFUL) {
+    long result = 0;
+    if (!RequestResolution(StartWidth, StartHeight, result)) return; // tried again later or at exit
+    if (result != plat::DISP_CHANGE_SUCCESSFUL) {
         ShowResolutionRefused(StartWidth, StartHeight);
         return;
     }
