@@ -5,6 +5,7 @@
 #include "app/Unit2/Unit2.h"
 #include "app/Unit3/Unit3.h"
 #include "classlib/SysUtils.h"
+#include "platform/Messages.h"
 
 TForm1* Form1 = nullptr;
 
@@ -317,7 +318,7 @@ void TForm1::TrayIcon1Click(TObject*) {
         TrayIcon1->Minimize();
 }
 
-void TForm1::N5Click(TObject*) { Perform(0x0010 /* WM_CLOSE */); }
+void TForm1::N5Click(TObject*) { Perform(win::WM_CLOSE); }
 
 // ---- Help menu -----------------------------------------------------------------------------
 

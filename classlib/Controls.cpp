@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Forms.h"
-#include "Messages.h"
+#include "platform/Messages.h"
 
 namespace {
 

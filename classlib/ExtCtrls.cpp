@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "Messages.h"
+#include "platform/Messages.h"
 
 // ---------------------------------------------------------------------------------------------
 // TShape

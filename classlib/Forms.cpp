@@ -5,7 +5,7 @@
 #include <exception>
 #include <memory>
 
-#include "Messages.h"
+#include "platform/Messages.h"
 #include "StdCtrls.h"
 
 TApplication* Application = nullptr;

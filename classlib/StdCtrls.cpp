@@ -1,6 +1,6 @@
 #include "StdCtrls.h"
 
-#include "Messages.h"
+#include "platform/Messages.h"
 
 // ---------------------------------------------------------------------------------------------
 // TButton

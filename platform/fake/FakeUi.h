@@ -14,37 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Messages.h"
 #include "platform/Platform.h"
 
 namespace fake {
 
-// Windows message numbers and flag values the fake's default handling knows about.
-namespace win {
-constexpr std::uint32_t WM_NULL = 0x0000;
-constexpr std::uint32_t WM_DESTROY = 0x0002;
-constexpr std::uint32_t WM_ACTIVATE = 0x0006;
-constexpr std::uint32_t WM_PAINT = 0x000F;
-constexpr std::uint32_t WM_CLOSE = 0x0010;
-constexpr std::uint32_t WM_CHAR = 0x0102;
-constexpr std::uint32_t WM_COMMAND = 0x0111;
-constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
-constexpr std::uint32_t WM_TIMER = 0x0113;
-constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
-constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
-constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
-constexpr std::uint32_t BM_CLICK = 0x00F5;
-constexpr std::uint32_t BM_SETSTYLE = 0x00F4;
-constexpr std::uint32_t SC_MINIMIZE = 0xF020;
-constexpr std::uint32_t SC_CLOSE = 0xF060;
-constexpr std::uint32_t SC_RESTORE = 0xF120;
-constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3,
-              SW_SHOWNOACTIVATE = 4, SW_SHOW = 5, SW_MINIMIZE = 6, SW_SHOWMINNOACTIVE = 7, SW_SHOWNA = 8,
-              SW_RESTORE = 9;
-constexpr std::uint32_t WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_MINIMIZE = 0x20000000,
-                        WS_CAPTION = 0x00C00000, WS_BORDER = 0x00800000, WS_DLGFRAME = 0x00400000,
-                        WS_THICKFRAME = 0x00040000, DS_MODALFRAME = 0x80;
-constexpr std::uint32_t DT_CALCRECT = 0x400, DT_SINGLELINE = 0x20, DT_WORDBREAK = 0x10;
-} // namespace win
 
 // One recorded call: the operation's name, the window (or menu/icon) it addressed, its numbers and
 // its text. Describe() gives a readable line such as `ShowWindow(3, 0)` or `SetText(4, "OK")`.

@@ -13,7 +13,7 @@ TEST_F(AppTest, ARunFromStartToTheCloseBoxEndsWithExitCode0) {
         EXPECT_EQ(Form1->Caption(), kAppTitle);
         UserClick(Form1->Button3); // 1024 * 768 at 24 bits
         UserClick(Form1->clzen16);
-        Form1->Perform(0x0010 /* WM_CLOSE */);
+        Form1->Perform(win::WM_CLOSE);
     });
     EXPECT_EQ(ProgramMain(), 0);
     EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 24}));

@@ -33,7 +33,7 @@ TEST_F(AppTest, OptionItemsStartTickedAndToggleOnlyTheirTick) {
     platform.files.files.clear(); // no load: the ticks are the window's own
     Start();
     for (TMenuItem* item : {Form1->tuicuzidonghuifu, Form1->tuicuhuifuyanse, Form1->gengaiqueren}) {
-        SCOPED_TRACE(std::wstring(item->Caption().begin(), item->Caption().end()).size());
+        SCOPED_TRACE(item->Name);
         EXPECT_TRUE(item->Checked());
         platform.display.calls.clear();
         platform.boxes.shown.clear();

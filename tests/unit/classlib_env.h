@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "classlib/Forms.h"
-#include "classlib/Messages.h"
+#include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeUi.h"
 

@@ -1,5 +1,5 @@
 // Windows message numbers, window styles and drawing flags, with their Windows values, for code
-// above the platform layer (which never includes <windows.h>).
+// that does not include <windows.h>: the class library, the program and the recording fakes.
 #pragma once
 
 #include <cstdint>
