@@ -144,15 +144,14 @@ void TImage::LoadJpegResource(const std::wstring& name) {
     if (picture_ && ui) ui->FreeImage(picture_);
     picture_ = 0;
     pictureName_ = name;
-    if (ui) picture_ = ui->LoadJpegResource(name);
     Invalidate();
 }
 
-void TImage::HandleCreated() {
-    if (!picture_ && !pictureName_.empty()) LoadJpegResource(pictureName_);
-}
-
 void TImage::Paint(TCanvas& canvas) {
+    // The picture is decoded when it is first needed: decoding takes a noticeable part of the start
+    // of a window that may never be shown.
+    if (!picture_ && !pictureName_.empty())
+        if (plat::IUi* ui = Ui()) picture_ = ui->LoadJpegResource(pictureName_);
     // Without Stretch the picture is drawn from the top-left corner in the control's size too: the
     // platform gives no picture sizes, and the program shows its one picture stretched.
     canvas.StretchDraw(ClientRect(), picture_);

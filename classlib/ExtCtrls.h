@@ -77,7 +77,7 @@ public:
     ~TImage() override;
     bool Stretch() const { return stretch_; }
     void SetStretch(bool v);
-    // Loads the picture now when a windowing layer is installed, else when the window is created.
+    // Names the picture; it is decoded at the first paint (Picture() is 0 until then).
     void LoadJpegResource(const std::wstring& name);
     plat::ImageHandle Picture() const { return picture_; }
     const std::wstring& PictureResource() const { return pictureName_; }
@@ -85,7 +85,6 @@ public:
 protected:
     bool IsCustomDrawn() const override { return true; }
     void Paint(TCanvas& canvas) override;
-    void HandleCreated() override;
 
 private:
     bool stretch_ = false;

@@ -1,7 +1,6 @@
 #include "Forms.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -220,6 +219,8 @@ void TForm::PlaceFirstTime() {
 }
 
 void TForm::SetVisible(bool visible) {
+    // A form created without its window (one that is not shown at start) gets it when first shown.
+    if (visible && !HandleAllocated()) CreateHandle();
     if (visible && !placedOnce_) PlaceFirstTime();
     if (visible == visible_) return;
     visible_ = visible;
@@ -428,9 +429,10 @@ void TApplication::FormDestroyed(TForm* form) {
 int TApplication::Run() {
     plat::IUi* ui = plat::Current().ui;
     if (mainForm_) {
-        // The application window carries the taskbar button: it shows with the main form.
-        if (ui && handle_ && !ui->IsVisible(handle_)) ui->ShowWindow(handle_, win::SW_SHOWNA);
+        // The application window carries the taskbar button: it shows with the main form, just after
+        // it, so that the main form is on the screen first.
         mainForm_->Show();
+        if (ui && handle_ && !ui->IsVisible(handle_)) ui->ShowWindow(handle_, win::SW_SHOWNA);
     }
     if (ui && !terminated_) exitCode_ = ui->RunMessageLoop();
     return exitCode_;
@@ -614,9 +616,11 @@ namespace {
 
 // The run time's report of an error that ends the program at start-up.
 void ShowApplicationError(const std::wstring& className, const std::wstring& message, const void* address) {
-    wchar_t hex[2 * sizeof(void*) + 1] = {};
-    std::swprintf(hex, sizeof hex / sizeof hex[0], L"%0*llX", static_cast<int>(2 * sizeof(void*)),
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+    // The address in upper-case hexadecimal, all digits of a pointer shown; by hand rather than with
+    // swprintf, which would link the whole printf family into the exe.
+    std::wstring hex(2 * sizeof(void*), L'0');
+    std::uintptr_t bits = reinterpret_cast<std::uintptr_t>(address);
+    for (std::size_t i = hex.size(); i-- > 0; bits >>= 4) hex[i] = L"0123456789ABCDEF"[bits & 0xF];
     const std::wstring text = L"Exception " + className + L" in module Vorlen.exe at " + hex + L".\n" + message;
     if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes)
         boxes->Show(0, text, L"Application Error", plat::MB_OK | plat::MB_ICONERROR | plat::MB_TASKMODAL);

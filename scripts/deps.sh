@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on Debian 12 (only what is missing).
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+packages=(cmake g++ make libgtest-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
           wine wine64 xvfb xdotool imagemagick x11-utils xclip fonts-wqy-zenhei fonts-wine)
 missing=()
 for p in "${packages[@]}"; do

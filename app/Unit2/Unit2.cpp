@@ -36,7 +36,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     Button1 = new TButton(this);
     Button2 = new TButton(this);
     LoadStored([this] { ApplyLayout(); });
-    CreateHandle();
+    // Hidden until the user asks for it: the window is made at its first showing (TForm::SetVisible).
     DoCreate();
 }
 
@@ -50,7 +50,7 @@ void TForm2::ApplyLayout() {
     SetColor(clBtnFace);
     Font().SetName(L"MS Sans Serif");
     Font().SetHeight(-11);
-    Icon().LoadResource(L"FORM2ICON", 32);
+    Icon().LoadResource(L"PRESETICON", 32);
 
     StaticText1->Name = L"StaticText1";
     StaticText1->SetParent(this);

@@ -21,7 +21,7 @@ TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
     Comments = new TLabel(this);
     OKButton = new TButton(this);
     LoadStored([this] { ApplyLayout(); });
-    CreateHandle();
+    // Hidden until the user asks for it: the window is made at its first showing (TForm::SetVisible).
     DoCreate();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/win32/ScopedWin.h"
@@ -55,7 +56,9 @@ std::wstring DescribeError(DWORD code, const std::wstring &path) {
                (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
             message.pop_back();
     } else {
-        message = L"Windows error " + std::to_wstring(code);
+        // std::to_string formats without printf (std::to_wstring would link printf into the exe).
+        const std::string number = std::to_string(code);
+        message = L"Windows error " + std::wstring(number.begin(), number.end());
     }
     return path + L": " + message;
 }

@@ -327,3 +327,78 @@ TEST_F(AppTest, LockedClipboardIsReportedAndKeepsItsText) {
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"Cannot open clipboard."}));
     EXPECT_TRUE(AboutBox->Visible());
 }
+
+// ---- Windows made when first needed --------------------------------------------------------
+
+namespace {
+// Every control of the form, at any depth.
+std::vector<TControl *> AllControls(TWinControl *container) {
+    std::vector<TControl *> out;
+    for (TControl *c : container->Controls()) {
+        out.push_back(c);
+        if (auto *inner = dynamic_cast<TWinControl *>(c))
+            for (TControl *d : AllControls(inner))
+                out.push_back(d);
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(AppTest, TheDialogAndTheAboutBoxGetTheirWindowsAtTheirFirstShowing) {
+    Start();
+    EXPECT_TRUE(Form1->HandleAllocated());
+    EXPECT_TRUE(ui.CallsOf("LoadJpegResource").empty()); // the About picture is not decoded at start
+    const std::vector<std::pair<TForm *, std::wstring>> forms = {{Form2, L"自定义设置"},
+                                                                 {AboutBox, L"About"}};
+    for (const auto &[form, caption] : forms) {
+        SCOPED_TRACE(std::string(form->Name.begin(), form->Name.end()));
+        EXPECT_FALSE(form->HandleAllocated());
+        for (TControl *c : AllControls(form))
+            EXPECT_FALSE(c->HandleAllocated());
+
+        form->Show();
+        ASSERT_TRUE(form->HandleAllocated());
+        EXPECT_EQ(ui.Window(form->Handle()).text, caption);
+        EXPECT_TRUE(ui.IsVisible(form->Handle()));
+        EXPECT_EQ(ui.Window(form->Handle()).parent, Application->Handle()); // owned as before
+        for (TControl *c : AllControls(form))
+            EXPECT_TRUE(c->HandleAllocated()) << std::string(c->Name.begin(), c->Name.end());
+
+        // Made once: hidden and shown again, the form keeps its window.
+        const plat::WindowHandle window = form->Handle();
+        form->Hide();
+        EXPECT_FALSE(ui.IsVisible(window));
+        form->Show();
+        EXPECT_EQ(form->Handle(), window);
+        EXPECT_TRUE(ui.IsVisible(window));
+    }
+    // The About picture is decoded when its control is first painted, and only then.
+    EXPECT_TRUE(ui.CallsOf("LoadJpegResource").empty());
+    ui.PaintWindow(AboutBox->ProgramIcon->Handle());
+    ui.PaintWindow(AboutBox->ProgramIcon->Handle());
+    EXPECT_EQ(ui.CallsOf("LoadJpegResource").size(), 1u);
+}
+
+TEST_F(AppTest, TheDialogShowsTheTextsSetWhileItHadNoWindow) {
+    Start();
+    UserClick(Form1->BitBtn2); // the second preset's dialog: filled, then shown for the first time
+    ASSERT_TRUE(Form2->HandleAllocated());
+    EXPECT_EQ(ui.GetText(Form2->StaticText1->Handle()), L"自定义屏幕分辨率 #2");
+    EXPECT_EQ(ui.GetText(Form2->Edit1->Handle()), L"800");
+    EXPECT_EQ(ui.GetText(Form2->Edit2->Handle()), L"480");
+}
+
+TEST_F(AppTest, TheMainWindowShowsBeforeTheApplicationWindow) {
+    Start();
+    ui.ClearCalls();
+    ui.loopActions.push_back([this] {
+        std::vector<plat::WindowHandle> shown;
+        for (const auto &call : ui.CallsOf("ShowWindow"))
+            if (call.args[0] != win::SW_HIDE)
+                shown.push_back(call.target);
+        EXPECT_EQ(shown, (std::vector<plat::WindowHandle>{Form1->Handle(), Application->Handle()}));
+        EXPECT_TRUE(ui.IsVisible(Application->Handle())); // the taskbar button is there
+        Form1->Perform(win::WM_CLOSE);
+    });
+    Application->Run();
+}

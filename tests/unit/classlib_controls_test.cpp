@@ -401,7 +401,7 @@ TEST(TPanel, FillsThenDrawsOuterAndInnerBevel) {
               (std::vector<std::string>{"DrawEdge(0, 0, 355, 161, 2, 15)", "DrawEdge(1, 1, 354, 160, 4, 15)"}));
 }
 
-TEST(TImage, LoadsItsJpegAndDrawsItStretchedIntoItsClientArea) {
+TEST(TImage, DecodesItsJpegAtTheFirstPaintAndDrawsItStretchedIntoItsClientArea) {
     WindowedEnv env;
     {
         TForm form(&env.app);
@@ -410,14 +410,26 @@ TEST(TImage, LoadsItsJpegAndDrawsItStretchedIntoItsClientArea) {
         image->SetBounds(8, 8, 65, 57);
         image->SetStretch(true);
         image->LoadJpegResource(L"ABOUTJPG");
-        EXPECT_EQ(env.ui.LiveImageCount(), 1);
-        image->LoadJpegResource(L"ABOUTJPG"); // again: the old picture is freed
-        EXPECT_EQ(env.ui.LiveImageCount(), 1);
         form.CreateHandle();
+        // Named, not decoded: a window that is never painted never needs the picture.
+        EXPECT_EQ(image->Picture(), 0u);
+        EXPECT_EQ(env.ui.LiveImageCount(), 0);
         fake::FakeCanvas* painted = env.ui.PaintWindow(image->Handle());
         ASSERT_NE(painted, nullptr);
-        EXPECT_EQ(painted->Log(),
-                  std::vector<std::string>{"DrawImage(" + std::to_string(image->Picture()) + ", 0, 0, 65, 57)"});
+        ASSERT_NE(image->Picture(), 0u);
+        EXPECT_EQ(env.ui.liveImages.at(image->Picture()), L"ABOUTJPG");
+        EXPECT_EQ(painted->Log(), std::vector<std::string>{"DrawImage(" + std::to_string(image->Picture()) +
+                                                           ", 0, 0, 65, 57)"});
+        // Painted again: the same picture, decoded once.
+        const plat::ImageHandle first = image->Picture();
+        env.ui.PaintWindow(image->Handle());
+        EXPECT_EQ(image->Picture(), first);
+        EXPECT_EQ(env.ui.LiveImageCount(), 1);
+        // Named again: the old picture is freed, the new one decoded at the next paint.
+        image->LoadJpegResource(L"ABOUTJPG");
+        EXPECT_EQ(env.ui.LiveImageCount(), 0);
+        env.ui.PaintWindow(image->Handle());
+        EXPECT_EQ(env.ui.LiveImageCount(), 1);
     }
     EXPECT_EQ(env.ui.LiveImageCount(), 0);
 }
@@ -434,6 +446,7 @@ TEST(TImage, WithoutWindowsItRemembersWhatToLoad) {
     EXPECT_EQ(image->PictureResource(), L"ABOUTJPG");
     platform.InstallUi(&ui);
     form.CreateHandle();
+    ui.PaintWindow(image->Handle());
     EXPECT_NE(image->Picture(), 0u);
     EXPECT_EQ(ui.liveImages.at(image->Picture()), L"ABOUTJPG");
     delete image;

@@ -1,0 +1,46 @@
+// Small replacements, in the exe only, for parts of the C++ run-time library that the static link would
+// otherwise bring in for errors this program never expects, at a large cost in size.
+//
+// The library defines each of these functions in one object file together with others; ours come first
+// in the link, so that object file is never taken. Every helper of that file that the program's code
+// (and the library code it uses) refers to must therefore be defined here. (std::__throw_bad_function_call
+// lives with std::bad_function_call itself, which the program needs anyway: it is not replaced.)
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+namespace {
+
+// What the standard library's length, logic and range checks throw here instead of std::length_error,
+// std::logic_error and std::out_of_range: those carry a copy of their text in a reference-counted
+// string of their own, whose code is as large as the rest of the program's string handling. The
+// message stays (the default error report shows what()); the program catches no such type by name.
+class LibraryCheckFailed : public std::exception {
+public:
+    explicit LibraryCheckFailed(const char* text) noexcept : text_(text) {}
+    const char* what() const noexcept override { return text_; }
+
+private:
+    const char* text_;
+};
+
+} // namespace
+
+namespace __gnu_cxx {
+
+// The default handler of std::terminate prints the type of the exception that ended the program, with
+// the demangler of the run-time library; a GUI program has nowhere to print it. Ending is enough.
+void __verbose_terminate_handler() { std::abort(); }
+
+} // namespace __gnu_cxx
+
+namespace std {
+
+void __throw_bad_alloc() { throw std::bad_alloc(); }
+void __throw_bad_array_new_length() { throw std::bad_array_new_length(); }
+void __throw_length_error(const char* text) { throw LibraryCheckFailed(text); }
+void __throw_logic_error(const char* text) { throw LibraryCheckFailed(text); }
+// The text is the library's format, its numbers not filled in: formatting them would need printf.
+void __throw_out_of_range_fmt(const char* format, ...) { throw LibraryCheckFailed(format); }
+
+} // namespace std

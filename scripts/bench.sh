@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Start-up benchmark (not a test): how long Vorlen.exe takes from process creation to its visible
+# main window, against a bare program with one window and one tray icon under the same title.
+#
+#   bash scripts/bench.sh [runs]        (default 9 runs of each, after one warm-up start of each)
+#
+# Builds the exe (scripts/build.sh win), then the baseline and the timing driver (scripts/bench/) into
+# build/win/bench, opens a fresh Wine desktop as the end-to-end tests do (tests/e2e/lib.sh; E2E_OUT and
+# E2E_CACHE are honoured), and runs the driver inside it: it starts the two programs alternately and
+# polls every millisecond for the window. Prints the sizes of the exes, both medians and their ratio.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+runs=${1:-9}
+
+bash "$root/scripts/build.sh" win
+out=$root/build/win/bench
+mkdir -p "$out"
+cxx=${MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
+flags=(-std=c++20 -O2 -s -static -municode -DUNICODE -D_UNICODE -finput-charset=UTF-8 -fexec-charset=UTF-8)
+"$cxx" "${flags[@]}" -mwindows -o "$out/baseline.exe" "$root/scripts/bench/baseline.cpp" -luser32 -lshell32
+"$cxx" "${flags[@]}" -o "$out/startclock.exe" "$root/scripts/bench/startclock.cpp" -luser32
+
+export E2E_BIN=$root/build/win/e2e
+: "${E2E_OUT:=/tmp/vorlen-bench}"
+export E2E_OUT
+# shellcheck source=../tests/e2e/lib.sh
+source "$root/tests/e2e/lib.sh"
+E2E_TEST_NAME=bench
+e2e_setup
+trap - EXIT
+trap e2e_teardown EXIT
+e2e_start_desktop
+
+# Both start in the same folder, which holds the exe's settings file.
+work=$E2E_SESSION_DIR/work/bench
+mkdir -p "$work"
+cp "$root/build/win/dist/set" "$work/"
+cp "$root/build/win/dist/Vorlen.exe" "$out/baseline.exe" "$work/"
+report=$E2E_OUT/bench.txt
+LC_ALL=C.UTF-8 wine "$(e2e_winpath "$out/startclock.exe")" "$E2E_TITLE" "$runs" "$(e2e_winpath "$work")" \
+    "$(e2e_winpath "$work/Vorlen.exe")" "$(e2e_winpath "$work/baseline.exe")" | tr -d '\r' | tee "$report"
+
+exe_ms=$(awk -F'\t' '$1 == "median" && $2 ~ /Vorlen\.exe$/ {print $3}' "$report")
+base_ms=$(awk -F'\t' '$1 == "median" && $2 ~ /baseline\.exe$/ {print $3}' "$report")
+echo
+echo "Vorlen.exe   $(stat -c %s "$work/Vorlen.exe") bytes, median $exe_ms ms to the visible main window"
+echo "baseline.exe $(stat -c %s "$work/baseline.exe") bytes, median $base_ms ms"
+awk -v a="$exe_ms" -v b="$base_ms" 'BEGIN { printf "ratio        %.2f (Vorlen.exe / baseline.exe, %d runs each)\n", a / b, '"$runs"' }'

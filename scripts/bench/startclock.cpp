@@ -1,0 +1,135 @@
+// startclock.exe: the timing driver of scripts/bench.sh. It runs inside the Wine desktop, starts each
+// program in turn, and measures from process creation to the moment a visible, non-empty top-level
+// window of that process carries the title (polled every millisecond). It then closes the window and
+// waits for the process to end before the next start.
+//
+//   startclock <title> <runs> <folder> <exe>...
+//
+// One warm-up start of every exe comes first and is not counted; then <runs> rounds, the exes
+// alternating in each round. Output (UTF-8): one line per timed start, "run<TAB>exe<TAB>ms", then
+// one line per exe, "median<TAB>exe<TAB>ms".
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring &text) {
+    std::string out(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0,
+                                                              nullptr, nullptr)),
+                    '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr,
+                          nullptr);
+    out.resize(out.empty() ? 0 : out.size() - 1);
+    return out;
+}
+
+struct Search {
+    DWORD pid;
+    const std::wstring *title;
+    HWND found;
+};
+
+// The main window: visible, not of zero size (an application's hidden owner window may carry the
+// same title), titled so, of the started process.
+BOOL CALLBACK Visit(HWND window, LPARAM data) {
+    auto *search = reinterpret_cast<Search *>(data);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    if (pid != search->pid || !::IsWindowVisible(window) || ::IsIconic(window))
+        return TRUE;
+    RECT r{};
+    if (!::GetWindowRect(window, &r) || r.right - r.left <= 0 || r.bottom - r.top <= 0)
+        return TRUE;
+    wchar_t text[256] = {};
+    ::GetWindowTextW(window, text, 256);
+    if (*search->title != text)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+double Millis(const LARGE_INTEGER &from, const LARGE_INTEGER &to, const LARGE_INTEGER &frequency) {
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// One start: the time to the visible main window in ms, or a negative value on failure.
+double TimeOneStart(const std::wstring &exe, const std::wstring &folder, const std::wstring &title) {
+    LARGE_INTEGER frequency, started, now;
+    ::QueryPerformanceFrequency(&frequency);
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ::QueryPerformanceCounter(&started);
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                          &startup, &process)) {
+        std::fprintf(stderr, "cannot start %s (error %lu)\n", Utf8(exe).c_str(), ::GetLastError());
+        return -1;
+    }
+    Search search{process.dwProcessId, &title, nullptr};
+    double elapsed = -1;
+    for (;;) {
+        ::EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+        ::QueryPerformanceCounter(&now);
+        if (search.found) {
+            elapsed = Millis(started, now, frequency);
+            break;
+        }
+        if (Millis(started, now, frequency) > 30000.0 || ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+            std::fprintf(stderr, "no window titled so from %s\n", Utf8(exe).c_str());
+            break;
+        }
+        ::Sleep(1);
+    }
+    if (search.found)
+        ::PostMessageW(search.found, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+        std::fprintf(stderr, "%s did not end on a close request; ended\n", Utf8(exe).c_str());
+        ::TerminateProcess(process.hProcess, 1);
+        ::WaitForSingleObject(process.hProcess, 5000);
+        elapsed = -1;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return elapsed;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: startclock <title> <runs> <folder> <exe>...\n");
+        return 2;
+    }
+    const std::wstring title = argv[1];
+    const int runs = _wtoi(argv[2]);
+    const std::wstring folder = argv[3];
+    std::vector<std::wstring> exes(argv + 4, argv + argc);
+    std::vector<std::vector<double>> times(exes.size());
+
+    for (const std::wstring &exe : exes)
+        if (TimeOneStart(exe, folder, title) < 0)
+            return 1;
+    for (int run = 1; run <= runs; ++run)
+        for (size_t i = 0; i < exes.size(); ++i) {
+            const double ms = TimeOneStart(exes[i], folder, title);
+            if (ms < 0)
+                return 1;
+            times[i].push_back(ms);
+            std::printf("run %d\t%s\t%.1f\n", run, Utf8(exes[i]).c_str(), ms);
+            std::fflush(stdout);
+        }
+    for (size_t i = 0; i < exes.size(); ++i)
+        std::printf("median\t%s\t%.1f\n", Utf8(exes[i]).c_str(), Median(times[i]));
+    return 0;
+}
