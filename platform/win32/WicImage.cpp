@@ -1,5 +1,6 @@
 #include "platform/win32/WicImage.h"
 
+#include "platform/win32/LazyCom.h"
 #include "platform/win32/ScopedWin.h"
 
 namespace plat::win32 {
@@ -9,8 +10,7 @@ HBITMAP DecodePicture(const void *bytes, std::size_t size) {
         return nullptr;
 
     ComPtr<IWICImagingFactory> factory;
-    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IWICImagingFactory, factory.PutVoid())))
+    if (FAILED(CreateComObject(CLSID_WICImagingFactory, IID_IWICImagingFactory, factory.PutVoid())))
         return nullptr;
     ComPtr<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.Put())) ||

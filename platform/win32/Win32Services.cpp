@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/LazyCom.h"
 #include "platform/win32/ScopedWin.h"
 #include "platform/win32/SinkErrors.h"
 #include "platform/win32/WinApi.h"
@@ -136,6 +137,8 @@ long Win32Display::ChangeMode(const DevModeA &record) {
 
 std::intptr_t Win32Shell::Execute(WindowHandle parent, const std::wstring &verb, const std::wstring &file,
                                   int showCmd) {
+    // Some of the shell's handlers need COM on this thread; failing that, the shell does without.
+    (void)UseCom();
     // An empty verb asks for the document's default verb.
     HINSTANCE result = ::ShellExecuteW(reinterpret_cast<HWND>(parent), verb.empty() ? nullptr : verb.c_str(),
                                        file.c_str(), nullptr, nullptr, showCmd);

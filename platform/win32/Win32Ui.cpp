@@ -13,7 +13,6 @@ namespace plat::win32 {
 namespace {
 
 constexpr wchar_t kFrameClassName[] = L"VorlenFrame";
-constexpr UINT_PTR kControlSubclassId = 1;
 
 HWND ToHwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(window);
@@ -175,16 +174,61 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
     return handled ? result : FrameDefault(window, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK ControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                             DWORD_PTR data) {
-    auto *sink = reinterpret_cast<IMessageSink *>(data);
+// A subclassed standard control: its own window procedure and the sink that sees its messages first.
+// The subclassing goes through the window procedure itself (user32), not SetWindowSubclass, so that the
+// common controls library is not loaded for the standard controls.
+struct ControlSubclass {
+    WNDPROC original = nullptr;
+    IMessageSink *sink = nullptr;
+};
+std::map<HWND, ControlSubclass> g_controlSubclasses;
+
+LRESULT CALLBACK ControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const auto found = g_controlSubclasses.find(window);
+    if (found == g_controlSubclasses.end() || !found->second.original)
+        return ::DefWindowProcW(window, msg, wParam, lParam); // not reached: set before the procedure
+    const ControlSubclass subclass = found->second; // the sink may create or destroy other windows
     LRESULT result = 0;
-    const bool handled = Deliver(sink, window, msg, wParam, lParam, result);
+    const bool handled = Deliver(subclass.sink, window, msg, wParam, lParam, result);
     if (msg == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(window, ControlProc, id);
-        return ::DefSubclassProc(window, msg, wParam, lParam);
+        g_controlSubclasses.erase(window);
+        return ::CallWindowProcW(subclass.original, window, msg, wParam, lParam);
     }
-    return handled ? result : ::DefSubclassProc(window, msg, wParam, lParam);
+    return handled ? result : ::CallWindowProcW(subclass.original, window, msg, wParam, lParam);
+}
+
+bool SubclassControl(HWND window, IMessageSink *sink) {
+    g_controlSubclasses[window].sink = sink;
+    const LONG_PTR original =
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc));
+    if (!original) {
+        g_controlSubclasses.erase(window);
+        return false;
+    }
+    g_controlSubclasses[window].original = reinterpret_cast<WNDPROC>(original);
+    return true;
+}
+
+// The tooltip class is the common controls library's, the only part of it the program uses: the
+// library is loaded and its classes registered before the first tooltip, not at start (loading it
+// takes a noticeable part of the start).
+void PrepareCommonControls() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    using InitFunction = BOOL(WINAPI *)(const INITCOMMONCONTROLSEX *);
+    // The manifest's activation context makes this the version 6 library. A system library: it stays
+    // loaded until the process ends.
+    HMODULE library = ::LoadLibraryW(L"comctl32.dll");
+    FARPROC address = library ? ::GetProcAddress(library, "InitCommonControlsEx") : nullptr;
+    if (!address)
+        return; // without it only the tooltips are missing; the program runs on
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES; // tooltips among them
+    // Without it only the tooltips would be missing; the program runs on.
+    (void)reinterpret_cast<InitFunction>(reinterpret_cast<void (*)()>(address))(&controls);
 }
 
 const wchar_t *StandardClassName(WindowKind kind) {
@@ -268,6 +312,7 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
         }
     } else {
         if (params.kind == WindowKind::Tooltip) {
+            PrepareCommonControls();
             // A tooltip is a topmost popup owned by `parent`, never a child.
             style = (style & ~WS_CHILD) | WS_POPUP;
             exStyle |= WS_EX_TOPMOST;
@@ -277,9 +322,7 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
                                    params.kind == WindowKind::Tooltip ? nullptr : params.text.c_str(), style,
                                    params.x, params.y, params.width, params.height, parent, idOrMenu,
                                    ThisModule(), nullptr);
-        if (window && params.sink &&
-            !::SetWindowSubclass(window, ControlProc, kControlSubclassId,
-                                 reinterpret_cast<DWORD_PTR>(params.sink))) {
+        if (window && params.sink && !SubclassControl(window, params.sink)) {
             // A control whose messages its object would not see is worse than none.
             ::DestroyWindow(window);
             window = nullptr;

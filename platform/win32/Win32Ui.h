@@ -9,9 +9,9 @@
 //   window receives before WM_NCCREATE (WM_GETMINMAXINFO of an overlapped window) go straight to
 //   DefWindowProcW. WM_NCCREATE and WM_NCDESTROY always get the default handling too, whatever the
 //   sink answers: it sets the window text at creation and frees the system's data at the end.
-// - Standard controls are created with their system class and subclassed with SetWindowSubclass
-//   (comctl32), so their sink sees every message first and DefSubclassProc (the control's own
-//   procedure) handles what the sink passes on. Messages the control sends before the subclass is in
+// - Standard controls are created with their system class and subclassed through their window
+//   procedure (user32's GWLP_WNDPROC), so their sink sees every message first and the control's own
+//   procedure handles what the sink passes on. Messages the control sends before the subclass is in
 //   place (WM_NCCREATE, WM_CREATE) reach only the control. As always, a control reports WM_COMMAND,
 //   WM_NOTIFY and WM_CTLCOLOR* to its parent, so they arrive at the parent's sink.
 // - During CreateWindow the sink already receives messages (WM_CREATE, WM_SIZE...) with the new

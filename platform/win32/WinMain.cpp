@@ -1,4 +1,5 @@
 // The exe's entry: prepares the process for the platform layer, installs it and runs the program.
+#include "platform/win32/LazyCom.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WinApi.h"
 
@@ -27,19 +28,9 @@ void EnableDpiAwareness() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     EnableDpiAwareness();
 
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES; // tooltips among them
-    // Without it only the tooltips would be missing; the program runs on.
-    ::InitCommonControlsEx(&controls);
-
-    // The imaging component (JPEG pictures) and the shell need COM on this thread.
-    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-
     plat::win32::InstallWin32Platform();
     const int exitCode = ProgramMain();
 
-    if (SUCCEEDED(com))
-        ::CoUninitialize();
+    plat::win32::EndCom(); // COM started at the first picture or document, if any
     return exitCode;
 }
