@@ -36,6 +36,16 @@ assert_ok "the main window appears" vd wait-window "$T" $((T_OUT * 2))
 e2e_mouse_park
 e2e_screenshot "$E2E_OUT/vorlen-main.png" "$T"
 
+# ---- the hint of a custom preset's button: shown when the pointer rests on the button, gone when
+# it leaves (the tooltip is made at the first move over a control with a hint)
+hint="点击后屏幕如无反应，表示显示器不支持这种分辨率"
+assert_ok "no hint shown before the pointer comes" not output_has "$hint" vd tooltip-texts
+read -r bx by bw bh <<<"$(vd control-rect "$T" "自定义 1024 * 600")"
+assert_ok "the pointer moves onto 自定义 1024 * 600" xdotool mousemove --sync $((bx + bw / 2)) $((by + bh / 2))
+assert_ok "its hint is shown" wait_until "$T_OUT" output_has "$hint" vd tooltip-texts
+e2e_mouse_park
+assert_ok "the hint goes with the pointer" wait_until "$T_OUT" not output_has "$hint" vd tooltip-texts
+
 # ---- every resolution button
 for mode in "800 * 600" "1024 * 768" "1280 * 800"; do
     size=${mode// \* /x}

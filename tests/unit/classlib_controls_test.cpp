@@ -111,7 +111,7 @@ TEST(TControl, ControlsWithoutAFontOfTheirOwnUseTheirFormsFont) {
     EXPECT_EQ(env.ui.Window(own->Handle()).font.height, -13);
 }
 
-TEST(TControl, ShownHintsBecomeToolsOfTheFormsTooltip) {
+TEST(TControl, ShownHintsBecomeToolsOfTheFormsTooltipWhenThePointerFirstMovesOverOne) {
     WindowedEnv env;
     TForm form(&env.app);
     auto* shown = new TButton(&form);
@@ -128,6 +128,17 @@ TEST(TControl, ShownHintsBecomeToolsOfTheFormsTooltip) {
     form.CreateHandle();
     inner->SetShowHint(true);
     inner->SetHint(L"双击复制");
+    // No tooltip yet, nor after the pointer crosses a control without a shown hint.
+    EXPECT_EQ(form.TooltipHandle(), 0u);
+    env.ui.Deliver(silent->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
+    env.ui.Deliver(panel->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
+    EXPECT_EQ(form.TooltipHandle(), 0u);
+    EXPECT_TRUE(env.ui.WindowsOfKind(plat::WindowKind::Tooltip).empty());
+
+    // Over a control with a shown hint: one tooltip with every shown hint of the form, and the move
+    // posted again for the tooltip to see.
+    env.ui.ClearCalls();
+    env.ui.Deliver(inner->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
     const plat::WindowHandle tooltip = form.TooltipHandle();
     ASSERT_NE(tooltip, 0u);
     EXPECT_EQ(env.ui.WindowsOfKind(plat::WindowKind::Tooltip), std::vector<plat::WindowHandle>{tooltip});
@@ -135,6 +146,16 @@ TEST(TControl, ShownHintsBecomeToolsOfTheFormsTooltip) {
     const std::vector<std::pair<plat::WindowHandle, std::wstring>> tools{
         {shown->Handle(), L"点击后屏幕如无反应，表示显示器不支持这种分辨率"}, {inner->Handle(), L"双击复制"}};
     EXPECT_EQ(env.ui.Window(tooltip).tools, tools);
+    const auto posted = env.ui.CallsOf("PostMessage");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].target, inner->Handle());
+    EXPECT_EQ(posted[0].args, (std::vector<std::int64_t>{win::WM_MOUSEMOVE, 0, 0x00050004}));
+
+    // Made once; a changed hint goes to the tooltip at once.
+    env.ui.Deliver(shown->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
+    EXPECT_EQ(env.ui.WindowsOfKind(plat::WindowKind::Tooltip), std::vector<plat::WindowHandle>{tooltip});
+    shown->SetHint(L"another");
+    EXPECT_EQ(env.ui.Window(tooltip).tools.back(), (std::pair<plat::WindowHandle, std::wstring>{shown->Handle(), L"another"}));
 }
 
 // ---------------------------------------------------------------------------------------------

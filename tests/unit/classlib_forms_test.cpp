@@ -366,6 +366,7 @@ TEST(TForm, DestroyingAFormRemovesAllItsWindowsAndMenus) {
     label->SetHint(L"双击复制");
     label->SetShowHint(true);
     form->CreateHandle();
+    env.ui.Deliver(label->Handle(), win::WM_MOUSEMOVE); // the pointer over the label: the tooltip too
     EXPECT_GT(env.ui.LiveWindowCount(), windowsBefore + 3);
     delete form;
     EXPECT_EQ(env.ui.LiveWindowCount(), windowsBefore);
