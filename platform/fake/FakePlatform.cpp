@@ -125,7 +125,17 @@ bool FakeClipboard::SetText(plat::WindowHandle, const std::wstring& newText) {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-bool FakeFiles::FileExists(const std::wstring& path) { return files.count(path) != 0; }
+std::wstring FakeFiles::Resolve(const std::wstring& path) const {
+    std::wstring target = path;
+    for (int hops = 0; hops < 32; ++hops) {
+        const auto link = links.find(target);
+        if (link == links.end()) break;
+        target = link->second;
+    }
+    return target;
+}
+
+bool FakeFiles::FileExists(const std::wstring& path) { return files.count(Resolve(path)) != 0; }
 
 std::wstring FakeFiles::GetCurrentDir() { return currentDir; }
 
@@ -139,31 +149,47 @@ bool FakeFiles::SetCurrentDir(const std::wstring& path) {
 }
 
 bool FakeFiles::ReadFile(const std::wstring& path, std::string& bytes) {
-    auto it = files.find(path);
+    auto it = files.find(Resolve(path));
     if (failRead || it == files.end()) return false;
     bytes = it->second;
     return true;
 }
 
-bool FakeFiles::ReplaceFileContent(const std::wstring& path, const std::string& bytes, std::wstring& error) {
+bool FakeFiles::ReplaceFileContent(const std::wstring& path, const std::string& bytes, plat::FileError& error) {
+    using plat::FileStep;
     replaceCalls.push_back(path);
-    const std::wstring temp = path + L".tmp";
-    switch (failReplace) {
-    case 1:
-        error = L"Cannot create " + temp;
+    error = {};
+    const std::wstring target = Resolve(path);
+    std::wstring temporary;
+    const auto fail = [&](FileStep step, std::uint32_t code) {
+        if (!temporary.empty()) files.erase(temporary);
+        error = {step, code};
         return false;
-    case 2:
-        // Half written, then the disk is full: the temporary file is removed, the old file stays.
-        error = L"Cannot write " + temp;
-        return false;
-    case 3:
-        error = L"Cannot replace " + path;
-        return false;
-    default:
-        files[path] = bytes;
-        return true;
-    }
+    };
+    if (!files.count(target)) return fail(FileStep::Check, plat::ERROR_FILE_NOT_FOUND);
+    if (attributes[target] & kReadOnly) return fail(FileStep::Check, plat::ERROR_FILE_READ_ONLY);
+    if (failAt == FileStep::Check || failAt == FileStep::CreateTemporary) return fail(failAt, failCode);
+    temporary = target + L"." + std::to_wstring(temporaries.size()) + L".tmp";
+    temporaries.push_back(temporary);
+    files[temporary] = bytes.substr(0, bytes.size() / 2);
+    if (failAt == FileStep::Write) return fail(failAt, failCode);
+    files[temporary] = bytes;
+    if (failAt == FileStep::Flush || failAt == FileStep::Replace) return fail(failAt, failCode);
+    // The link stays a link, the file keeps its attributes.
+    files[target] = bytes;
+    files.erase(temporary);
+    return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Copies of the program
+
+bool FakeInstances::ClaimFirstCopy(const std::wstring& name) {
+    claims.push_back(name);
+    return firstCopy;
+}
+
+void FakeInstances::CallFirstCopy(const std::wstring& message) { calls.push_back(message); }
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes
@@ -191,6 +217,7 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.files = &files;
     p.messageBoxes = &boxes;
     p.ui = nullptr;
+    p.instances = &instances;
     plat::Install(p);
 }
 

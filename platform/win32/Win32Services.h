@@ -34,7 +34,13 @@ class Win32FileSystem final : public IFileSystem {
     std::wstring GetCurrentDir() override;
     bool SetCurrentDir(const std::wstring &path) override;
     bool ReadFile(const std::wstring &path, std::string &bytes) override;
-    bool ReplaceFileContent(const std::wstring &path, const std::string &bytes, std::wstring &error) override;
+    bool ReplaceFileContent(const std::wstring &path, const std::string &bytes, FileError &error) override;
+};
+
+class Win32Instances final : public IInstances {
+  public:
+    bool ClaimFirstCopy(const std::wstring &name) override;
+    void CallFirstCopy(const std::wstring &message) override;
 };
 
 class Win32MessageBoxes final : public IMessageBoxes {
