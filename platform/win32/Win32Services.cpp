@@ -102,14 +102,14 @@ std::wstring SaveTarget(const std::wstring &path) {
 
 // Creates a new, empty file next to `target` (its name plus a unique ending) and answers its name
 // and an open handle for writing; "" with the system's error code when it cannot.
-std::wstring CreateTemporaryBeside(const std::wstring &target, ScopedHandle &file, DWORD &error) {
+std::wstring CreateTemporaryBeside(const std::wstring &target, HANDLE &file, DWORD &error) {
     const std::wstring stem = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-";
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         std::wstring name = stem + std::to_wstring(::GetTickCount() + attempt) + L".tmp";
         HANDLE handle =
             ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
-            file = ScopedHandle(handle);
+            file = handle;
             return name;
         }
         error = ::GetLastError();
@@ -287,9 +287,10 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
         return false;
     }
 
-    ScopedHandle file;
+    HANDLE created = INVALID_HANDLE_VALUE;
     DWORD code = 0;
-    const std::wstring temporary = CreateTemporaryBeside(target, file, code);
+    const std::wstring temporary = CreateTemporaryBeside(target, created, code);
+    ScopedHandle file(created);
     if (temporary.empty()) {
         error = {FileStep::CreateTemporary, code};
         return false;
