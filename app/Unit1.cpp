@@ -229,8 +229,9 @@ void TForm1::congdiaoruClick(TObject*) {
     }
     SettingsFile.path = SettingsPath;
     SettingsFile.bytes.clear();
-    if (!Files().ReadFile(SettingsFile.path, SettingsFile.bytes))
-        throw EInOutError(L"无法读取设置文件 " + SettingsPath);
+    std::uint32_t error = 0;
+    if (!Files().ReadFile(SettingsFile.path, SettingsFile.bytes, error))
+        throw EInOutError(LoadFailureText(SettingsPath, error));
     SettingsValues read;
     const bool readable = ReadSettingsValues(SettingsFile.bytes, read);
     SettingsFile.bytes.clear();

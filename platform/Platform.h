@@ -149,6 +149,7 @@ constexpr std::uint32_t ERROR_HANDLE_DISK_FULL = 39;
 constexpr std::uint32_t ERROR_DISK_FULL = 112;
 constexpr std::uint32_t ERROR_INVALID_NAME = 123;
 constexpr std::uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr std::uint32_t ERROR_FILE_TOO_LARGE = 223;
 constexpr std::uint32_t ERROR_UNABLE_TO_REMOVE_REPLACED = 1175;
 constexpr std::uint32_t ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
 constexpr std::uint32_t ERROR_FILE_READ_ONLY = 6009;
@@ -167,8 +168,9 @@ public:
     virtual bool FileExists(const std::wstring& path) = 0;
     virtual std::wstring GetCurrentDir() = 0;
     virtual bool SetCurrentDir(const std::wstring& path) = 0;
-    // Reads the whole file. False when it cannot be opened or read.
-    virtual bool ReadFile(const std::wstring& path, std::string& bytes) = 0;
+    // Reads the whole file. False when it cannot be opened or read, with the system's error code in
+    // `error`.
+    virtual bool ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) = 0;
     // Replaces the content of the existing file at `path` in one step and keeps what the user set on
     // it. Check: a symbolic link is followed (the file it points to is written, the link stays); a
     // read-only file is never written (ERROR_FILE_READ_ONLY). CreateTemporary: a new file beside it.

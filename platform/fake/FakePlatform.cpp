@@ -148,9 +148,10 @@ bool FakeFiles::SetCurrentDir(const std::wstring& path) {
     return true;
 }
 
-bool FakeFiles::ReadFile(const std::wstring& path, std::string& bytes) {
+bool FakeFiles::ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) {
     auto it = files.find(Resolve(path));
-    if (failRead || it == files.end()) return false;
+    error = failRead ? readFailCode : it == files.end() ? plat::ERROR_FILE_NOT_FOUND : 0;
+    if (error != 0) return false;
     bytes = it->second;
     return true;
 }

@@ -96,6 +96,7 @@ public:
     std::vector<std::wstring> folders;
     std::wstring currentDir = L"C:\\Vorlen";
     bool failRead = false;
+    std::uint32_t readFailCode = plat::ERROR_ACCESS_DENIED; // the code a failed read gives
     // ReplaceFileContent fails at this step with this code (the temporary file, when there is one
     // already, is removed; a failed write leaves half the bytes in it before that).
     plat::FileStep failAt = plat::FileStep::None;
@@ -107,7 +108,7 @@ public:
     bool FileExists(const std::wstring& path) override;
     std::wstring GetCurrentDir() override;
     bool SetCurrentDir(const std::wstring& path) override;
-    bool ReadFile(const std::wstring& path, std::string& bytes) override;
+    bool ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) override;
     bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, plat::FileError& error) override;
     // The path after every link.
     std::wstring Resolve(const std::wstring& path) const;

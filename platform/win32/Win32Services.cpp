@@ -92,8 +92,9 @@ std::wstring FinalPathOf(HANDLE file) {
 // The file a save writes: the one `path` names, or the one its symbolic link points to.
 std::wstring SaveTarget(const std::wstring &path) {
     const std::wstring extended = ExtendedPath(path);
-    ScopedHandle file(::CreateFileW(extended.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ScopedHandle file(::CreateFileW(extended.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.Valid())
         return extended; // the checks that follow report why
     const std::wstring final = FinalPathOf(file.Get());
@@ -106,8 +107,8 @@ std::wstring CreateTemporaryBeside(const std::wstring &target, HANDLE &file, DWO
     const std::wstring stem = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-";
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         std::wstring name = stem + std::to_wstring(::GetTickCount() + attempt) + L".tmp";
-        HANDLE handle =
-            ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             file = handle;
             return name;
@@ -245,21 +246,33 @@ bool Win32FileSystem::SetCurrentDir(const std::wstring &path) {
     return ::SetCurrentDirectoryW(path.c_str()) != FALSE;
 }
 
-bool Win32FileSystem::ReadFile(const std::wstring &path, std::string &bytes) {
-    ScopedHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
+bool Win32FileSystem::ReadFile(const std::wstring &path, std::string &bytes, std::uint32_t &error) {
+    error = 0;
+    ScopedHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        error = ::GetLastError();
         return false;
+    }
     LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > (1LL << 31))
+    if (!::GetFileSizeEx(file.Get(), &size)) {
+        error = ::GetLastError();
         return false;
+    }
+    if (size.QuadPart < 0 || size.QuadPart > (1LL << 31)) {
+        error = ERROR_FILE_TOO_LARGE;
+        return false;
+    }
     std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t done = 0;
     while (done < content.size()) {
         DWORD got = 0;
         if (!::ReadFile(file.Get(), content.data() + done, static_cast<DWORD>(content.size() - done), &got,
-                        nullptr))
+                        nullptr)) {
+            error = ::GetLastError();
             return false;
+        }
         if (got == 0)
             break; // the file became shorter while being read
         done += got;
@@ -269,7 +282,8 @@ bool Win32FileSystem::ReadFile(const std::wstring &path, std::string &bytes) {
     return true;
 }
 
-bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::string &bytes, FileError &error) {
+bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::string &bytes,
+                                         FileError &error) {
     error = {};
     const std::wstring target = SaveTarget(path);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
@@ -311,7 +325,8 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
 
     // The new file carries the old one's attributes from the moment it takes its place; ReplaceFileW
     // keeps its permissions (security descriptor) on Windows.
-    const DWORD kept = (attributes & kKeptAttributes) ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_NORMAL;
+    const DWORD kept =
+        (attributes & kKeptAttributes) ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_NORMAL;
     if (!::SetFileAttributesW(temporary.c_str(), kept))
         return fail(FileStep::Replace, ::GetLastError());
     if (!::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
@@ -342,7 +357,7 @@ void Win32Instances::CallFirstCopy(const std::wstring &message) {
     if (id == 0)
         return; // no way to reach the other copy: it stays where it is
     // This process was just started by the user and may take the foreground; it passes that on.
-    (void)::AllowSetForegroundWindow(ASFW_ANY); // without it the window only flashes its button
+    (void)::AllowSetForegroundWindow(ASFW_ANY);     // without it the window only flashes its button
     (void)::PostMessageW(HWND_BROADCAST, id, 0, 0); // a copy that is ending does not need it
 }
 

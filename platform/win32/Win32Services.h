@@ -33,7 +33,7 @@ class Win32FileSystem final : public IFileSystem {
     bool FileExists(const std::wstring &path) override;
     std::wstring GetCurrentDir() override;
     bool SetCurrentDir(const std::wstring &path) override;
-    bool ReadFile(const std::wstring &path, std::string &bytes) override;
+    bool ReadFile(const std::wstring &path, std::string &bytes, std::uint32_t &error) override;
     bool ReplaceFileContent(const std::wstring &path, const std::string &bytes, FileError &error) override;
 };
 

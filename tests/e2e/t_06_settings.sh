@@ -1,6 +1,6 @@
 #!/bin/bash
 # The settings survive what users and the system do to them: a read-only `set` is left as it is and
-# the exit says why; a `set` that is a symbolic link stays one; start folders of 252 and 258 characters
+# the exit says why; a hidden one stays hidden; a `set` that is a symbolic link stays one; start folders of 252 and 258 characters
 # load and save like any other; a log-off saves the changed option and restores the display; a second
 # start brings the running copy back from the tray instead of running beside it.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -47,6 +47,20 @@ e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 0 "$E2E_APP_EXIT" "the shut-down goes on: exit code 0"
 assert_eq "$(printf '%s' "$SAVED" | od -An -c)" "$(bytes "$work/set")" "the read-only file keeps its bytes"
 assert_eq 444 "$(stat -c %a "$work/set")" "and stays read-only"
+assert_eq "" "$(others_beside_set "$work")" "nothing is left beside set"
+
+# ---- a hidden settings file
+attributes() { wine attrib "$(e2e_winpath "$1")" 2>/dev/null | tr -d '\r' | awk '{NF--; print}' | tr -d ' '; }
+work=$(e2e_workdir hidden)
+printf '%s' "$SAVED" >"$work/set"
+assert_ok "attrib +h set" wine attrib +h "$(e2e_winpath "$work/set")"
+assert_eq "AH" "$(attributes "$work/set")" "set is hidden before the run"
+e2e_start_app "$E2E_DIST" "$work"
+assert_ok "the main window appears" vd wait-window "$T" $((T_OUT * 2))
+assert_ok "untick 更改后出现确认框" vd menu "$T" "选项" "更改后出现确认框"
+close_without_a_message "hidden set"
+assert_eq "$(printf '1280 720\r\n800 600\r\n1 1 0' | od -An -c)" "$(bytes "$work/set")" "the hidden file holds the save"
+assert_eq "AH" "$(attributes "$work/set")" "and is still hidden"
 assert_eq "" "$(others_beside_set "$work")" "nothing is left beside set"
 
 # ---- a settings file that is a symbolic link

@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint32_t kTrue = 1;
 
 class SessionTest : public AppTest {
-protected:
+  protected:
     // A resolution, a colour depth and an option changed, as a user leaves them before logging off.
     void ChangeThings() {
         UserClick(Form1->gengaiqueren); // unticked: no confirmations, and the save writes 0 for it
@@ -22,11 +22,13 @@ protected:
 
     // As the system ends a session: every top-level window is asked, then told.
     std::vector<std::intptr_t> EndSession(std::uintptr_t ending) {
-        const std::vector<plat::WindowHandle> windows = {Application->Handle(), Form1->Handle(), Form2->Handle(),
-                                                         AboutBox->Handle()};
+        const std::vector<plat::WindowHandle> windows = {Application->Handle(), Form1->Handle(),
+                                                         Form2->Handle(), AboutBox->Handle()};
         std::vector<std::intptr_t> answers;
-        for (plat::WindowHandle w : windows) answers.push_back(ui.Deliver(w, win::WM_QUERYENDSESSION, 0, 0));
-        for (plat::WindowHandle w : windows) ui.Deliver(w, win::WM_ENDSESSION, ending, 0);
+        for (plat::WindowHandle w : windows)
+            answers.push_back(ui.Deliver(w, win::WM_QUERYENDSESSION, 0, 0));
+        for (plat::WindowHandle w : windows)
+            ui.Deliver(w, win::WM_ENDSESSION, ending, 0);
         return answers;
     }
 };
@@ -105,14 +107,14 @@ TEST_F(SessionTest, TheFirstCopyComesForwardWhenCalled) {
     Application->Run(); // shows the main form; the fake's loop returns at once
     const std::uint32_t call = ui.RegisterWindowMessage(kComeForwardMessage);
     struct Case {
-        const char* name;
+        const char *name;
         std::function<void()> before;
     };
     const std::vector<Case> cases = {
         {"in the tray", [] { Form1->TrayIcon1Click(nullptr); }},
         {"behind another window", [this] { ui.foreground = 0; }},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.before();
         ui.Deliver(Application->Handle(), call, 0, 0);

@@ -172,7 +172,7 @@ TEST_F(AppTest, AFailedSaveKeepsTheOldBytesRemovesTheTemporaryAndSaysWhy) {
         const wchar_t* reason;
     } cases[] = {
         {FileStep::Check, plat::ERROR_FILENAME_EXCED_RANGE, false, L"路径太长"},
-        {FileStep::CreateTemporary, plat::ERROR_ACCESS_DENIED, false, L"没有写入的权限（拒绝访问）"},
+        {FileStep::CreateTemporary, plat::ERROR_ACCESS_DENIED, false, L"拒绝访问（没有权限）"},
         {FileStep::Write, plat::ERROR_DISK_FULL, true, L"磁盘已满"},
         {FileStep::Flush, plat::ERROR_HANDLE_DISK_FULL, true, L"磁盘已满"},
         {FileStep::Replace, plat::ERROR_SHARING_VIOLATION, true, L"文件正被另一个程序使用"},
@@ -230,7 +230,7 @@ TEST(FileErrorReason, NamesTheCauseFromTheSystemsCode) {
     } cases[] = {
         {plat::ERROR_FILE_READ_ONLY, L"文件是只读的"},
         {plat::ERROR_WRITE_PROTECT, L"文件是只读的"},
-        {plat::ERROR_ACCESS_DENIED, L"没有写入的权限（拒绝访问）"},
+        {plat::ERROR_ACCESS_DENIED, L"拒绝访问（没有权限）"},
         {plat::ERROR_SHARING_VIOLATION, L"文件正被另一个程序使用"},
         {plat::ERROR_LOCK_VIOLATION, L"文件正被另一个程序使用"},
         {plat::ERROR_UNABLE_TO_REMOVE_REPLACED, L"文件正被另一个程序使用"},
@@ -238,6 +238,7 @@ TEST(FileErrorReason, NamesTheCauseFromTheSystemsCode) {
         {plat::ERROR_DISK_FULL, L"磁盘已满"},
         {plat::ERROR_HANDLE_DISK_FULL, L"磁盘已满"},
         {plat::ERROR_FILENAME_EXCED_RANGE, L"路径太长"},
+        {plat::ERROR_FILE_TOO_LARGE, L"文件太大"},
         {plat::ERROR_FILE_NOT_FOUND, L"找不到文件"},
         {plat::ERROR_PATH_NOT_FOUND, L"找不到文件夹"},
         {plat::ERROR_INVALID_NAME, L"文件名无效"},
@@ -252,6 +253,7 @@ TEST_F(AppTest, UnreadableFileIsReportedByTheDefaultReport) {
     platform.boxes.shown.clear();
     UserClick(Form1->congdiaoru);
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
+    EXPECT_EQ(platform.boxes.shown[0].text, L"无法读取设置文件 C:\\Vorlen\\set：拒绝访问（没有权限）。");
     EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK | plat::MB_ICONERROR);
     EXPECT_EQ(Current(), kDefaults);
 }
