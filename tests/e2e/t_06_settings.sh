@@ -115,6 +115,19 @@ assert_eq "$(printf '1024 600\r\n800 480\r\n1 0 1' | od -An -c)" "$(bytes "$work
     "the log-off saved the changed option"
 assert_eq "" "$(others_beside_set "$work")" "nothing is left beside set"
 
+# ---- log-off with a read-only settings file: the save fails, and nothing is shown
+work=$(e2e_workdir log-off-read-only)
+printf '%s' "$SAVED" >"$work/set"
+chmod 444 "$work/set"
+e2e_start_app "$E2E_DIST" "$work"
+assert_ok "the main window appears" vd wait-window "$T" $((T_OUT * 2))
+assert_ok "untick 更改后出现确认框" vd menu "$T" "选项" "更改后出现确认框"
+assert_contains "$(vd end-session "$T")" "ended" "the log-off ends the program without a message box"
+e2e_wait_exit "$T_OUT" >/dev/null
+assert_ok "the program is gone" not e2e_app_running
+assert_eq "$(printf '%s' "$SAVED" | od -An -c)" "$(bytes "$work/set")" "the read-only file keeps its bytes"
+assert_eq "" "$(others_beside_set "$work")" "nothing is left beside set"
+
 # ---- a second start
 shown_windows() { vd windows | awk -F'\t' -v t="$T" '$4 == "visible" && $6 == t' | wc -l; }
 none_shown() { [ "$(shown_windows)" -eq 0 ]; }

@@ -500,7 +500,8 @@ int CmdTooltipTexts(const Args &) {
 
 // Log-off as the system does it to a program: every top-level window of the process that owns the
 // window titled `title` is asked (WM_QUERYENDSESSION), then told (WM_ENDSESSION with TRUE), and then
-// the process is ended.
+// the process is ended. A message box the program shows meanwhile would hold up the session's end: it
+// fails the command (with its text) once the windows have had their time.
 int CmdEndSession(const Args &args) {
     HWND wnd = FindMainWindow(args[0]);
     if (!wnd)
@@ -529,14 +530,24 @@ int CmdEndSession(const Args &args) {
     }
     for (HWND top : windows) {
         DWORD_PTR answer = 0;
-        // A window the program destroyed meanwhile (it is ending) answers nothing: that is fine.
-        SendMessageTimeoutW(top, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 30000, &answer);
+        // A window the program destroyed meanwhile (it is ending) answers nothing: that is fine. Windows
+        // gives a window about five seconds before it tells the user that a program holds up the end.
+        SendMessageTimeoutW(top, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000, &answer);
+    }
+    std::wstring boxes;
+    for (HWND top : TopLevelWindows()) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(top, &owner);
+        if (owner == pid && IsWindowVisible(top) && IsMessageBox(top))
+            boxes += L" \"" + TextOf(MessageBoxText(top)) + L"\"";
     }
     TerminateProcess(process, 0); // fails only when the process has ended by itself already
     const bool ended = WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
     CloseHandle(process);
     if (!ended)
         return Fail(L"the process did not end");
+    if (!boxes.empty())
+        return Fail(L"the program showed a message box during the log-off:" + boxes);
     OutLine(L"ended: " + std::to_wstring(agreed) + L" windows agreed");
     return kOk;
 }
