@@ -166,7 +166,6 @@ public:
     // the main form, so that its shut-down runs before the system ends the process. Message boxes are
     // not shown from then on (nothing may hold up the session's end). Runs once.
     void EndSession();
-    bool EndingSession() const { return endingSession_; }
 
     // Runs `action` when the registered window message `name` reaches the application window (from
     // another process, for example).

@@ -125,17 +125,7 @@ bool FakeClipboard::SetText(plat::WindowHandle, const std::wstring& newText) {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-std::wstring FakeFiles::Resolve(const std::wstring& path) const {
-    std::wstring target = path;
-    for (int hops = 0; hops < 32; ++hops) {
-        const auto link = links.find(target);
-        if (link == links.end()) break;
-        target = link->second;
-    }
-    return target;
-}
-
-bool FakeFiles::FileExists(const std::wstring& path) { return files.count(Resolve(path)) != 0; }
+bool FakeFiles::FileExists(const std::wstring& path) { return files.count(path) != 0; }
 
 std::wstring FakeFiles::GetCurrentDir() { return currentDir; }
 
@@ -149,7 +139,7 @@ bool FakeFiles::SetCurrentDir(const std::wstring& path) {
 }
 
 bool FakeFiles::ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) {
-    auto it = files.find(Resolve(path));
+    auto it = files.find(path);
     error = failRead ? readFailCode : it == files.end() ? plat::ERROR_FILE_NOT_FOUND : 0;
     if (error != 0) return false;
     bytes = it->second;
@@ -160,24 +150,22 @@ bool FakeFiles::ReplaceFileContent(const std::wstring& path, const std::string& 
     using plat::FileStep;
     replaceCalls.push_back(path);
     error = {};
-    const std::wstring target = Resolve(path);
     std::wstring temporary;
     const auto fail = [&](FileStep step, std::uint32_t code) {
         if (!temporary.empty()) files.erase(temporary);
         error = {step, code};
         return false;
     };
-    if (!files.count(target)) return fail(FileStep::Check, plat::ERROR_FILE_NOT_FOUND);
-    if (attributes[target] & kReadOnly) return fail(FileStep::Check, plat::ERROR_FILE_READ_ONLY);
+    if (!files.count(path)) return fail(FileStep::Check, plat::ERROR_FILE_NOT_FOUND);
+    if (attributes[path] & kReadOnly) return fail(FileStep::Check, plat::ERROR_FILE_READ_ONLY);
     if (failAt == FileStep::Check || failAt == FileStep::CreateTemporary) return fail(failAt, failCode);
-    temporary = target + L"." + std::to_wstring(temporaries.size()) + L".tmp";
+    temporary = path + L"." + std::to_wstring(temporaries.size()) + L".tmp";
     temporaries.push_back(temporary);
     files[temporary] = bytes.substr(0, bytes.size() / 2);
     if (failAt == FileStep::Write) return fail(failAt, failCode);
     files[temporary] = bytes;
     if (failAt == FileStep::Flush || failAt == FileStep::Replace) return fail(failAt, failCode);
-    // The link stays a link, the file keeps its attributes.
-    files[target] = bytes;
+    files[path] = bytes; // the file keeps its attributes
     files.erase(temporary);
     return true;
 }

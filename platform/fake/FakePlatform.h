@@ -88,11 +88,9 @@ public:
     // File attributes (Windows FILE_ATTRIBUTE_* values).
     static constexpr std::uint32_t kReadOnly = 0x1;
     static constexpr std::uint32_t kHidden = 0x2;
-    static constexpr std::uint32_t kArchive = 0x20;
 
     std::map<std::wstring, std::string> files;
     std::map<std::wstring, std::uint32_t> attributes; // of files in `files`; none given: 0
-    std::map<std::wstring, std::wstring> links;        // symbolic links: path -> the path it points to
     std::vector<std::wstring> folders;
     std::wstring currentDir = L"C:\\Vorlen";
     bool failRead = false;
@@ -110,8 +108,6 @@ public:
     bool SetCurrentDir(const std::wstring& path) override;
     bool ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) override;
     bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, plat::FileError& error) override;
-    // The path after every link.
-    std::wstring Resolve(const std::wstring& path) const;
 };
 
 // Copies of the program: `firstCopy` false plays a second start.

@@ -41,8 +41,10 @@ e2e_start_app "$E2E_DIST" "$work"
 assert_ok "the main window appears" vd wait-window "$T" $((T_OUT * 2))
 assert_ok "untick 更改后出现确认框, a change the save would write" vd menu "$T" "选项" "更改后出现确认框"
 assert_ok "close request" vd close "$T"
-e2e_answer_box "$T"$'\t'"无法保存设置文件 $(e2e_winpath "$work")\\set：文件是只读的。原文件保持不变。" \
-    "the exit reports the read-only file, with one full stop"
+assert_eq "$T"$'\t'"无法保存设置文件 $(e2e_winpath "$work")\\set：文件是只读的。原文件保持不变。" \
+    "$(vd msgbox-wait "$T_OUT")" "the exit reports the read-only file, with one full stop"
+e2e_screenshot "$E2E_OUT/vorlen-read-only-set.png"
+assert_ok "the report is answered" vd msgbox-ok "$T_OUT"
 e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 0 "$E2E_APP_EXIT" "the shut-down goes on: exit code 0"
 assert_eq "$(printf '%s' "$SAVED" | od -An -c)" "$(bytes "$work/set")" "the read-only file keeps its bytes"
