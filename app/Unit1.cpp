@@ -82,34 +82,6 @@ std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
     return L"自定义 " + IntToStr(width) + L" * " + IntToStr(height);
 }
 
-// ---- Settings file format ------------------------------------------------------------------
-
-bool ReadSettingsValues(const std::string& bytes, SettingsValues& out) {
-    std::size_t end = bytes.find('\x1a');
-    if (end == std::string::npos) end = bytes.size();
-    std::size_t pos = 0;
-    for (int i = 0; i < 7; ++i) {
-        while (pos < end && static_cast<unsigned char>(bytes[pos]) <= 32) ++pos;
-        if (pos >= end) {
-            out.values[i] = 0; // the data ends first: the value reads as 0
-            continue;
-        }
-        std::size_t start = pos;
-        while (pos < end && static_cast<unsigned char>(bytes[pos]) > 32) ++pos;
-        std::wstring run;
-        for (std::size_t k = start; k < pos; ++k) run += static_cast<wchar_t>(static_cast<unsigned char>(bytes[k]));
-        if (!TryStrToInt(run, out.values[i])) return false;
-    }
-    return true;
-}
-
-std::string FormatSettings(std::int32_t w1, std::int32_t h1, std::int32_t w2, std::int32_t h2, bool o1, bool o2,
-                           bool o3) {
-    auto n = [](std::int64_t v) { return std::to_string(v); };
-    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-    return n(w1) + " " + n(h1) + "\r\n" + n(w2) + " " + n(h2) + "\r\n" + b(o1) + " " + b(o2) + " " + b(o3);
-}
-
 // ---- Start-up and shut-down ----------------------------------------------------------------
 
 void TForm1::FormCreate(TObject*) {
@@ -130,6 +102,7 @@ void TForm1::FormCreate(TObject*) {
     CustomWidth2 = 800;
     CustomHeight2 = 480;
     EditSlot = 0;
+    Application->OnRegisteredMessage(kComeForwardMessage, [this] { ComeForward(); });
     try {
         congdiaoruClick(nullptr);
     } catch (...) {
@@ -256,8 +229,9 @@ void TForm1::congdiaoruClick(TObject*) {
     }
     SettingsFile.path = SettingsPath;
     SettingsFile.bytes.clear();
-    if (!Files().ReadFile(SettingsFile.path, SettingsFile.bytes))
-        throw EInOutError(L"无法读取设置文件 " + SettingsPath);
+    std::uint32_t error = 0;
+    if (!Files().ReadFile(SettingsFile.path, SettingsFile.bytes, error))
+        throw EInOutError(LoadFailureText(SettingsPath, error));
     SettingsValues read;
     const bool readable = ReadSettingsValues(SettingsFile.bytes, read);
     SettingsFile.bytes.clear();
@@ -289,10 +263,10 @@ void TForm1::baocunClick(TObject*) {
     SettingsFile.bytes = FormatSettings(CustomWidth1, CustomHeight1, CustomWidth2, CustomHeight2,
                                         tuicuzidonghuifu->Checked(), tuicuhuifuyanse->Checked(),
                                         gengaiqueren->Checked());
-    std::wstring error;
+    plat::FileError error;
     const bool written = Files().ReplaceFileContent(SettingsFile.path, SettingsFile.bytes, error);
     SettingsFile.bytes.clear();
-    if (!written) throw EInOutError(L"无法保存设置文件，原文件保持不变：" + error);
+    if (!written) throw EInOutError(SaveFailureText(SettingsPath, error));
 }
 
 // ---- Custom resolution dialog --------------------------------------------------------------
@@ -319,6 +293,11 @@ void TForm1::TrayIcon1Click(TObject*) {
 }
 
 void TForm1::N5Click(TObject*) { Perform(win::WM_CLOSE); }
+
+void TForm1::ComeForward() {
+    if (Application->IsMinimized()) TrayIcon1->Restore();
+    Show();
+}
 
 // ---- Help menu -----------------------------------------------------------------------------
 

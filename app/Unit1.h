@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/SettingsFormat.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/Menus.h"
@@ -14,6 +15,8 @@
 #include "platform/Platform.h"
 
 inline constexpr const wchar_t* kAppTitle = L"Vorlen屏幕分辨率设置v2.1";
+// The window message a second start sends the running copy (registered by name in both).
+inline constexpr const wchar_t* kComeForwardMessage = L"Vorlen屏幕分辨率设置v2.1.ComeForward";
 
 // The settings file handle: bound to a path, then either read whole or written in one replace.
 struct TSettingsFile {
@@ -45,18 +48,6 @@ void ResetProgramState();
 
 // "自定义 " + width + " * " + height.
 std::wstring PresetCaption(std::int32_t width, std::int32_t height);
-
-// The seven values of the settings file, as the load reads them.
-struct SettingsValues {
-    std::int32_t values[7] = {};
-};
-// Reads up to seven integers from the file's bytes: runs of characters above 32, separated by
-// characters of 32 and below; character 26 ends the data; missing values read as 0. False when a run
-// is not an integer.
-bool ReadSettingsValues(const std::string& bytes, SettingsValues& out);
-// The three lines a save writes.
-std::string FormatSettings(std::int32_t w1, std::int32_t h1, std::int32_t w2, std::int32_t h2, bool o1, bool o2,
-                           bool o3);
 
 class TForm1 : public TForm {
 public:
@@ -129,6 +120,10 @@ public:
     void N13Click(TObject* Sender);
     void N28Click(TObject* Sender);
     void N15Click(TObject* Sender);
+
+    // A second start of the program asked for this copy: the main window comes forward, out of the
+    // tray if it is there.
+    void ComeForward();
 
     // The colour item of a depth (null for a depth the menu does not offer).
     TMenuItem* ColourItem(std::int32_t bits);

@@ -4,6 +4,12 @@
 #include "app/Unit3/Unit3.h"
 
 int ProgramMain() {
+    // One copy at a time: a second start calls the running copy forward and ends, touching nothing.
+    if (plat::IInstances* instances = plat::Current().instances;
+        instances && !instances->ClaimFirstCopy(kAppTitle)) {
+        instances->CallFirstCopy(kComeForwardMessage);
+        return 0;
+    }
     return RunApplication([] {
         Application->Initialize();
         Application->SetTitle(kAppTitle);

@@ -302,6 +302,11 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         Close();
         m.result = 0;
         return true;
+    case win::WM_QUERYENDSESSION:
+    case win::WM_ENDSESSION:
+        // The system sends these to every top-level window; the application answers for all.
+        if (Application) return Application->DispatchAppMessage(m);
+        break;
     case win::WM_SYSCOMMAND:
         // The main form's minimise command goes to the application window's handling, code unchanged,
         // so that its hooks see it; the application minimises as a whole.
@@ -375,6 +380,7 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 TApplication::~TApplication() {
+    registeredActions_.clear(); // they may name the forms that go next
     // The forms go first, while the application window and the hooks are still there for them.
     while (!Components().empty()) {
         TComponent* last = Components().back();
@@ -507,7 +513,7 @@ void TApplication::UnhookMainWindow(const TWindowHook& hook) {
 
 int TApplication::MessageBox(const std::wstring& text, const std::wstring& caption, std::uint32_t flags) {
     plat::IMessageBoxes* boxes = plat::Current().messageBoxes;
-    if (!boxes) return plat::IDOK;
+    if (!boxes || endingSession_) return plat::IDOK;
     plat::IUi* ui = plat::Current().ui;
     plat::WindowHandle owner = handle_;
     if (ui) {
@@ -545,13 +551,40 @@ void TApplication::Guard(const std::function<void()>& command) {
     }
 }
 
+void TApplication::EndSession() {
+    if (endingSession_) return;
+    endingSession_ = true;
+    if (mainForm_) mainForm_->Close();
+}
+
+void TApplication::OnRegisteredMessage(const std::wstring& name, std::function<void()> action) {
+    plat::IUi* ui = plat::Current().ui;
+    const std::uint32_t message = ui ? ui->RegisterWindowMessage(name) : 0;
+    if (message != 0) registeredActions_.push_back({message, std::move(action)});
+}
+
 bool TApplication::DispatchAppMessage(plat::Message& m) {
     // Every hook sees the message first, in the order installed; the first that answers true ends it.
     const std::vector<TWindowHook> hooks = hooks_;
     for (const TWindowHook& hook : hooks)
         if (hook.code && hook.code(hook.data, m)) return true;
 
+    for (const RegisteredAction& registered : registeredActions_)
+        if (registered.message == m.msg) {
+            const std::function<void()> action = registered.action; // the action may register more
+            Guard(action);
+            m.result = 0;
+            return true;
+        }
+
     switch (m.msg) {
+    case win::WM_QUERYENDSESSION:
+        m.result = 1; // log-off and shut-down may go ahead: the shut-down runs at WM_ENDSESSION
+        return true;
+    case win::WM_ENDSESSION:
+        if (m.wParam != 0) EndSession();
+        m.result = 0;
+        return true;
     case win::WM_SYSCOMMAND:
         switch (m.wParam & 0xFFF0) {
         case win::SC_MINIMIZE:

@@ -162,6 +162,15 @@ public:
     // Delivers a message to the application window's handling (hooks first).
     bool DispatchAppMessage(plat::Message& m);
 
+    // Log-off or shut-down goes ahead (WM_ENDSESSION with TRUE reached a window of the program): closes
+    // the main form, so that its shut-down runs before the system ends the process. Message boxes are
+    // not shown from then on (nothing may hold up the session's end). Runs once.
+    void EndSession();
+
+    // Runs `action` when the registered window message `name` reaches the application window (from
+    // another process, for example).
+    void OnRegisteredMessage(const std::wstring& name, std::function<void()> action);
+
     int ExitCode() const { return exitCode_; }
 
 protected:
@@ -178,6 +187,12 @@ private:
     std::vector<TForm*> forms_;
     std::vector<TWindowHook> hooks_;
     bool terminated_ = false;
+    bool endingSession_ = false;
+    struct RegisteredAction {
+        std::uint32_t message;
+        std::function<void()> action;
+    };
+    std::vector<RegisteredAction> registeredActions_;
     bool minimized_ = false; // without a window
     std::vector<TForm*> hiddenByMinimize_; // shown forms hidden with the application, shown again at Restore
     int exitCode_ = 0;

@@ -88,6 +88,15 @@ std::wstring IntToStr(std::int64_t value) {
 
 std::wstring WithFullStop(const std::wstring& text) {
     // An empty text stays empty: a lone full stop would tell the user nothing more.
-    if (text.empty() || text.back() == L'.') return text;
-    return text + L'.';
+    if (text.empty()) return text;
+    // A text that already ends in a full stop, Latin or full-width, or in a full-width exclamation
+    // mark keeps its own mark.
+    switch (text.back()) {
+    case L'.':
+    case L'。':
+    case L'！':
+        return text;
+    default:
+        return text + L'.';
+    }
 }

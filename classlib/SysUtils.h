@@ -40,5 +40,6 @@ std::int32_t StrToInt(const std::wstring& text);
 
 std::wstring IntToStr(std::int64_t value);
 
-// Adds a full stop unless the text already ends in one (the default error report's rule).
+// Adds a full stop unless the text already ends in one: ".", "。" or "！" (the default error
+// report's rule).
 std::wstring WithFullStop(const std::wstring& text);

@@ -137,6 +137,30 @@ public:
     virtual bool SetText(WindowHandle owner, const std::wstring& text) = 0;
 };
 
+// The system's error codes (Windows ERROR_* values) that file operations report and the program
+// explains to the user.
+constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
+constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
+constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
+constexpr std::uint32_t ERROR_WRITE_PROTECT = 19;
+constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
+constexpr std::uint32_t ERROR_LOCK_VIOLATION = 33;
+constexpr std::uint32_t ERROR_HANDLE_DISK_FULL = 39;
+constexpr std::uint32_t ERROR_DISK_FULL = 112;
+constexpr std::uint32_t ERROR_INVALID_NAME = 123;
+constexpr std::uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr std::uint32_t ERROR_FILE_TOO_LARGE = 223;
+constexpr std::uint32_t ERROR_UNABLE_TO_REMOVE_REPLACED = 1175;
+constexpr std::uint32_t ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
+constexpr std::uint32_t ERROR_FILE_READ_ONLY = 6009;
+
+// The steps of a replace of a file's content, in order, and where one failed.
+enum class FileStep { None, Check, CreateTemporary, Write, Flush, Replace };
+struct FileError {
+    FileStep step = FileStep::None;
+    std::uint32_t code = 0; // the system's error code
+};
+
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
@@ -144,12 +168,17 @@ public:
     virtual bool FileExists(const std::wstring& path) = 0;
     virtual std::wstring GetCurrentDir() = 0;
     virtual bool SetCurrentDir(const std::wstring& path) = 0;
-    // Reads the whole file. False when it cannot be opened or read.
-    virtual bool ReadFile(const std::wstring& path, std::string& bytes) = 0;
-    // Writes bytes to a new temporary file in the folder of `path`, then replaces `path` with it in one
-    // step (MoveFileExW with MOVEFILE_REPLACE_EXISTING). On any failure the temporary file is removed,
-    // `path` keeps its old bytes, and the answer is false with a description in `error`.
-    virtual bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, std::wstring& error) = 0;
+    // Reads the whole file. False when it cannot be opened or read, with the system's error code in
+    // `error`.
+    virtual bool ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) = 0;
+    // Replaces the content of the existing file at `path` in one step and keeps what the user set on
+    // it. Check: a symbolic link is followed (the file it points to is written, the link stays); a
+    // read-only file is never written (ERROR_FILE_READ_ONLY). CreateTemporary: a new file beside it.
+    // Write, Flush: the bytes into the temporary file. Replace: the temporary file takes the old one's
+    // place, with its attributes (hidden, archive ...) and permissions. On any failure the temporary
+    // file is removed, `path` keeps its old bytes, and the answer is false with the step and the
+    // system's error code in `error`. Paths of any length that the file system accepts work.
+    virtual bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, FileError& error) = 0;
 };
 
 // MessageBox flags and results used by the program (Windows values).
@@ -326,6 +355,21 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
+// One copy of the program at a time
+// ---------------------------------------------------------------------------------------------
+
+class IInstances {
+public:
+    virtual ~IInstances() = default;
+    // True when this process is the first copy of the program called `name` in the user's session
+    // (a named mutex, held until the process ends); false when another copy holds it.
+    virtual bool ClaimFirstCopy(const std::wstring& name) = 0;
+    // Asks the running copy to come forward: lets it take the foreground and posts the registered
+    // window message `message` to every top-level window (HWND_BROADCAST).
+    virtual void CallFirstCopy(const std::wstring& message) = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
 // The platform as one object
 // ---------------------------------------------------------------------------------------------
 
@@ -336,6 +380,7 @@ struct Platform {
     IFileSystem* files = nullptr;
     IMessageBoxes* messageBoxes = nullptr;
     IUi* ui = nullptr; // null in native tests that want objects to work without windows
+    IInstances* instances = nullptr; // null: every start runs as the first copy
 };
 
 // The platform in force. The exe installs the Win32 one at start; tests install a fake.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: native unit tests, the exe's import check, and the
-# end-to-end tests of the real exe under Wine in a virtual desktop.
+# Builds everything and runs every test: native unit tests, the exe's import check, the settings
+# reader's fuzz target, and the end-to-end tests of the real exe under Wine in a virtual desktop.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -12,6 +12,8 @@ echo "== Native unit tests"
 ctest --test-dir "$root/build/native" --output-on-failure || status=1
 echo "== Exe checks"
 ctest --test-dir "$root/build/win" --output-on-failure || status=1
+echo "== Fuzzing the settings reader (30 s)"
+bash "$root/scripts/fuzz.sh" || status=1
 echo "== End-to-end tests under Wine"
 E2E_BIN="$root/build/win/e2e" \
     bash "$root/tests/e2e/run-e2e.sh" "$root/build/win/dist" || status=1

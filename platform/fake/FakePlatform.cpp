@@ -138,32 +138,47 @@ bool FakeFiles::SetCurrentDir(const std::wstring& path) {
     return true;
 }
 
-bool FakeFiles::ReadFile(const std::wstring& path, std::string& bytes) {
+bool FakeFiles::ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) {
     auto it = files.find(path);
-    if (failRead || it == files.end()) return false;
+    error = failRead ? readFailCode : it == files.end() ? plat::ERROR_FILE_NOT_FOUND : 0;
+    if (error != 0) return false;
     bytes = it->second;
     return true;
 }
 
-bool FakeFiles::ReplaceFileContent(const std::wstring& path, const std::string& bytes, std::wstring& error) {
+bool FakeFiles::ReplaceFileContent(const std::wstring& path, const std::string& bytes, plat::FileError& error) {
+    using plat::FileStep;
     replaceCalls.push_back(path);
-    const std::wstring temp = path + L".tmp";
-    switch (failReplace) {
-    case 1:
-        error = L"Cannot create " + temp;
+    error = {};
+    std::wstring temporary;
+    const auto fail = [&](FileStep step, std::uint32_t code) {
+        if (!temporary.empty()) files.erase(temporary);
+        error = {step, code};
         return false;
-    case 2:
-        // Half written, then the disk is full: the temporary file is removed, the old file stays.
-        error = L"Cannot write " + temp;
-        return false;
-    case 3:
-        error = L"Cannot replace " + path;
-        return false;
-    default:
-        files[path] = bytes;
-        return true;
-    }
+    };
+    if (!files.count(path)) return fail(FileStep::Check, plat::ERROR_FILE_NOT_FOUND);
+    if (attributes[path] & kReadOnly) return fail(FileStep::Check, plat::ERROR_FILE_READ_ONLY);
+    if (failAt == FileStep::Check || failAt == FileStep::CreateTemporary) return fail(failAt, failCode);
+    temporary = path + L"." + std::to_wstring(temporaries.size()) + L".tmp";
+    temporaries.push_back(temporary);
+    files[temporary] = bytes.substr(0, bytes.size() / 2);
+    if (failAt == FileStep::Write) return fail(failAt, failCode);
+    files[temporary] = bytes;
+    if (failAt == FileStep::Flush || failAt == FileStep::Replace) return fail(failAt, failCode);
+    files[path] = bytes; // the file keeps its attributes
+    files.erase(temporary);
+    return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Copies of the program
+
+bool FakeInstances::ClaimFirstCopy(const std::wstring& name) {
+    claims.push_back(name);
+    return firstCopy;
+}
+
+void FakeInstances::CallFirstCopy(const std::wstring& message) { calls.push_back(message); }
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes
@@ -191,6 +206,7 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.files = &files;
     p.messageBoxes = &boxes;
     p.ui = nullptr;
+    p.instances = &instances;
     plat::Install(p);
 }
 

@@ -85,21 +85,39 @@ public:
 // An in-memory file system: files by full path, folders by full path, a current directory.
 class FakeFiles : public plat::IFileSystem {
 public:
+    // File attributes (Windows FILE_ATTRIBUTE_* values).
+    static constexpr std::uint32_t kReadOnly = 0x1;
+    static constexpr std::uint32_t kHidden = 0x2;
+
     std::map<std::wstring, std::string> files;
+    std::map<std::wstring, std::uint32_t> attributes; // of files in `files`; none given: 0
     std::vector<std::wstring> folders;
     std::wstring currentDir = L"C:\\Vorlen";
     bool failRead = false;
-    // ReplaceFileContent: 0 = works; 1 = the temporary file cannot be created; 2 = the write of the
-    // temporary file fails part-way (half the bytes are written); 3 = the final replace fails.
-    int failReplace = 0;
+    std::uint32_t readFailCode = plat::ERROR_ACCESS_DENIED; // the code a failed read gives
+    // ReplaceFileContent fails at this step with this code (the temporary file, when there is one
+    // already, is removed; a failed write leaves half the bytes in it before that).
+    plat::FileStep failAt = plat::FileStep::None;
+    std::uint32_t failCode = plat::ERROR_DISK_FULL;
     std::vector<std::wstring> replaceCalls;
+    std::vector<std::wstring> temporaries; // every temporary file a replace created, in order
     std::vector<std::wstring> setDirCalls;
 
     bool FileExists(const std::wstring& path) override;
     std::wstring GetCurrentDir() override;
     bool SetCurrentDir(const std::wstring& path) override;
-    bool ReadFile(const std::wstring& path, std::string& bytes) override;
-    bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, std::wstring& error) override;
+    bool ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) override;
+    bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, plat::FileError& error) override;
+};
+
+// Copies of the program: `firstCopy` false plays a second start.
+class FakeInstances : public plat::IInstances {
+public:
+    bool firstCopy = true;
+    std::vector<std::wstring> claims; // names asked for
+    std::vector<std::wstring> calls;  // messages sent to the first copy
+    bool ClaimFirstCopy(const std::wstring& name) override;
+    void CallFirstCopy(const std::wstring& message) override;
 };
 
 class FakeMessageBoxes : public plat::IMessageBoxes {
@@ -126,6 +144,7 @@ public:
     FakeClipboard clipboard;
     FakeFiles files;
     FakeMessageBoxes boxes;
+    FakeInstances instances;
     void InstallUi(plat::IUi* ui);
 
 private:

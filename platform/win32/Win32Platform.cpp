@@ -13,6 +13,7 @@ void InstallWin32Platform() {
     static Win32FileSystem files;
     static Win32MessageBoxes messageBoxes;
     static Win32Ui ui;
+    static Win32Instances instances;
 
     Platform platform;
     platform.display = &display;
@@ -21,6 +22,7 @@ void InstallWin32Platform() {
     platform.files = &files;
     platform.messageBoxes = &messageBoxes;
     platform.ui = &ui;
+    platform.instances = &instances;
     Install(platform);
 }
 

@@ -43,52 +43,90 @@ bool EnumMode(DWORD modeNumber, DevModeA &record) {
     return found != FALSE;
 }
 
-// "<path>: <the system's text for the error>", for reports of failed file operations.
-std::wstring DescribeError(DWORD code, const std::wstring &path) {
-    wchar_t *text = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                              FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::wstring message;
-    if (length != 0 && text) {
-        message.assign(text, length);
-        ::LocalFree(text);
-        while (!message.empty() &&
-               (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
-            message.pop_back();
-    } else {
-        // std::to_string formats without printf (std::to_wstring would link printf into the exe).
-        const std::string number = std::to_string(code);
-        message = L"Windows error " + std::wstring(number.begin(), number.end());
+// The form of a path that every file function takes at any length. The "\\?\" form passes the path to
+// the file system as it is, so the path is made full and clean first (no "." or "..", no doubled
+// separators, backslashes only).
+std::wstring FullPath(const std::wstring &path) {
+    DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    while (needed != 0) {
+        std::wstring full(needed, L'\0');
+        const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+        if (length == 0)
+            break;
+        if (length < needed) {
+            full.resize(length);
+            return full;
+        }
+        needed = length; // the current directory changed in between: ask again
     }
-    return path + L": " + message;
+    return path;
 }
 
-std::wstring FolderOf(const std::wstring &path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos)
-        return L".";
-    if (slash == 0 || (slash == 2 && path[1] == L':'))
-        return path.substr(0, slash + 1); // "\" or "C:\"
-    return path.substr(0, slash);
+std::wstring ExtendedPath(const std::wstring &path) {
+    if (path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0)
+        return path;
+    const std::wstring full = FullPath(path);
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2); // \\server\share\...
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
+        return L"\\\\?\\" + full;
+    return full;
 }
 
-// Creates an empty temporary file next to `path` and answers its name ("" when it cannot).
-std::wstring CreateTemporaryBeside(const std::wstring &path, DWORD &error) {
-    wchar_t name[MAX_PATH];
-    if (::GetTempFileNameW(FolderOf(path).c_str(), L"set", 0, name) != 0)
-        return name;
-    error = ::GetLastError();
-    // GetTempFileNameW takes folders of at most MAX_PATH - 14 characters; a fixed name beside the file
-    // serves deeper folders.
-    std::wstring fallback = path + L".new~";
-    ScopedHandle file(::CreateFileW(fallback.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
+// The path of the file an open handle refers to, after every symbolic link; "" when unknown.
+std::wstring FinalPathOf(HANDLE file) {
+    DWORD needed = ::GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    while (needed != 0) {
+        std::wstring name(needed, L'\0');
+        const DWORD length =
+            ::GetFinalPathNameByHandleW(file, name.data(), needed, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            break;
+        if (length < needed) {
+            name.resize(length);
+            return name;
+        }
+        needed = length;
+    }
+    return L"";
+}
+
+// The file a save writes: the one `path` names, or the one its symbolic link points to.
+std::wstring SaveTarget(const std::wstring &path) {
+    const std::wstring extended = ExtendedPath(path);
+    ScopedHandle file(::CreateFileW(extended.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid())
+        return extended; // the checks that follow report why
+    const std::wstring final = FinalPathOf(file.Get());
+    return final.empty() ? extended : ExtendedPath(final);
+}
+
+// A number in decimal digits. std::to_string formats without printf (std::to_wstring would link the
+// printf family into the exe).
+std::wstring Decimal(DWORD value) {
+    const std::string digits = std::to_string(value);
+    return std::wstring(digits.begin(), digits.end());
+}
+
+// Creates a new, empty file next to `target` (its name plus a unique ending) and answers its name
+// and an open handle for writing; "" with the system's error code when it cannot.
+std::wstring CreateTemporaryBeside(const std::wstring &target, HANDLE &file, DWORD &error) {
+    const std::wstring stem = target + L"." + Decimal(::GetCurrentProcessId()) + L"-";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        std::wstring name = stem + Decimal(::GetTickCount() + attempt) + L".tmp";
+        HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file = handle;
+            return name;
+        }
         error = ::GetLastError();
-        return L"";
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return L"";
     }
-    return fallback;
+    return L"";
 }
 
 bool WriteAll(HANDLE file, const std::string &bytes) {
@@ -96,12 +134,22 @@ bool WriteAll(HANDLE file, const std::string &bytes) {
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD written = 0;
-        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
             return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_DISK_FULL); // nothing more fits
+            return false;
+        }
         done += written;
     }
     return true;
 }
+
+// The attributes a file keeps across a replace (what a user or a program can set on it; read-only
+// files are never replaced).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                                  FILE_ATTRIBUTE_TEMPORARY;
 
 } // namespace
 
@@ -185,39 +233,57 @@ bool Win32Clipboard::SetText(WindowHandle owner, const std::wstring &text) {
 // --- Files and folders ---------------------------------------------------------------------
 
 bool Win32FileSystem::FileExists(const std::wstring &path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(ExtendedPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::wstring Win32FileSystem::GetCurrentDir() {
-    const DWORD needed = ::GetCurrentDirectoryW(0, nullptr); // with the terminating NUL
-    if (needed == 0)
-        return L"";
-    std::wstring dir(needed, L'\0');
-    const DWORD length = ::GetCurrentDirectoryW(needed, dir.data());
-    dir.resize(length < needed ? length : 0);
-    return dir;
+    DWORD needed = ::GetCurrentDirectoryW(0, nullptr); // with the terminating NUL
+    while (needed != 0) {
+        std::wstring dir(needed, L'\0');
+        const DWORD length = ::GetCurrentDirectoryW(needed, dir.data());
+        if (length == 0)
+            break;
+        if (length < needed) {
+            dir.resize(length);
+            return dir;
+        }
+        needed = length; // changed in between: ask again with the new length
+    }
+    return L"";
 }
 
 bool Win32FileSystem::SetCurrentDir(const std::wstring &path) {
     return ::SetCurrentDirectoryW(path.c_str()) != FALSE;
 }
 
-bool Win32FileSystem::ReadFile(const std::wstring &path, std::string &bytes) {
-    ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
+bool Win32FileSystem::ReadFile(const std::wstring &path, std::string &bytes, std::uint32_t &error) {
+    error = 0;
+    ScopedHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        error = ::GetLastError();
         return false;
+    }
     LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > (1LL << 31))
+    if (!::GetFileSizeEx(file.Get(), &size)) {
+        error = ::GetLastError();
         return false;
+    }
+    if (size.QuadPart < 0 || size.QuadPart > (1LL << 31)) {
+        error = ERROR_FILE_TOO_LARGE;
+        return false;
+    }
     std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t done = 0;
     while (done < content.size()) {
         DWORD got = 0;
         if (!::ReadFile(file.Get(), content.data() + done, static_cast<DWORD>(content.size() - done), &got,
-                        nullptr))
+                        nullptr)) {
+            error = ::GetLastError();
             return false;
+        }
         if (got == 0)
             break; // the file became shorter while being read
         done += got;
@@ -228,35 +294,82 @@ bool Win32FileSystem::ReadFile(const std::wstring &path, std::string &bytes) {
 }
 
 bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::string &bytes,
-                                         std::wstring &error) {
-    DWORD code = 0;
-    const std::wstring temporary = CreateTemporaryBeside(path, code);
-    if (temporary.empty()) {
-        error = DescribeError(code, path);
+                                         FileError &error) {
+    error = {};
+    const std::wstring target = SaveTarget(path);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        error = {FileStep::Check, ::GetLastError()};
         return false;
     }
-    auto fail = [&](DWORD failure) {
-        ::DeleteFileW(temporary.c_str()); // the old file stays as it was
-        error = DescribeError(failure, path);
+    // Checked here, not left to the replace: Wine replaces a read-only file and drops its attributes.
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        error = {FileStep::Check, ERROR_FILE_READ_ONLY};
+        return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        error = {FileStep::Check, ERROR_ACCESS_DENIED};
+        return false;
+    }
+
+    HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD code = 0;
+    const std::wstring temporary = CreateTemporaryBeside(target, created, code);
+    ScopedHandle file(created);
+    if (temporary.empty()) {
+        error = {FileStep::CreateTemporary, code};
+        return false;
+    }
+    auto fail = [&](FileStep step, DWORD failure) {
+        file.Close(); // a failed close changes nothing here: the file is removed next
+        // The old file stays as it was. A temporary file that cannot be removed is left to the user.
+        (void)::DeleteFileW(temporary.c_str());
+        error = {step, failure};
         return false;
     };
-    {
-        ScopedHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.Valid())
-            return fail(::GetLastError());
-        if (!WriteAll(file.Get(), bytes) || !::FlushFileBuffers(file.Get())) {
-            const DWORD failure = ::GetLastError();
-            file.Close();
-            return fail(failure);
-        }
-        if (!file.Close())
-            return fail(::GetLastError());
-    }
-    if (!::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return fail(::GetLastError());
-    error.clear();
+    if (!WriteAll(file.Get(), bytes))
+        return fail(FileStep::Write, ::GetLastError());
+    if (!::FlushFileBuffers(file.Get()))
+        return fail(FileStep::Flush, ::GetLastError());
+    if (!file.Close())
+        return fail(FileStep::Flush, ::GetLastError());
+
+    // The new file carries the old one's attributes from the moment it takes its place; ReplaceFileW
+    // keeps its permissions (security descriptor) on Windows.
+    const DWORD kept =
+        (attributes & kKeptAttributes) ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileAttributesW(temporary.c_str(), kept))
+        return fail(FileStep::Replace, ::GetLastError());
+    if (!::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                        nullptr))
+        return fail(FileStep::Replace, ::GetLastError());
+    // Not every implementation carries the attributes over (Wine's drops them): check, and set them.
+    const DWORD now = ::GetFileAttributesW(target.c_str());
+    if (now != INVALID_FILE_ATTRIBUTES && (now & kKeptAttributes) != (kept & kKeptAttributes))
+        (void)::SetFileAttributesW(target.c_str(), kept); // the content is saved; nothing better to do
     return true;
+}
+
+// --- One copy at a time ------------------------------------------------------------------
+
+bool Win32Instances::ClaimFirstCopy(const std::wstring &name) {
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, (L"Local\\" + name).c_str());
+    if (!mutex)
+        return true; // nothing tells of another copy: this one runs
+    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(mutex);
+        return false;
+    }
+    return true; // the handle stays open until the process ends, on purpose: it marks the first copy
+}
+
+void Win32Instances::CallFirstCopy(const std::wstring &message) {
+    const UINT id = ::RegisterWindowMessageW(message.c_str());
+    if (id == 0)
+        return; // no way to reach the other copy: it stays where it is
+    // This process was just started by the user and may take the foreground; it passes that on.
+    (void)::AllowSetForegroundWindow(ASFW_ANY);     // without it the window only flashes its button
+    (void)::PostMessageW(HWND_BROADCAST, id, 0, 0); // a copy that is ending does not need it
 }
 
 // --- Message boxes -------------------------------------------------------------------------

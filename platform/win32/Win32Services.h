@@ -33,8 +33,14 @@ class Win32FileSystem final : public IFileSystem {
     bool FileExists(const std::wstring &path) override;
     std::wstring GetCurrentDir() override;
     bool SetCurrentDir(const std::wstring &path) override;
-    bool ReadFile(const std::wstring &path, std::string &bytes) override;
-    bool ReplaceFileContent(const std::wstring &path, const std::string &bytes, std::wstring &error) override;
+    bool ReadFile(const std::wstring &path, std::string &bytes, std::uint32_t &error) override;
+    bool ReplaceFileContent(const std::wstring &path, const std::string &bytes, FileError &error) override;
+};
+
+class Win32Instances final : public IInstances {
+  public:
+    bool ClaimFirstCopy(const std::wstring &name) override;
+    void CallFirstCopy(const std::wstring &message) override;
 };
 
 class Win32MessageBoxes final : public IMessageBoxes {

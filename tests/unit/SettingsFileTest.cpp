@@ -155,30 +155,96 @@ TEST_F(AppTest, MissingFileIsReportedAtStartAndExitAndNeverCreated) {
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(AppTest, FailedSaveKeepsTheOldBytesAndIsReported) {
-    for (int failure : {1, 2, 3}) {
-        SCOPED_TRACE(failure);
+// Every file in the fake file system but `set`: what a save left behind.
+static std::vector<std::wstring> FilesBesideSet(const fake::FakeFiles& files) {
+    std::vector<std::wstring> others;
+    for (const auto& [path, bytes] : files.files)
+        if (path != L"C:\\Vorlen\\set") others.push_back(path);
+    return others;
+}
+
+TEST_F(AppTest, AFailedSaveKeepsTheOldBytesRemovesTheTemporaryAndSaysWhy) {
+    using plat::FileStep;
+    const struct {
+        FileStep step;
+        std::uint32_t code;
+        bool temporaryCreated;
+        const wchar_t* reason;
+    } cases[] = {
+        {FileStep::Check, plat::ERROR_FILENAME_EXCED_RANGE, false, L"路径太长"},
+        {FileStep::CreateTemporary, plat::ERROR_ACCESS_DENIED, false, L"拒绝访问（没有权限）"},
+        {FileStep::Write, plat::ERROR_DISK_FULL, true, L"磁盘已满"},
+        {FileStep::Flush, plat::ERROR_HANDLE_DISK_FULL, true, L"磁盘已满"},
+        {FileStep::Replace, plat::ERROR_SHARING_VIOLATION, true, L"文件正被另一个程序使用"},
+    };
+    const std::string old = "1280 720\r\n800 600\r\n1 1 1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
         TearDown();
         ResetProgramState();
-        platform.files.files[L"C:\\Vorlen\\set"] = "1280 720\r\n800 600\r\n1 1 1";
-        platform.files.failReplace = 0;
+        platform.files.files = {{L"C:\\Vorlen\\set", old}};
+        platform.files.temporaries.clear();
+        platform.files.failAt = FileStep::None;
         Start();
-        platform.files.failReplace = failure;
+        platform.files.failAt = c.step;
+        platform.files.failCode = c.code;
         CustomWidth1 = 640;
         UserClick(Form1->baocun);
-        EXPECT_EQ(SetFile(), "1280 720\r\n800 600\r\n1 1 1");
+        EXPECT_EQ(SetFile(), old);
+        EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
+        EXPECT_EQ(platform.files.temporaries.size(), c.temporaryCreated ? 1u : 0u);
+        const std::wstring report =
+            std::wstring(L"无法保存设置文件 C:\\Vorlen\\set：") + c.reason + L"。原文件保持不变。";
         ASSERT_EQ(platform.boxes.shown.size(), 1u);
         const auto& box = platform.boxes.shown[0];
+        EXPECT_EQ(box.text, report); // no full stop after the full-width one
         EXPECT_EQ(box.caption, kAppTitle);
         EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR);
-        EXPECT_EQ(box.text.back(), L'.');
         // Exit reports it too and still ends the program.
         platform.boxes.shown.clear();
         Close();
-        EXPECT_EQ(platform.boxes.shown.size(), 1u);
+        EXPECT_EQ(Boxes(), std::vector<std::wstring>{report});
         EXPECT_TRUE(Application->Terminated());
-        EXPECT_EQ(SetFile(), "1280 720\r\n800 600\r\n1 1 1");
+        EXPECT_EQ(SetFile(), old);
+        EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
     }
+}
+
+TEST_F(AppTest, AReadOnlySettingsFileIsNeverWrittenAndTheExitGoesOn) {
+    const std::uint32_t attributes = fake::FakeFiles::kReadOnly | fake::FakeFiles::kHidden;
+    platform.files.attributes[L"C:\\Vorlen\\set"] = attributes;
+    Start();
+    UserClick(Form1->gengaiqueren); // a change the save would write
+    Close();
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"无法保存设置文件 C:\\Vorlen\\set：文件是只读的。原文件保持不变。"});
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(SetFile(), kDefaultSettings);
+    EXPECT_EQ(platform.files.attributes[L"C:\\Vorlen\\set"], attributes);
+    EXPECT_TRUE(platform.files.temporaries.empty());
+}
+
+TEST(FileErrorReason, NamesTheCauseFromTheSystemsCode) {
+    const struct {
+        std::uint32_t code;
+        const wchar_t* reason;
+    } cases[] = {
+        {plat::ERROR_FILE_READ_ONLY, L"文件是只读的"},
+        {plat::ERROR_WRITE_PROTECT, L"文件是只读的"},
+        {plat::ERROR_ACCESS_DENIED, L"拒绝访问（没有权限）"},
+        {plat::ERROR_SHARING_VIOLATION, L"文件正被另一个程序使用"},
+        {plat::ERROR_LOCK_VIOLATION, L"文件正被另一个程序使用"},
+        {plat::ERROR_UNABLE_TO_REMOVE_REPLACED, L"文件正被另一个程序使用"},
+        {plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT, L"文件正被另一个程序使用"},
+        {plat::ERROR_DISK_FULL, L"磁盘已满"},
+        {plat::ERROR_HANDLE_DISK_FULL, L"磁盘已满"},
+        {plat::ERROR_FILENAME_EXCED_RANGE, L"路径太长"},
+        {plat::ERROR_FILE_TOO_LARGE, L"文件太大"},
+        {plat::ERROR_FILE_NOT_FOUND, L"找不到文件"},
+        {plat::ERROR_PATH_NOT_FOUND, L"找不到文件夹"},
+        {plat::ERROR_INVALID_NAME, L"文件名无效"},
+        {1117, L"系统错误 1117"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileErrorReason(c.code), c.reason) << c.code;
 }
 
 TEST_F(AppTest, UnreadableFileIsReportedByTheDefaultReport) {
@@ -187,6 +253,7 @@ TEST_F(AppTest, UnreadableFileIsReportedByTheDefaultReport) {
     platform.boxes.shown.clear();
     UserClick(Form1->congdiaoru);
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
+    EXPECT_EQ(platform.boxes.shown[0].text, L"无法读取设置文件 C:\\Vorlen\\set：拒绝访问（没有权限）。");
     EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK | plat::MB_ICONERROR);
     EXPECT_EQ(Current(), kDefaults);
 }

@@ -80,6 +80,9 @@ TEST(WithFullStop, AddsOneUnlessTheTextEndsInOne) {
         {L"Done.", L"Done."},
         {L"Why?", L"Why?."},
         {L"文件不存在", L"文件不存在."},
+        {L"原文件保持不变。", L"原文件保持不变。"},
+        {L"设置文件数据有错误！", L"设置文件数据有错误！"},
+        {L"ends in a comma，", L"ends in a comma，."},
         {L"a.b", L"a.b."},
         {L"", L""},
     };

@@ -498,6 +498,60 @@ int CmdTooltipTexts(const Args &) {
 
 // ---- keeper ----
 
+// Log-off as the system does it to a program: every top-level window of the process that owns the
+// window titled `title` is asked (WM_QUERYENDSESSION), then told (WM_ENDSESSION with TRUE), and then
+// the process is ended. A message box the program shows meanwhile would hold up the session's end: it
+// fails the command (with its text) once the windows have had their time.
+int CmdEndSession(const Args &args) {
+    HWND wnd = FindMainWindow(args[0]);
+    if (!wnd)
+        return NoWindow(args[0]);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!process)
+        return Fail(L"cannot open process " + std::to_wstring(pid));
+    std::vector<HWND> windows;
+    for (HWND top : TopLevelWindows()) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(top, &owner);
+        if (owner == pid)
+            windows.push_back(top);
+    }
+    int agreed = 0;
+    for (HWND top : windows) {
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutW(top, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer) &&
+            answer == 0) {
+            CloseHandle(process);
+            return Fail(L"window " + Hex(reinterpret_cast<UINT_PTR>(top)) + L" refused the log-off");
+        }
+        ++agreed;
+    }
+    for (HWND top : windows) {
+        DWORD_PTR answer = 0;
+        // A window the program destroyed meanwhile (it is ending) answers nothing: that is fine. Windows
+        // gives a window about five seconds before it tells the user that a program holds up the end.
+        SendMessageTimeoutW(top, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000, &answer);
+    }
+    std::wstring boxes;
+    for (HWND top : TopLevelWindows()) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(top, &owner);
+        if (owner == pid && IsWindowVisible(top) && IsMessageBox(top))
+            boxes += L" \"" + TextOf(MessageBoxText(top)) + L"\"";
+    }
+    TerminateProcess(process, 0); // fails only when the process has ended by itself already
+    const bool ended = WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    if (!ended)
+        return Fail(L"the process did not end");
+    if (!boxes.empty())
+        return Fail(L"the program showed a message box during the log-off:" + boxes);
+    OutLine(L"ended: " + std::to_wstring(agreed) + L" windows agreed");
+    return kOk;
+}
+
 int CmdKeep(const Args &) {
     // A hidden window and a message loop: a program on the desktop that keeps it open.
     WNDCLASSW cls{};
@@ -552,6 +606,7 @@ const std::map<std::wstring, Command> &Commands() {
         {L"tray-rect", {L"tray-rect", 0, 0, CmdTrayRect}},
         {L"tray-icons", {L"tray-icons", 0, 0, CmdTrayIcons}},
         {L"tooltip-texts", {L"tooltip-texts", 0, 0, CmdTooltipTexts}},
+        {L"end-session", {L"end-session <title>", 1, 1, CmdEndSession}},
         {L"keep", {L"keep", 0, 0, CmdKeep}},
     };
     return commands;

@@ -1,0 +1,75 @@
+#include "app/SettingsFormat.h"
+
+#include "classlib/SysUtils.h"
+
+bool ReadSettingsValues(const std::string &bytes, SettingsValues &out) {
+    std::size_t end = bytes.find('\x1a');
+    if (end == std::string::npos)
+        end = bytes.size();
+    const auto separator = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]) <= 32; };
+    SettingsValues read;
+    std::size_t pos = 0;
+    for (std::int32_t &value : read.values) {
+        while (pos < end && separator(pos))
+            ++pos;
+        if (pos >= end) {
+            value = 0; // the data ends first: the value reads as 0
+            continue;
+        }
+        const std::size_t start = pos;
+        while (pos < end && !separator(pos))
+            ++pos;
+        std::wstring run;
+        for (std::size_t k = start; k < pos; ++k)
+            run += static_cast<wchar_t>(static_cast<unsigned char>(bytes[k]));
+        if (!TryStrToInt(run, value))
+            return false;
+    }
+    out = read;
+    return true;
+}
+
+std::string FormatSettings(std::int32_t w1, std::int32_t h1, std::int32_t w2, std::int32_t h2, bool o1,
+                           bool o2, bool o3) {
+    auto n = [](std::int64_t v) { return std::to_string(v); };
+    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+    return n(w1) + " " + n(h1) + "\r\n" + n(w2) + " " + n(h2) + "\r\n" + b(o1) + " " + b(o2) + " " + b(o3);
+}
+
+std::wstring FileErrorReason(std::uint32_t code) {
+    switch (code) {
+    case plat::ERROR_FILE_READ_ONLY:
+    case plat::ERROR_WRITE_PROTECT:
+        return L"文件是只读的";
+    case plat::ERROR_ACCESS_DENIED:
+        return L"拒绝访问（没有权限）";
+    case plat::ERROR_SHARING_VIOLATION:
+    case plat::ERROR_LOCK_VIOLATION:
+    case plat::ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        return L"文件正被另一个程序使用";
+    case plat::ERROR_DISK_FULL:
+    case plat::ERROR_HANDLE_DISK_FULL:
+        return L"磁盘已满";
+    case plat::ERROR_FILENAME_EXCED_RANGE:
+        return L"路径太长";
+    case plat::ERROR_FILE_TOO_LARGE:
+        return L"文件太大";
+    case plat::ERROR_FILE_NOT_FOUND:
+        return L"找不到文件";
+    case plat::ERROR_PATH_NOT_FOUND:
+        return L"找不到文件夹";
+    case plat::ERROR_INVALID_NAME:
+        return L"文件名无效";
+    default:
+        return L"系统错误 " + IntToStr(code);
+    }
+}
+
+std::wstring LoadFailureText(const std::wstring &path, std::uint32_t code) {
+    return L"无法读取设置文件 " + path + L"：" + FileErrorReason(code) + L"。";
+}
+
+std::wstring SaveFailureText(const std::wstring &path, const plat::FileError &error) {
+    return L"无法保存设置文件 " + path + L"：" + FileErrorReason(error.code) + L"。原文件保持不变。";
+}
