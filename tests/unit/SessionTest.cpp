@@ -22,8 +22,10 @@ class SessionTest : public AppTest {
 
     // As the system ends a session: every top-level window is asked, then told.
     std::vector<std::intptr_t> EndSession(std::uintptr_t ending) {
-        const std::vector<plat::WindowHandle> windows = {Application->Handle(), Form1->Handle(),
-                                                         Form2->Handle(), AboutBox->Handle()};
+        // The dialog and the About box have windows only once they have been shown.
+        std::vector<plat::WindowHandle> windows = {Application->Handle(), Form1->Handle()};
+        for (plat::WindowHandle w : {Form2->Handle(), AboutBox->Handle()})
+            if (w != 0) windows.push_back(w);
         std::vector<std::intptr_t> answers;
         for (plat::WindowHandle w : windows)
             answers.push_back(ui.Deliver(w, win::WM_QUERYENDSESSION, 0, 0));
@@ -38,7 +40,7 @@ class SessionTest : public AppTest {
 TEST_F(SessionTest, LogOffRestoresTheDisplaySavesAndEndsWithoutAMessage) {
     Start();
     ChangeThings();
-    EXPECT_EQ(EndSession(kTrue), (std::vector<std::intptr_t>{1, 1, 1, 1})); // every window agrees
+    EXPECT_EQ(EndSession(kTrue), (std::vector<std::intptr_t>{1, 1})); // every window agrees
     EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
     EXPECT_EQ(platform.display.Changes().size(), 2u); // the restore ran once, not once per window
     EXPECT_EQ(SetFile(), "1024 600\r\n800 480\r\n1 1 0");
