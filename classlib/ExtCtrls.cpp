@@ -23,8 +23,9 @@ void TShape::Paint(TCanvas& canvas) {
     const int penWidth = pen_.Width();
     const int x = penWidth / 2;
     const int y = x;
-    int w = Width() - penWidth + 1;
-    int h = Height() - penWidth + 1;
+    const TRect surface = ClientRect();
+    int w = surface.right - penWidth + 1;
+    int h = surface.bottom - penWidth + 1;
     if (penWidth == 0) {
         --w;
         --h;

@@ -136,6 +136,23 @@ void TForm::FrameSize(int& width, int& height) const {
 
 void TForm::ApplyClientSize() {
     if (clientWidth_ < 0 || clientHeight_ < 0) return;
+    if (plat::IUi *ui = Ui(); ui && HandleAllocated()) {
+        // In device pixels, so that the client area is exactly the designed one scaled: the frame
+        // does not scale with the DPI the way the layout does.
+        const plat::Rect outer = ui->GetWindowRect(Handle());
+        const plat::Rect client = ui->GetClientRect(Handle());
+        const int width = Scale(clientWidth_) + (outer.right - outer.left) - (client.right - client.left);
+        const int height = Scale(clientHeight_) + (outer.bottom - outer.top) - (client.bottom - client.top);
+        if (width == outer.right - outer.left && height == outer.bottom - outer.top)
+            return;
+        width_ = Unscale(width);
+        height_ = Unscale(height);
+        mirroring_ = true;
+        ui->SetBounds(Handle(), Scale(Left()), Scale(Top()), width, height);
+        mirroring_ = false;
+        Invalidate();
+        return;
+    }
     int frameWidth, frameHeight;
     FrameSize(frameWidth, frameHeight);
     SetBounds(Left(), Top(), clientWidth_ + frameWidth, clientHeight_ + frameHeight);
@@ -343,6 +360,27 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         if (TButton* button = DefaultButton()) {
             m.result = static_cast<std::intptr_t>(win::MakeWParam(static_cast<std::uint32_t>(button->ControlId()),
                                                                   static_cast<std::uint32_t>(win::DC_HASDEFID)));
+            return true;
+        }
+        break;
+    case win::WM_DPICHANGED:
+        // Moved to a monitor with another scaling: the whole layout again at the new DPI (fonts
+        // too), in the rectangle the system suggests.
+        if (ui && HandleAllocated() && window == Handle() && m.lParam != 0) {
+            const plat::Rect suggested = *reinterpret_cast<const plat::Rect *>(m.lParam);
+            const int width = suggested.right - suggested.left, height = suggested.bottom - suggested.top;
+            left_ = Unscale(suggested.left);
+            top_ = Unscale(suggested.top);
+            width_ = Unscale(width);
+            height_ = Unscale(height);
+            mirroring_ = true;
+            ui->SetBounds(Handle(), suggested.left, suggested.top, width, height);
+            mirroring_ = false;
+            MirrorFont();
+            Invalidate();
+            for (TControl *c : Controls())
+                c->RescaleForDpi();
+            m.result = 0;
             return true;
         }
         break;
