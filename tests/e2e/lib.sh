@@ -11,6 +11,7 @@
 #   E2E_CACHE    the prepared Wine prefix kept between runs  (default ~/.cache/vorlen-e2e)
 #   E2E_TIMEOUT  seconds a wait may take before it fails     (default 30)
 #   E2E_APP_LANG locale the program runs under               (default C.UTF-8)
+#   E2E_DPI      the prefix's system DPI (96 = 100 %, 144 = 150 %); each DPI has its own cached prefix
 #   E2E_KEEP_RUN set to 1 to keep the session folder (prefix copy, logs) after the run
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,7 +19,8 @@ E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${E2E_CACHE:=$HOME/.cache/vorlen-e2e}"
 : "${E2E_TIMEOUT:=30}"
 : "${E2E_APP_LANG:=C.UTF-8}"
-export E2E_OUT E2E_CACHE E2E_TIMEOUT E2E_APP_LANG
+: "${E2E_DPI:=96}"
+export E2E_OUT E2E_CACHE E2E_TIMEOUT E2E_APP_LANG E2E_DPI
 
 E2E_DESKTOP=vorlen
 E2E_SCREEN=1280x800
@@ -221,12 +223,29 @@ EOF
 @="txtfile"
 
 EOF
+    # Another scaling: the system DPI a per-monitor-aware program then draws at.
+    if [ "$E2E_DPI" != 96 ]; then
+        cat <<EOF
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:$(printf '%08x' "$E2E_DPI")
+
+[HKEY_CURRENT_CONFIG\\Software\\Fonts]
+"LogPixels"=dword:$(printf '%08x' "$E2E_DPI")
+
+EOF
+    fi
+}
+
+# The prepared prefix in the cache for the DPI of the session.
+e2e_template_dir() {
+    if [ "$E2E_DPI" == 96 ]; then echo "$E2E_CACHE/prefix"; else echo "$E2E_CACHE/prefix-dpi$E2E_DPI"; fi
 }
 
 # Builds the prepared prefix in the cache once (and again when Wine or these settings change). Several
 # runs may share the cache: a lock serialises the building.
 e2e_prepare_template() {
-    local tpl=$E2E_CACHE/prefix stamp reg lockfd f
+    local tpl stamp reg lockfd f
+    tpl=$(e2e_template_dir)
     mkdir -p "$E2E_CACHE"
     stamp="vorlen-e2e prefix 2; $(wine --version); $(e2e_registry_text | cksum)"
     exec {lockfd}>"$E2E_CACHE/prefix.lock"
@@ -308,7 +327,7 @@ e2e_setup() {
     export E2E_BIN=$E2E_SESSION_DIR/bin
     e2e_start_xvfb || exit 1
     e2e_prepare_template || exit 1
-    e2e_copy_prefix "$E2E_CACHE/prefix" "$E2E_SESSION_DIR/prefix"
+    e2e_copy_prefix "$(e2e_template_dir)" "$E2E_SESSION_DIR/prefix"
     export WINEPREFIX=$E2E_SESSION_DIR/prefix
     e2e_log "session: DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX"
 }
