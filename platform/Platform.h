@@ -60,10 +60,12 @@ static_assert(offsetof(DevModeA, dmFields) == 40);
 static_assert(offsetof(DevModeA, dmBitsPerPel) == 104);
 static_assert(offsetof(DevModeA, dmPelsWidth) == 108);
 static_assert(offsetof(DevModeA, dmPelsHeight) == 112);
+static_assert(offsetof(DevModeA, dmDisplayFrequency) == 120);
 
 constexpr std::uint32_t DM_BITSPERPEL = 0x00040000;
 constexpr std::uint32_t DM_PELSWIDTH = 0x00080000;
 constexpr std::uint32_t DM_PELSHEIGHT = 0x00100000;
+constexpr std::uint32_t DM_DISPLAYFREQUENCY = 0x00400000;
 
 // ChangeDisplaySettings results.
 constexpr long DISP_CHANGE_SUCCESSFUL = 0;
@@ -84,6 +86,9 @@ public:
     virtual int ScreenHeight() = 0;
     // EnumDisplaySettingsA(NULL, 0, &record): mode number 0, the first entry of the mode list.
     virtual bool EnumMode0(DevModeA& record) = 0;
+    // EnumDisplaySettingsA(NULL, modeNumber, &record): entry `modeNumber` of the driver's mode list
+    // (0, 1, 2 ... until it answers false).
+    virtual bool EnumModeNumber(std::uint32_t modeNumber, DevModeA &record) = 0;
     // EnumDisplaySettingsA(NULL, ENUM_CURRENT_SETTINGS, &record): the mode in force.
     virtual bool EnumCurrentMode(DevModeA& record) = 0;
     // ChangeDisplaySettingsA(&record, 0): for the running desktop only. Returns DISP_CHANGE_*.
