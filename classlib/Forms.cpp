@@ -214,8 +214,14 @@ void TForm::PlaceFirstTime() {
     placedOnce_ = true;
     plat::IUi* ui = Ui();
     if (!ui || position_ == poDesigned) return; // without a window there is no screen to place on
-    const int width = Scale(Width());
-    const int height = Scale(Height());
+    int width = Scale(Width());
+    int height = Scale(Height());
+    if (HandleAllocated()) {
+        // The window's own size: the stored one, scaled back, may be a pixel off at other DPIs.
+        const plat::Rect outer = ui->GetWindowRect(Handle());
+        width = outer.right - outer.left;
+        height = outer.bottom - outer.top;
+    }
     int x = (ui->ScreenWidth() - width) / 2;
     int y = (ui->ScreenHeight() - height) / 2;
     if (position_ == poMainFormCenter) {

@@ -617,6 +617,7 @@ void FakeUi::SetFont(plat::WindowHandle window, const plat::FontDesc& font) {
     if (FakeWindow* w = Live(window)) {
         w->font = font;
         w->hasFont = true;
+        w->fontDpi = DpiForWindow(window);
     }
 }
 

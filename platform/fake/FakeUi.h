@@ -102,6 +102,7 @@ struct FakeWindow {
     std::uint32_t style = 0, exStyle = 0;
     plat::FontDesc font;
     bool hasFont = false;
+    int fontDpi = 0; // the DPI the font was made for (the platform scales its 96-DPI height by it)
     plat::WindowHandle parent = 0; // parent (child window) or owner (top-level)
     plat::IMessageSink* sink = nullptr;
     plat::MenuHandle menu = 0;
