@@ -110,7 +110,14 @@ void TForm::FillCreateParams(plat::CreateParams& params) {
     params.kind = plat::WindowKind::Frame;
     StylesFor(params.style, params.exStyle);
     params.parent = Application ? Application->Handle() : 0; // the owner: the application window
-    params.icon = !icon_.Empty() ? icon_.Handle() : Application ? Application->Icon().Handle() : 0;
+    const TIcon *icon = !icon_.Empty() ? &icon_ : Application ? &Application->Icon() : nullptr;
+    params.icon = icon ? icon->Handle() : 0;
+    // The small image from the same resource at its own size, so that the system need not shrink
+    // the big one (the resource holds the sizes of each scaling).
+    if (plat::IUi *ui = Ui(); ui && icon && !icon->ResourceName().empty()) {
+        smallIcon_.LoadResource(icon->ResourceName(), ui->SmallIconSize(params.parent));
+        params.smallIcon = smallIcon_.Handle();
+    }
 }
 
 void TForm::FrameSize(int& width, int& height) const {
@@ -448,6 +455,10 @@ void TApplication::Initialize() {
     p.height = 0;
     p.sink = &sink_;
     p.icon = icon_.Handle();
+    if (!icon_.ResourceName().empty()) {
+        smallIcon_.LoadResource(icon_.ResourceName(), ui->SmallIconSize(0));
+        p.smallIcon = smallIcon_.Handle();
+    }
     handle_ = ui->CreateWindow(p);
 }
 

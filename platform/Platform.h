@@ -215,6 +215,7 @@ struct CreateParams {
     int id = 0;              // control id of a child window
     IMessageSink* sink = nullptr;
     IconHandle icon = 0;       // big and small icon of a frame window, 0 for the default
+    IconHandle smallIcon = 0;  // the small icon when it is another image, 0: `icon`
     bool messageOnly = false;  // a hidden utility window that still receives broadcasts when false
 };
 
@@ -283,6 +284,9 @@ public:
     virtual void SetFont(WindowHandle window, const FontDesc& font) = 0; // WM_SETFONT with a cached font
     virtual void SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle) = 0;
     virtual int DpiForWindow(WindowHandle window) = 0; // 96 at 100 %
+    // The size of a small icon (title bar, notification area) at the window's DPI, the system's for
+    // window 0 (GetSystemMetricsForDpi SM_CXSMICON): 16 at 100 %.
+    virtual int SmallIconSize(WindowHandle window) = 0;
 
     virtual void GetCursorPos(int& x, int& y) = 0;
     virtual short GetKeyState(int virtualKey) = 0;

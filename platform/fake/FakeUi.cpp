@@ -644,6 +644,10 @@ short FakeUi::GetKeyState(int virtualKey) {
     return state;
 }
 
+int FakeUi::SmallIconSize(plat::WindowHandle) {
+    return (16 * dpi + 48) / 96;
+}
+
 int FakeUi::ScreenWidth() { return screenWidth; }
 int FakeUi::ScreenHeight() { return screenHeight; }
 

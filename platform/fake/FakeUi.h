@@ -239,6 +239,7 @@ public:
     int DpiForWindow(plat::WindowHandle window) override;
     void GetCursorPos(int& x, int& y) override;
     short GetKeyState(int virtualKey) override;
+    int SmallIconSize(plat::WindowHandle window) override; // 16 scaled by `dpi`
     int ScreenWidth() override;
     int ScreenHeight() override;
     plat::MenuHandle CreateMenu(bool popup) override;

@@ -264,7 +264,8 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
                                    params.width, params.height, parent, idOrMenu, ThisModule(), params.sink);
         if (window && params.icon) {
             ::SendMessageW(window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(params.icon));
-            ::SendMessageW(window, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(params.icon));
+            ::SendMessageW(window, WM_SETICON, ICON_SMALL,
+                           static_cast<LPARAM>(params.smallIcon ? params.smallIcon : params.icon));
         }
     } else {
         if (params.kind == WindowKind::Tooltip) {
@@ -421,6 +422,18 @@ int Win32Ui::DpiForWindow(WindowHandle window) {
     ScopedGetDC dc(hwnd);
     const int dpi = dc.Get() ? ::GetDeviceCaps(dc.Get(), LOGPIXELSX) : 0;
     return dpi > 0 ? dpi : 96;
+}
+
+int Win32Ui::SmallIconSize(WindowHandle window) {
+    using MetricsForDpiFunction = int(WINAPI *)(int, UINT);
+    static const auto metricsForDpi =
+        SystemFunction<MetricsForDpiFunction>(L"user32.dll", "GetSystemMetricsForDpi");
+    if (metricsForDpi) {
+        if (const int size = metricsForDpi(SM_CXSMICON, static_cast<UINT>(DpiForWindow(window))); size > 0)
+            return size;
+    }
+    const int size = ::GetSystemMetrics(SM_CXSMICON);
+    return size > 0 ? size : 16;
 }
 
 void Win32Ui::GetCursorPos(int &x, int &y) {

@@ -72,6 +72,7 @@ class Win32Ui final : public IUi {
 
     void GetCursorPos(int &x, int &y) override;
     short GetKeyState(int virtualKey) override;
+    int SmallIconSize(WindowHandle window) override;
     int ScreenWidth() override;
     int ScreenHeight() override;
 

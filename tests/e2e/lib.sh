@@ -188,18 +188,24 @@ e2e_check_tools() {
 }
 
 # Registry settings of the prefix, as the text of a .reg file.
+# The Song faces (宋体 and its kin) are a Song-style font, "AR PL SungtiL GB"; the Hei faces the
+# sans-serif WenQuanYi Zen Hei. The small UI fonts take their Chinese glyphs from the Song font too, as
+# on a Chinese Windows (where they are linked to 宋体): its hinting keeps them crisp at 11 and 12
+# pixels, where WenQuanYi Zen Hei breaks its strokes or blurs. WenQuanYi Zen Hei Sharp comes second,
+# for the few characters the Song font lacks (it has bitmap strikes from 12 pixels up).
 e2e_registry_text() {
-    local hei='"WenQuanYi Zen Hei"' link f
-    link=$(printf '%s\0\0' "wqy-zenhei.ttc,WenQuanYi Zen Hei" | iconv -f UTF-8 -t UTF-16LE |
+    local song='"AR PL SungtiL GB"' hei='"WenQuanYi Zen Hei"' link f
+    link=$(printf '%s\0%s\0\0' "gbsn00lp.ttf,AR PL SungtiL GB" "wqy-zenhei.ttc,WenQuanYi Zen Hei Sharp" |
+        iconv -f UTF-8 -t UTF-16LE |
         od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//; s/ /,/g')
     cat <<EOF
 Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
-"宋体"=$hei
-"SimSun"=$hei
-"新宋体"=$hei
-"NSimSun"=$hei
+"宋体"=$song
+"SimSun"=$song
+"新宋体"=$song
+"NSimSun"=$song
 "黑体"=$hei
 "SimHei"=$hei
 "微软雅黑"=$hei
@@ -247,7 +253,7 @@ e2e_prepare_template() {
     local tpl stamp reg lockfd f
     tpl=$(e2e_template_dir)
     mkdir -p "$E2E_CACHE"
-    stamp="vorlen-e2e prefix 2; $(wine --version); $(e2e_registry_text | cksum)"
+    stamp="vorlen-e2e prefix 3; $(wine --version); $(e2e_registry_text | cksum)"
     exec {lockfd}>"$E2E_CACHE/prefix.lock"
     flock -w 900 "$lockfd" || { echo "e2e: cannot lock $E2E_CACHE/prefix.lock" >&2; return 1; }
     if [ "$(cat "$tpl/.vorlen-e2e-stamp" 2>/dev/null)" != "$stamp" ]; then
@@ -261,7 +267,8 @@ e2e_prepare_template() {
         # TrueType ones: Wine does not link Chinese glyphs into its bitmap fonts (.fon), and with them
         # present "MS Sans Serif" is the bitmap font and shows Chinese as bars.
         mkdir -p "$tpl/drive_c/windows/Fonts"
-        for f in /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc; do
+        for f in /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc \
+            /usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf; do
             [ -f "$f" ] && [ ! -e "$tpl/drive_c/windows/Fonts/$(basename "$f")" ] &&
                 ln -s "$f" "$tpl/drive_c/windows/Fonts/$(basename "$f")"
         done

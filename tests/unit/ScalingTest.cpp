@@ -262,3 +262,41 @@ TEST_F(ScalingTest, DpiChangeLaysTheWindowOutAgain) {
     EXPECT_EQ(Form1->Left(), 300);
     EXPECT_EQ(Form1->Top(), 200);
 }
+
+// The tray images and the windows' small icons come at the small-icon size of the scaling, from the
+// resources' images of that size; the big window icons stay at 32 pixels.
+TEST_F(ScalingTest, IconsComeAtTheSmallIconSizeOfTheScaling) {
+    const struct { int dpi, small; } cases[] = {{96, 16}, {120, 20}, {144, 24}, {192, 32}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dpi);
+        TearDown();
+        ResetProgramState();
+        platform.shell.notifies.clear();
+        ui.ClearCalls();
+        StartAt(c.dpi);
+        for (const auto &call : ui.CallsOf("LoadIconResource"))
+            if (call.text == L"TRAYBULB" || call.text == L"TRAYPC")
+                EXPECT_EQ(call.args[0], c.small) << call.Describe();
+        // Shown in the tray: the icon the shell gets is one of those.
+        Form1->TrayIcon1->SetHide(false);
+        ASSERT_FALSE(platform.shell.notifies.empty());
+        const plat::IconHandle shown = platform.shell.notifies.back().record.hIcon;
+        ASSERT_TRUE(ui.liveIcons.count(shown));
+        EXPECT_EQ(ui.liveIcons[shown].resource, L"TRAYPC");
+        EXPECT_EQ(ui.liveIcons[shown].size, c.small);
+        // The windows: a big and a small image of their own resource.
+        const struct {
+            TForm *form;
+            const wchar_t *resource;
+        } windows[] = {{Form1, L"MAINICON"}, {Form2, L"FORM2ICON"}};
+        for (const auto &w : windows) {
+            const plat::CreateParams &params = ui.Window(w.form->Handle()).params;
+            ASSERT_TRUE(ui.liveIcons.count(params.icon));
+            ASSERT_TRUE(ui.liveIcons.count(params.smallIcon));
+            EXPECT_EQ(ui.liveIcons[params.icon].resource, w.resource);
+            EXPECT_EQ(ui.liveIcons[params.icon].size, 32);
+            EXPECT_EQ(ui.liveIcons[params.smallIcon].resource, w.resource);
+            EXPECT_EQ(ui.liveIcons[params.smallIcon].size, c.small);
+        }
+    }
+}
