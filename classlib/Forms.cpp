@@ -389,6 +389,15 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
             mirroring_ = true;
             ui->SetBounds(Handle(), suggested.left, suggested.top, width, height);
             mirroring_ = false;
+            if (!smallIcon_.Empty()) {
+                // The title bar's image again at the small-icon size of the new DPI; the old one
+                // goes only once the window holds the new one.
+                TIcon fresh;
+                fresh.LoadResource(smallIcon_.ResourceName(), ui->SmallIconSize(Handle()));
+                const TIcon *icon = !icon_.Empty() ? &icon_ : Application ? &Application->Icon() : nullptr;
+                ui->SetWindowIcons(Handle(), icon ? icon->Handle() : 0, fresh.Handle());
+                smallIcon_.Swap(fresh);
+            }
             MirrorFont();
             Invalidate();
             for (TControl *c : Controls())

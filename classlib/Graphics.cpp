@@ -1,4 +1,5 @@
 #include "Graphics.h"
+#include <utility>
 
 namespace {
 
@@ -194,6 +195,11 @@ void TIcon::Assign(const TIcon& other) {
     plat::IUi* ui = plat::Current().ui;
     SetHandle(other.handle_ && ui ? ui->CopyIcon(other.handle_) : 0);
     resourceName_ = other.resourceName_;
+}
+
+void TIcon::Swap(TIcon &other) noexcept {
+    std::swap(handle_, other.handle_);
+    resourceName_.swap(other.resourceName_);
 }
 
 void TIcon::LoadResource(const std::wstring& name, int size) {

@@ -283,6 +283,8 @@ public:
     virtual void Invalidate(WindowHandle window) = 0;
     virtual void SetFont(WindowHandle window, const FontDesc& font) = 0; // WM_SETFONT with a cached font
     virtual void SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle) = 0;
+    // WM_SETICON ICON_BIG and ICON_SMALL of a frame window (the window does not own them).
+    virtual void SetWindowIcons(WindowHandle window, IconHandle big, IconHandle small) = 0;
     virtual int DpiForWindow(WindowHandle window) = 0; // 96 at 100 %
     // The size of a small icon (title bar, notification area) at the window's DPI, the system's for
     // window 0 (GetSystemMetricsForDpi SM_CXSMICON): 16 at 100 %.

@@ -313,6 +313,8 @@ plat::WindowHandle FakeUi::CreateWindow(const plat::CreateParams& params) {
     w.iconic = (params.style & win::WS_MINIMIZE) != 0;
     w.parent = params.parent;
     w.sink = params.sink;
+    w.bigIcon = params.icon;
+    w.smallIcon = params.smallIcon ? params.smallIcon : params.icon;
     windows_[h] = w;
     order_.push_back(h);
     RecordText("CreateWindow", h, params.text,
@@ -626,6 +628,14 @@ void FakeUi::SetStyle(plat::WindowHandle window, std::uint32_t style, std::uint3
     if (FakeWindow* w = Live(window)) {
         w->style = style;
         w->exStyle = exStyle;
+    }
+}
+
+void FakeUi::SetWindowIcons(plat::WindowHandle window, plat::IconHandle big, plat::IconHandle small) {
+    Record("SetWindowIcons", window, {static_cast<std::int64_t>(big), static_cast<std::int64_t>(small)});
+    if (FakeWindow *w = Live(window)) {
+        w->bigIcon = big;
+        w->smallIcon = small;
     }
 }
 

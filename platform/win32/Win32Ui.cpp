@@ -410,6 +410,13 @@ void Win32Ui::SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t e
     RethrowSinkError();
 }
 
+void Win32Ui::SetWindowIcons(WindowHandle window, IconHandle big, IconHandle small) {
+    // The answers are the icons set before, which their owners destroy themselves.
+    ::SendMessageW(ToHwnd(window), WM_SETICON, ICON_BIG, static_cast<LPARAM>(big));
+    ::SendMessageW(ToHwnd(window), WM_SETICON, ICON_SMALL, static_cast<LPARAM>(small));
+    RethrowSinkError();
+}
+
 int Win32Ui::DpiForWindow(WindowHandle window) {
     using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
     static const auto getDpiForWindow =

@@ -491,9 +491,11 @@ TEST_F(AppTest, ResolutionRequestsNameDepthAndRefreshRateOnlyWhenTheModeListOffe
         }
         // The list is read from mode 0 on until it ends or offers the mode.
         std::uint32_t expectedNumber = 0;
-        for (const auto &call : platform.display.calls)
-            if (call.op == "enum")
+        for (const auto &call : platform.display.calls) {
+            if (call.op == "enum") {
                 EXPECT_EQ(call.modeNumber, expectedNumber++);
+            }
+        }
         EXPECT_GT(expectedNumber, 0u);
         EXPECT_TRUE(Boxes().empty());
     }

@@ -247,15 +247,24 @@ TEST_F(ScalingTest, DpiChangeLaysTheWindowOutAgain) {
             EXPECT_EQ(w.fontDpi, step.dpi);
         }
         EXPECT_EQ(ui.Window(Form1->Handle()).fontDpi, step.dpi);
+        // The title bar's image at the small-icon size of the new DPI, the big one kept.
+        const fake::FakeWindow &main = ui.Window(Form1->Handle());
+        ASSERT_TRUE(ui.liveIcons.count(main.smallIcon));
+        EXPECT_EQ(ui.liveIcons[main.smallIcon].resource, L"MAINICON");
+        EXPECT_EQ(ui.liveIcons[main.smallIcon].size, (16 * step.dpi + 48) / 96);
+        ASSERT_TRUE(ui.liveIcons.count(main.bigIcon));
+        EXPECT_EQ(ui.liveIcons[main.bigIcon].size, 32);
         // Painted again at the new size.
         fake::FakeCanvas *canvas = ui.PaintWindow(Form1->zuLabel1->Handle());
         ASSERT_NE(canvas, nullptr);
         EXPECT_EQ(canvas->Of("NearestColor").size(),
                   static_cast<std::size_t>(At(Rectangles()[0], step.dpi).width));
         // The other windows keep their own DPI business: nothing of theirs was touched.
-        for (const auto &call : ui.calls)
-            if (call.op == "SetBounds")
+        for (const auto &call : ui.calls) {
+            if (call.op == "SetBounds") {
                 EXPECT_NE(call.target, Form2->Handle());
+            }
+        }
     }
     EXPECT_EQ(Form1->Width(), 544);
     EXPECT_EQ(Form1->Height(), 486);
@@ -274,9 +283,11 @@ TEST_F(ScalingTest, IconsComeAtTheSmallIconSizeOfTheScaling) {
         platform.shell.notifies.clear();
         ui.ClearCalls();
         StartAt(c.dpi);
-        for (const auto &call : ui.CallsOf("LoadIconResource"))
-            if (call.text == L"TRAYBULB" || call.text == L"TRAYPC")
+        for (const auto &call : ui.CallsOf("LoadIconResource")) {
+            if (call.text == L"TRAYBULB" || call.text == L"TRAYPC") {
                 EXPECT_EQ(call.args[0], c.small) << call.Describe();
+            }
+        }
         // Shown in the tray: the icon the shell gets is one of those.
         Form1->TrayIcon1->SetHide(false);
         ASSERT_FALSE(platform.shell.notifies.empty());
