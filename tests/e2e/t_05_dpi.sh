@@ -29,13 +29,10 @@ black_blocks() {
 # client_shot <title> <file.png>: a screenshot of the window's client area (the frame and the menu
 # bar left out: the system draws those).
 client_shot() {
-    local title=$1 file=$2 outer client ox oy ow oh cx cy cw ch
-    outer=$(vd window-rect "$title") || return 1
-    client=$(vd client-rect "$title") || return 1
-    read -r ox oy ow oh <<<"$outer"
-    read -r cx cy cw ch <<<"$client"
-    import -display "$DISPLAY" -window root -crop "${cw}x${ch}+${cx}+${cy}" +repage "$file"
-    e2e_log "$title: window $outer, client $client"
+    local cx cy cw ch
+    read -r cx cy cw ch <<<"$(vd client-rect "$1")" || return 1
+    [ -n "$ch" ] || return 1
+    import -display "$DISPLAY" -window root -crop "${cw}x${ch}+${cx}+${cy}" +repage "$2"
 }
 
 # gradient_report <file.png> <x> <y> <width> <row>: compares row `row` of the label at x,y (screen)
@@ -61,6 +58,25 @@ gradient_report() {
             END { if (!bad) print (n == w ? "ok" : "only " n " columns") }'
 }
 
+# painted_all_over <title> <file.png>: the window's client area, shot into the file, has no black
+# block. (Waited for: a window just shown may not have painted yet.)
+painted_all_over() {
+    local blocks
+    client_shot "$1" "$2" || return 1
+    blocks=$(black_blocks "$2")
+    echo "$blocks pixels in black blocks"
+    [ "$blocks" == 0 ]
+}
+
+# heading_gradient_ok <file.png>: a screenshot into the file shows the heading's gradient on its row 2.
+heading_gradient_ok() {
+    local report
+    e2e_screenshot "$1" || return 1
+    report=$(gradient_report "$1" "$lx" "$ly" "$lw" 2)
+    echo "$report"
+    [ "$report" == ok ]
+}
+
 work=$(e2e_workdir dpi)
 cp "$E2E_DIST/set" "$work/set"
 e2e_start_app "$E2E_DIST" "$work"
@@ -70,17 +86,15 @@ e2e_mouse_park
 # ---- the main window
 read -r _ _ ow oh <<<"$(vd window-rect "$T")"
 assert_eq "$(scaled 544) $(scaled 486)" "$ow $oh" "the main window is 544 x 486 scaled"
-shot=$E2E_OUT/vorlen-main-144dpi.png
-e2e_screenshot "$shot" "$T"
-client_shot "$T" "$E2E_OUT/vorlen-main-144dpi-client.png"
-assert_eq 0 "$(black_blocks "$E2E_OUT/vorlen-main-144dpi-client.png")" "the main window is painted all over"
+assert_ok "the main window is painted all over" \
+    wait_until "$T_OUT" painted_all_over "$T" "$E2E_OUT/vorlen-main-144dpi-client.png"
+e2e_screenshot "$E2E_OUT/vorlen-main-144dpi.png" "$T"
 
 label=$(vd control-rect "$T" "当前屏幕分辨率设置为")
 read -r lx ly lw lh <<<"$label"
 assert_eq "$(scaled 249) $(scaled 33)" "$lw $lh" "the heading label is 249 x 33 scaled"
-e2e_screenshot "$E2E_OUT/vorlen-label-144dpi.png"
-assert_eq ok "$(gradient_report "$E2E_OUT/vorlen-label-144dpi.png" "$lx" "$ly" "$lw" 2)" \
-    "the gradient runs across all $lw columns"
+assert_ok "the gradient runs across all $lw columns" \
+    wait_until "$T_OUT" heading_gradient_ok "$E2E_OUT/vorlen-label-144dpi.png"
 line=$(convert "$E2E_OUT/vorlen-label-144dpi.png" -crop "$((lw - 2))x1+$((lx + 1))+$((ly + lh - 1))" +repage \
     -unique-colors -depth 8 txt:- | awk '/^[0-9]/ {print $3}' | sort -u | tr '\n' ' ')
 assert_eq "#000000 " "$line" "the bottom line is black along the label's last row"
@@ -89,9 +103,9 @@ assert_eq "#000000 " "$line" "the bottom line is black along the label's last ro
 assert_ok "click 自定义设置" vd click "$T" "$D"
 assert_ok "the dialog appears" vd wait-window "$D" "$T_OUT"
 e2e_mouse_park
+assert_ok "the dialog is painted all over" \
+    wait_until "$T_OUT" painted_all_over "$D" "$E2E_OUT/vorlen-dialog-144dpi-client.png"
 e2e_screenshot "$E2E_OUT/vorlen-dialog-144dpi.png" "$D"
-client_shot "$D" "$E2E_OUT/vorlen-dialog-144dpi-client.png"
-assert_eq 0 "$(black_blocks "$E2E_OUT/vorlen-dialog-144dpi-client.png")" "the dialog is painted all over"
 assert_ok "cancel the dialog" vd close "$D"
 assert_ok "the dialog closes" vd wait-gone "$D" "$T_OUT"
 
@@ -99,9 +113,9 @@ assert_ok "the dialog closes" vd wait-gone "$D" "$T_OUT"
 assert_ok "Help > 关于" vd menu "$T" "帮助" "关于"
 assert_ok "the About box appears" vd wait-window "$A" "$T_OUT"
 e2e_mouse_park
+assert_ok "the About box is painted all over" \
+    wait_until "$T_OUT" painted_all_over "$A" "$E2E_OUT/vorlen-about-144dpi-client.png"
 e2e_screenshot "$E2E_OUT/vorlen-about-144dpi.png" "$A"
-client_shot "$A" "$E2E_OUT/vorlen-about-144dpi-client.png"
-assert_eq 0 "$(black_blocks "$E2E_OUT/vorlen-about-144dpi-client.png")" "the About box is painted all over"
 assert_ok "OK closes the About box" vd click "$A" "OK"
 assert_ok "the About box is hidden" vd wait-gone "$A" "$T_OUT"
 
