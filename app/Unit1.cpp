@@ -25,6 +25,7 @@ plat::DevModeA FreshModeRecord() {
 
 std::int32_t StartWidth;
 std::int32_t StartHeight;
+std::uint32_t StartFrequency;
 std::int32_t StartBitsPerPel;
 std::int32_t ChosenBitsPerPel;
 std::int32_t FoundBitsPerPel;
@@ -54,13 +55,37 @@ void ShowResolutionRefused(std::int32_t width, std::int32_t height) {
 
 constexpr const wchar_t* kErrorCaption = L"出错";
 
+// True when the driver's mode list (mode numbers 0, 1, 2 ... until the query fails) offers width by
+// height at that depth and refresh rate.
+bool ModeListOffers(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t frequency) {
+    plat::DevModeA mode = FreshModeRecord();
+    for (std::uint32_t number = 0; Display().EnumModeNumber(number, mode); ++number) {
+        if (mode.dmPelsWidth == width && mode.dmPelsHeight == height && mode.dmBitsPerPel == bits &&
+            mode.dmDisplayFrequency == frequency)
+            return true;
+    }
+    return false;
+}
+
 // A resolution request: display mode 0 into ModeRecord, then the change to width by height on it.
+// Drivers do not always keep the refresh rate of a change that leaves it out (some fall back to
+// 60 Hz or their lowest): when the mode list offers the size at the depth in force and at
+// `frequency` (0: the refresh rate in force), the request names that depth and refresh rate too.
 // False when the mode query fails (nothing is requested then); `result` is the change's answer.
-bool RequestResolution(std::int32_t width, std::int32_t height, long& result) {
+bool RequestResolution(std::int32_t width, std::int32_t height, std::uint32_t frequency, long &result) {
     if (!Display().EnumMode0(ModeRecord)) return false;
     ModeRecord.dmFields = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
     ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(width);
     ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(height);
+    plat::DevModeA current = FreshModeRecord();
+    if (Display().EnumCurrentMode(current)) {
+        const std::uint32_t wanted = frequency != 0 ? frequency : current.dmDisplayFrequency;
+        if (ModeListOffers(ModeRecord.dmPelsWidth, ModeRecord.dmPelsHeight, current.dmBitsPerPel, wanted)) {
+            ModeRecord.dmFields |= plat::DM_BITSPERPEL | plat::DM_DISPLAYFREQUENCY;
+            ModeRecord.dmBitsPerPel = current.dmBitsPerPel;
+            ModeRecord.dmDisplayFrequency = wanted;
+        }
+    }
     result = Display().ChangeMode(ModeRecord);
     return true;
 }
@@ -69,6 +94,7 @@ bool RequestResolution(std::int32_t width, std::int32_t height, long& result) {
 
 void ResetProgramState() {
     StartWidth = StartHeight = StartBitsPerPel = ChosenBitsPerPel = FoundBitsPerPel = 0;
+    StartFrequency = 0;
     ResolutionChanged = false;
     ModeRecord = FreshModeRecord();
     StartDir.clear();
@@ -91,6 +117,8 @@ void TForm1::FormCreate(TObject*) {
     ChosenBitsPerPel = 16;
     StartWidth = Display().ScreenWidth();
     StartHeight = Display().ScreenHeight();
+    plat::DevModeA start = FreshModeRecord();
+    StartFrequency = Display().EnumCurrentMode(start) ? start.dmDisplayFrequency : 0;
     StaticText1->SetCaption(IntToStr(StartWidth) + L" * " + IntToStr(StartHeight));
     ResolutionChanged = false;
     TrayIcon1->SetHide(true);
@@ -114,7 +142,7 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     if (ResolutionChanged && tuicuzidonghuifu->Checked()) {
         // At exit nothing is reported: a failed query or a refused restore leaves the display as it is.
         long ignored = 0;
-        (void)RequestResolution(StartWidth, StartHeight, ignored);
+        (void)RequestResolution(StartWidth, StartHeight, StartFrequency, ignored);
     }
     if (ChosenBitsPerPel != FoundBitsPerPel && tuicuhuifuyanse->Checked()) {
         ChosenBitsPerPel = FoundBitsPerPel;
@@ -132,7 +160,7 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
 
 void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
     long result = 0;
-    if (!RequestResolution(width, height, result)) {
+    if (!RequestResolution(width, height, 0, result)) {
         ShowMessage(L"系统出错，无法设置分辨率！");
         return;
     }
@@ -147,7 +175,8 @@ void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
 void TForm1::Button1Click(TObject*) {
     if (!ResolutionChanged) return;
     long result = 0;
-    if (!RequestResolution(StartWidth, StartHeight, result)) return; // tried again later or at exit
+    if (!RequestResolution(StartWidth, StartHeight, StartFrequency, result))
+        return; // tried again later or at exit
     if (result != plat::DISP_CHANGE_SUCCESSFUL) {
         ShowResolutionRefused(StartWidth, StartHeight);
         return;

@@ -27,6 +27,8 @@ struct TSettingsFile {
 // ---- Program state -------------------------------------------------------------------------
 extern std::int32_t StartWidth;
 extern std::int32_t StartHeight;
+// The refresh rate of the mode in force at start (0: unknown); the restores ask for it.
+extern std::uint32_t StartFrequency;
 extern std::int32_t StartBitsPerPel;
 extern std::int32_t ChosenBitsPerPel;
 // The depth the desktop really had at start, also when it is none of the six the menu offers

@@ -185,13 +185,28 @@ void TControl::Invalidate() {
     if (plat::IUi* ui = Ui(); ui && handle_) ui->Invalidate(handle_);
 }
 
-int TControl::Scale(int value96) const {
+int TControl::Dpi() const {
     plat::IUi* ui = Ui();
-    if (!ui) return value96;
+    if (!ui)
+        return 96;
     plat::WindowHandle window = handle_;
     for (const TControl* c = this; !window && c; c = c->parent_) window = c->handle_;
     const int dpi = ui->DpiForWindow(window);
-    return dpi == 96 || dpi <= 0 ? value96 : MulDiv(value96, dpi, 96);
+    return dpi > 0 ? dpi : 96;
+}
+
+int TControl::Scale(int value96) const {
+    const int dpi = Dpi();
+    return dpi == 96 ? value96 : MulDiv(value96, dpi, 96);
+}
+
+void TControl::RescaleForDpi() {
+    MirrorBounds();
+    MirrorFont();
+    Invalidate();
+    if (auto *container = dynamic_cast<TWinControl *>(this))
+        for (TControl *c : container->controls_)
+            c->RescaleForDpi();
 }
 
 int TControl::Unscale(int device) const {

@@ -1,7 +1,9 @@
 // Controls: the objects behind every window of a form. A control holds its own properties; when its
 // window exists (a windowing layer is installed and the parent's window exists) every setter also
-// updates the window. Positions and sizes are kept in 96-DPI pixels and scaled to the window's DPI
-// when they are mirrored; font heights go to the platform at 96 DPI (it scales them itself).
+// updates the window. Positions and sizes are kept in 96-DPI pixels (the layout as designed) and
+// scaled to the window's DPI when they are mirrored; font heights go to the platform at 96 DPI (it
+// scales them itself). Everything that meets the window (its rectangle, painting, hit areas) is in
+// device pixels at the window's DPI.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +59,8 @@ public:
     void SetTop(int v) { SetBounds(left_, v, width_, height_); }
     void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
-    TRect ClientRect() const { return {0, 0, width_, height_}; }
+    // The control's surface in device pixels at its window's DPI (what Paint draws on).
+    TRect ClientRect() const { return {0, 0, Scale(width_), Scale(height_)}; }
 
     const std::wstring& Caption() const { return caption_; }
     virtual void SetCaption(const std::wstring& caption);
@@ -107,8 +110,11 @@ public:
     // The form this control sits on (itself for a form), or null.
     TForm* ParentForm();
 
-    // The scale factor of the control's window: DPI / 96 as numerator over 96.
+    // A length of the design (96-DPI pixels) in device pixels at the control's window's DPI
+    // (MulDiv by DPI / 96; the nearest window up the parents when the control has none yet).
     int Scale(int value96) const;
+    // The DPI the control is drawn at: its window's (or the nearest parent's), 96 without windows.
+    int Dpi() const;
 
     // Paints the control on a canvas as its window would at WM_PAINT (the canvas starts with the
     // control's font and a brush of its colour). Used by the window's painting and by tests, which
@@ -142,6 +148,9 @@ protected:
 
     void MirrorBounds();
     void MirrorFont();
+    // After a change of the window's DPI: bounds and font of this control and of every control it
+    // holds mirrored again at the new DPI, and repainted.
+    void RescaleForDpi();
     void MirrorStyle(); // the window's style from the stored one (enabled state included)
     plat::IUi* Ui() const { return plat::Current().ui; }
     TColor EffectiveColor() const;

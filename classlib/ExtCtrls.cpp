@@ -23,8 +23,9 @@ void TShape::Paint(TCanvas& canvas) {
     const int penWidth = pen_.Width();
     const int x = penWidth / 2;
     const int y = x;
-    int w = Width() - penWidth + 1;
-    int h = Height() - penWidth + 1;
+    const TRect surface = ClientRect();
+    int w = surface.right - penWidth + 1;
+    int h = surface.bottom - penWidth + 1;
     if (penWidth == 0) {
         --w;
         --h;
@@ -170,7 +171,10 @@ TImageList::~TImageList() {
 
 int TImageList::AddIconResource(const std::wstring& name) {
     plat::IUi* ui = plat::Current().ui;
-    icons_.push_back(ui ? ui->LoadIconResource(name, width_) : 0);
+    // The list's size is the one at 100 %; the icons come at the system's small-icon size scaled
+    // the same way (16 pixels: the small-icon size itself), as the notification area shows them.
+    const int size = ui ? (width_ * ui->SmallIconSize(0) + 8) / 16 : width_;
+    icons_.push_back(ui ? ui->LoadIconResource(name, size) : 0);
     names_.push_back(name);
     return static_cast<int>(icons_.size()) - 1;
 }

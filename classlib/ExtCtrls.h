@@ -100,7 +100,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     void SetSize(int width, int height) { width_ = width; height_ = height; }
-    // Adds an icon from the exe's resources (by name) at the list's size; answers its index.
+    // Adds an icon from the exe's resources (by name) at the list's size scaled to the system's
+    // small-icon size (16 at 100 %); answers its index.
     int AddIconResource(const std::wstring& name);
     int Count() const { return static_cast<int>(icons_.size()); }
     // Puts image `index` into `icon` (a copy). An index outside the list leaves the icon empty.

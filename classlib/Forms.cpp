@@ -109,7 +109,14 @@ void TForm::FillCreateParams(plat::CreateParams& params) {
     params.kind = plat::WindowKind::Frame;
     StylesFor(params.style, params.exStyle);
     params.parent = Application ? Application->Handle() : 0; // the owner: the application window
-    params.icon = !icon_.Empty() ? icon_.Handle() : Application ? Application->Icon().Handle() : 0;
+    const TIcon *icon = !icon_.Empty() ? &icon_ : Application ? &Application->Icon() : nullptr;
+    params.icon = icon ? icon->Handle() : 0;
+    // The small image from the same resource at its own size, so that the system need not shrink
+    // the big one (the resource holds the sizes of each scaling).
+    if (plat::IUi *ui = Ui(); ui && icon && !icon->ResourceName().empty()) {
+        smallIcon_.LoadResource(icon->ResourceName(), ui->SmallIconSize(params.parent));
+        params.smallIcon = smallIcon_.Handle();
+    }
 }
 
 void TForm::FrameSize(int& width, int& height) const {
@@ -135,6 +142,23 @@ void TForm::FrameSize(int& width, int& height) const {
 
 void TForm::ApplyClientSize() {
     if (clientWidth_ < 0 || clientHeight_ < 0) return;
+    if (plat::IUi *ui = Ui(); ui && HandleAllocated()) {
+        // In device pixels, so that the client area is exactly the designed one scaled: the frame
+        // does not scale with the DPI the way the layout does.
+        const plat::Rect outer = ui->GetWindowRect(Handle());
+        const plat::Rect client = ui->GetClientRect(Handle());
+        const int width = Scale(clientWidth_) + (outer.right - outer.left) - (client.right - client.left);
+        const int height = Scale(clientHeight_) + (outer.bottom - outer.top) - (client.bottom - client.top);
+        if (width == outer.right - outer.left && height == outer.bottom - outer.top)
+            return;
+        width_ = Unscale(width);
+        height_ = Unscale(height);
+        mirroring_ = true;
+        ui->SetBounds(Handle(), Scale(Left()), Scale(Top()), width, height);
+        mirroring_ = false;
+        Invalidate();
+        return;
+    }
     int frameWidth, frameHeight;
     FrameSize(frameWidth, frameHeight);
     SetBounds(Left(), Top(), clientWidth_ + frameWidth, clientHeight_ + frameHeight);
@@ -196,8 +220,14 @@ void TForm::PlaceFirstTime() {
     placedOnce_ = true;
     plat::IUi* ui = Ui();
     if (!ui || position_ == poDesigned) return; // without a window there is no screen to place on
-    const int width = Scale(Width());
-    const int height = Scale(Height());
+    int width = Scale(Width());
+    int height = Scale(Height());
+    if (HandleAllocated()) {
+        // The window's own size: the stored one, scaled back, may be a pixel off at other DPIs.
+        const plat::Rect outer = ui->GetWindowRect(Handle());
+        width = outer.right - outer.left;
+        height = outer.bottom - outer.top;
+    }
     int x = (ui->ScreenWidth() - width) / 2;
     int y = (ui->ScreenHeight() - height) / 2;
     if (position_ == poMainFormCenter) {
@@ -352,6 +382,36 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
             return true;
         }
         break;
+    case win::WM_DPICHANGED:
+        // Moved to a monitor with another scaling: the whole layout again at the new DPI (fonts
+        // too), in the rectangle the system suggests.
+        if (ui && HandleAllocated() && window == Handle() && m.lParam != 0) {
+            const plat::Rect suggested = *reinterpret_cast<const plat::Rect *>(m.lParam);
+            const int width = suggested.right - suggested.left, height = suggested.bottom - suggested.top;
+            left_ = Unscale(suggested.left);
+            top_ = Unscale(suggested.top);
+            width_ = Unscale(width);
+            height_ = Unscale(height);
+            mirroring_ = true;
+            ui->SetBounds(Handle(), suggested.left, suggested.top, width, height);
+            mirroring_ = false;
+            if (!smallIcon_.Empty()) {
+                // The title bar's image again at the small-icon size of the new DPI; the old one
+                // goes only once the window holds the new one.
+                TIcon fresh;
+                fresh.LoadResource(smallIcon_.ResourceName(), ui->SmallIconSize(Handle()));
+                const TIcon *icon = !icon_.Empty() ? &icon_ : Application ? &Application->Icon() : nullptr;
+                ui->SetWindowIcons(Handle(), icon ? icon->Handle() : 0, fresh.Handle());
+                smallIcon_.Swap(fresh);
+            }
+            MirrorFont();
+            Invalidate();
+            for (TControl *c : Controls())
+                c->RescaleForDpi();
+            m.result = 0;
+            return true;
+        }
+        break;
     case win::WM_MOVE:
     case win::WM_SIZE:
         // The user moved or sized the window: keep the stored place (not while minimised).
@@ -411,6 +471,10 @@ void TApplication::Initialize() {
     p.height = 0;
     p.sink = &sink_;
     p.icon = icon_.Handle();
+    if (!icon_.ResourceName().empty()) {
+        smallIcon_.LoadResource(icon_.ResourceName(), ui->SmallIconSize(0));
+        p.smallIcon = smallIcon_.Handle();
+    }
     handle_ = ui->CreateWindow(p);
 }
 

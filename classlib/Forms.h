@@ -85,6 +85,7 @@ private:
     TPosition position_ = poDesigned;
     TMainMenu* menu_ = nullptr;
     TIcon icon_;
+    TIcon smallIcon_; // the title bar's image, at the small-icon size of the DPI
     bool placedOnce_ = false;
     TControl* activeControl_ = nullptr;
     int clientWidth_ = -1, clientHeight_ = -1;
@@ -183,6 +184,7 @@ private:
     std::wstring title_;
     plat::WindowHandle handle_ = 0;
     TIcon icon_;
+    TIcon smallIcon_; // the taskbar button's image, at the small-icon size of the DPI
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
     std::vector<TWindowHook> hooks_;

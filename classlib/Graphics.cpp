@@ -1,4 +1,5 @@
 #include "Graphics.h"
+#include <utility>
 
 namespace {
 
@@ -186,15 +187,23 @@ void TIcon::SetHandle(plat::IconHandle handle) {
         if (plat::IUi* ui = plat::Current().ui) ui->DestroyIcon(handle_);
     }
     handle_ = handle;
+    resourceName_.clear();
 }
 
 void TIcon::Assign(const TIcon& other) {
     if (&other == this) return;
     plat::IUi* ui = plat::Current().ui;
     SetHandle(other.handle_ && ui ? ui->CopyIcon(other.handle_) : 0);
+    resourceName_ = other.resourceName_;
+}
+
+void TIcon::Swap(TIcon &other) noexcept {
+    std::swap(handle_, other.handle_);
+    resourceName_.swap(other.resourceName_);
 }
 
 void TIcon::LoadResource(const std::wstring& name, int size) {
     plat::IUi* ui = plat::Current().ui;
     SetHandle(ui ? ui->LoadIconResource(name, size) : 0);
+    resourceName_ = name;
 }

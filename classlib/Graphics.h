@@ -143,7 +143,11 @@ public:
     void Assign(const TIcon& other);
     void LoadResource(const std::wstring& name, int size); // from the exe's resources
     bool Empty() const { return handle_ == 0; }
+    void Swap(TIcon &other) noexcept; // exchanges the images (and where they came from)
+    // The resource the image was loaded from (empty for any other image).
+    const std::wstring &ResourceName() const { return resourceName_; }
 
-private:
+  private:
     plat::IconHandle handle_ = 0;
+    std::wstring resourceName_;
 };

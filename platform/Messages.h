@@ -46,6 +46,9 @@ constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x0206;
 constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
 constexpr std::uint32_t WM_MBUTTONDBLCLK = 0x0209;
+// wParam: the new DPI in both words; lParam: the suggested outer rectangle (a RECT, the layout of
+// plat::Rect), in device pixels at the new DPI.
+constexpr std::uint32_t WM_DPICHANGED = 0x02E0;
 constexpr std::uint32_t WM_USER = 0x0400;
 constexpr std::uint32_t DM_GETDEFID = WM_USER + 0;
 constexpr std::uintptr_t DC_HASDEFID = 0x534B;

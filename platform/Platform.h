@@ -60,10 +60,12 @@ static_assert(offsetof(DevModeA, dmFields) == 40);
 static_assert(offsetof(DevModeA, dmBitsPerPel) == 104);
 static_assert(offsetof(DevModeA, dmPelsWidth) == 108);
 static_assert(offsetof(DevModeA, dmPelsHeight) == 112);
+static_assert(offsetof(DevModeA, dmDisplayFrequency) == 120);
 
 constexpr std::uint32_t DM_BITSPERPEL = 0x00040000;
 constexpr std::uint32_t DM_PELSWIDTH = 0x00080000;
 constexpr std::uint32_t DM_PELSHEIGHT = 0x00100000;
+constexpr std::uint32_t DM_DISPLAYFREQUENCY = 0x00400000;
 
 // ChangeDisplaySettings results.
 constexpr long DISP_CHANGE_SUCCESSFUL = 0;
@@ -84,6 +86,9 @@ public:
     virtual int ScreenHeight() = 0;
     // EnumDisplaySettingsA(NULL, 0, &record): mode number 0, the first entry of the mode list.
     virtual bool EnumMode0(DevModeA& record) = 0;
+    // EnumDisplaySettingsA(NULL, modeNumber, &record): entry `modeNumber` of the driver's mode list
+    // (0, 1, 2 ... until it answers false).
+    virtual bool EnumModeNumber(std::uint32_t modeNumber, DevModeA &record) = 0;
     // EnumDisplaySettingsA(NULL, ENUM_CURRENT_SETTINGS, &record): the mode in force.
     virtual bool EnumCurrentMode(DevModeA& record) = 0;
     // ChangeDisplaySettingsA(&record, 0): for the running desktop only. Returns DISP_CHANGE_*.
@@ -239,6 +244,7 @@ struct CreateParams {
     int id = 0;              // control id of a child window
     IMessageSink* sink = nullptr;
     IconHandle icon = 0;       // big and small icon of a frame window, 0 for the default
+    IconHandle smallIcon = 0;  // the small icon when it is another image, 0: `icon`
     bool messageOnly = false;  // a hidden utility window that still receives broadcasts when false
 };
 
@@ -306,7 +312,12 @@ public:
     virtual void Invalidate(WindowHandle window) = 0;
     virtual void SetFont(WindowHandle window, const FontDesc& font) = 0; // WM_SETFONT with a cached font
     virtual void SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle) = 0;
+    // WM_SETICON ICON_BIG and ICON_SMALL of a frame window (the window does not own them).
+    virtual void SetWindowIcons(WindowHandle window, IconHandle big, IconHandle small) = 0;
     virtual int DpiForWindow(WindowHandle window) = 0; // 96 at 100 %
+    // The size of a small icon (title bar, notification area) at the window's DPI, the system's for
+    // window 0 (GetSystemMetricsForDpi SM_CXSMICON): 16 at 100 %.
+    virtual int SmallIconSize(WindowHandle window) = 0;
 
     virtual void GetCursorPos(int& x, int& y) = 0;
     virtual short GetKeyState(int virtualKey) = 0;

@@ -139,8 +139,10 @@ def layer(shape, paint):
 # ---------------------------------------------------------------------------
 
 
-def render(width, height, layers, samples=6):
-    """Renders the layers, back to front, into straight RGBA bytes 0..255."""
+def render(width, height, layers, samples=6, scale=1.0):
+    """Renders the layers, back to front, into straight RGBA bytes 0..255.
+    The layers are drawn in units of 1 / scale pixels: a design for 16 pixels
+    renders at 24 with scale 1.5."""
     pixels = []
     step = 1.0 / samples
     offsets = [(i + 0.5) * step for i in range(samples)]
@@ -149,14 +151,14 @@ def render(width, height, layers, samples=6):
         row = []
         for i in range(width):
             active = [(inside, paint) for (box, inside), paint in layers
-                      if box[0] < i + 1 and box[2] > i and box[1] < j + 1
-                      and box[3] > j]
+                      if box[0] * scale < i + 1 and box[2] * scale > i
+                      and box[1] * scale < j + 1 and box[3] * scale > j]
             acc_r = acc_g = acc_b = acc_a = 0.0
             if active:
                 for oy in offsets:
-                    y = j + oy
+                    y = (j + oy) / scale
                     for ox in offsets:
-                        x = i + ox
+                        x = (i + ox) / scale
                         r = g = b = a = 0.0
                         for inside, paint in active:
                             if inside(x, y):
@@ -414,8 +416,9 @@ def app_icon_large(size):
     return render(size, size, layers, samples=8)
 
 
-def app_icon_small():
-    """The application icon at 16 pixels: the same monitor, simplified."""
+def app_icon_small(size=16):
+    """The application icon at 16 pixels (and the small-icon sizes of other
+    scalings, 20 and 24): the same monitor, simplified."""
     layers, screen = monitor(1.0, 0, 1, 16, 12, 1.5, 1.2)
     layers.append(gloss(screen, 0.18))
     sx0, sy0, sx1, sy1 = screen
@@ -429,12 +432,13 @@ def app_icon_small():
         layer(rect(3, 13.6, 13, 15.6, 0.9), OUTLINE),
         layer(rect(4, 14.1, 12, 15.0), STAND_LIGHT),
     ]
-    return render(16, 16, layers, samples=8)
+    return render(size, size, layers, samples=8, scale=size / 16.0)
 
 
-def dialog_icon():
-    """The custom resolution dialog's icon (32 pixels, drawn for 16 colours):
-    a monitor with a yellow pencil, for editing a resolution."""
+def dialog_icon(size=32):
+    """The custom resolution dialog's icon (32 pixels, drawn for 16 colours,
+    and the small-icon sizes 16, 20 and 24): a monitor with a yellow pencil,
+    for editing a resolution."""
     layers, screen = monitor(1.0, 1, 3, 27, 22, 2.5, 2.0)
     sx0, sy0, sx1, sy1 = screen
     # a ruler across the screen: the width being set
@@ -468,11 +472,11 @@ def dialog_icon():
         layer(polygon([at(d - 4.6, 0.8), at(d - 1.0, 0.8), at(d - 1.0, -0.8),
                        at(d - 4.6, -0.8)]), rgb("#e04848")),
     ]
-    return render(32, 32, layers, samples=8)
+    return render(size, size, layers, samples=8, scale=size / 32.0)
 
 
-def bulb_icon():
-    """Tray image 0: a glowing yellow light bulb."""
+def bulb_icon(size=16):
+    """Tray image 0: a glowing yellow light bulb (designed at 16 pixels)."""
     cx, cy = 8.0, 6.3
     glass = radial((cx - 1.3, cy - 1.6), 6.0,
                    [(0.0, rgb("#fffde8")), (0.35, rgb("#fff25a")),
@@ -500,12 +504,12 @@ def bulb_icon():
         layer(rect(cx - 1.7, 12.9, cx + 1.7, 13.7), rgb("#aeb4bc")),
         layer(rect(cx - 1.0, 14.2, cx + 1.0, 15.4, 0.5), rgb("#4a4f57")),
     ]
-    return render(16, 16, layers, samples=8)
+    return render(size, size, layers, samples=8, scale=size / 16.0)
 
 
-def pc_icon():
+def pc_icon(size=16):
     """Tray image 1: a computer, its monitor standing on the case, and a
-    keyboard in front."""
+    keyboard in front (designed at 16 pixels)."""
     layers, screen = monitor(1.0, 2, 0, 14, 8.4, 1.4, 1.0)
     layers.append(gloss(screen, 0.2))
     layers += [
@@ -526,7 +530,7 @@ def pc_icon():
         x = 3.0 + k * 2.1
         layers.append(layer(rect(x, 13.3, x + 1.1, 14.1), rgb("#56606e")))
     layers.append(layer(rect(4.6, 14.6, 11.4, 15.2), rgb("#56606e")))
-    return render(16, 16, layers, samples=8)
+    return render(size, size, layers, samples=8, scale=size / 16.0)
 
 
 # A small pixel font for the About picture: 5 x 7 cells.
@@ -617,12 +621,19 @@ def about_picture():
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(
         os.path.abspath(__file__))
+    # Each icon also at the small-icon sizes of 125 %, 150 % and 200 %
+    # scaling (20, 24, 32 pixels), so that the system never stretches one.
     write_ico(os.path.join(out, "app.ico"),
-              [(app_icon_small(), 32), (app_icon_large(32), 8),
+              [(app_icon_small(), 32), (app_icon_small(20), 32),
+               (app_icon_small(24), 32), (app_icon_large(32), 8),
                (app_icon_large(48), 32)])
-    write_ico(os.path.join(out, "form2.ico"), [(dialog_icon(), 4)])
-    write_ico(os.path.join(out, "tray_bulb.ico"), [(bulb_icon(), 32)])
-    write_ico(os.path.join(out, "tray_pc.ico"), [(pc_icon(), 32)])
+    write_ico(os.path.join(out, "form2.ico"),
+              [(dialog_icon(), 4), (dialog_icon(16), 4), (dialog_icon(20), 4),
+               (dialog_icon(24), 4)])
+    write_ico(os.path.join(out, "tray_bulb.ico"),
+              [(bulb_icon(), 32)] + [(bulb_icon(s), 32) for s in (20, 24, 32)])
+    write_ico(os.path.join(out, "tray_pc.ico"),
+              [(pc_icon(), 32)] + [(pc_icon(s), 32) for s in (20, 24, 32)])
     write_ppm(os.path.join(out, "about.ppm"), about_picture())
 
 

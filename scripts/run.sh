@@ -12,9 +12,20 @@ dist=$root/build/win/dist
 bin=$root/build/win/e2e
 # The prefix set-up (Chinese fonts, font links, Wine's own fonts, the desktop) is the one the tests use.
 source "$root/tests/e2e/lib.sh"
+# E2E_DPI=144 runs it at 150 % scaling.
 e2e_prepare_template
-prefix=${VORLEN_PREFIX:-$HOME/.cache/vorlen-run/prefix}
-[ -d "$prefix/drive_c" ] || e2e_copy_prefix "$E2E_CACHE/prefix" "$prefix"
+template=$(e2e_template_dir)
+if [ -n "${VORLEN_PREFIX:-}" ]; then
+    prefix=$VORLEN_PREFIX
+    [ -d "$prefix/drive_c" ] || e2e_copy_prefix "$template" "$prefix"
+else
+    # Our own copy: made again when the settings (fonts, scaling) have changed since.
+    prefix=$HOME/.cache/vorlen-run/prefix-dpi$E2E_DPI
+    if ! cmp -s "$template/.vorlen-e2e-stamp" "$prefix/.vorlen-e2e-stamp"; then
+        rm -rf "$prefix"
+        e2e_copy_prefix "$template" "$prefix"
+    fi
+fi
 export WINEPREFIX=$prefix
 
 headless=0

@@ -210,9 +210,8 @@ void TzuLabel::Paint(TCanvas &canvas) {
         DrawText3D(canvas);
 }
 
-TColor TzuLabel::BlendColor(TCanvas &canvas, TColor color, int k) {
+TColor TzuLabel::BlendColor(TCanvas &canvas, TColor color, int k, int width) {
     const std::uint32_t rgb = ColorToRGB(color);
-    const int width = Width();
     const std::uint32_t red = GradientChannel(static_cast<int>(rgb & 0xFF), k, width);
     const std::uint32_t green = GradientChannel(static_cast<int>((rgb >> 8) & 0xFF), k, width);
     const std::uint32_t blue = GradientChannel(static_cast<int>((rgb >> 16) & 0xFF), k, width);
@@ -223,7 +222,7 @@ void TzuLabel::DrawGradient(TCanvas &canvas, const TRect &rect, bool rightToLeft
     const int columns = rect.right - rect.left;
     for (int k = 1; k <= columns; ++k) {
         const int x = rightToLeft ? rect.right - k : rect.left + k - 1;
-        canvas.Brush.SetColor(BlendColor(canvas, gradientColor_, k));
+        canvas.Brush.SetColor(BlendColor(canvas, gradientColor_, k, columns));
         canvas.FillRect({x, rect.top, x + 1, rect.bottom});
     }
 }
@@ -232,8 +231,10 @@ void TzuLabel::DrawUnderline(TCanvas &canvas) {
     canvas.Pen.SetStyle(lineStyle_);
     canvas.Pen.SetColor(lineColor_);
     canvas.Pen.SetWidth(lineWidth_);
-    canvas.MoveTo(1, Height() - 1);
-    canvas.LineTo(Width() - 1, Height() - 1);
+    // On the last row of the surface, from the second column to the last but one.
+    const TRect surface = ClientRect();
+    canvas.MoveTo(1, surface.bottom - 1);
+    canvas.LineTo(surface.right - 1, surface.bottom - 1);
 }
 
 void TzuLabel::DrawText3D(TCanvas &canvas) {
@@ -241,6 +242,7 @@ void TzuLabel::DrawText3D(TCanvas &canvas) {
     if (text.empty())
         return;
     const TColor textColor = canvas.Font.Color();
+    const TRect surface = ClientRect();
 
     int x = 0;
     switch (Alignment()) {
@@ -248,10 +250,10 @@ void TzuLabel::DrawText3D(TCanvas &canvas) {
         x = 0;
         break;
     case taRightJustify:
-        x = Width() - canvas.TextWidth(text);
+        x = surface.right - canvas.TextWidth(text);
         break;
     case taCenter:
-        x = (Width() - canvas.TextWidth(text)) / 2;
+        x = (surface.right - canvas.TextWidth(text)) / 2;
         break;
     }
     int y = 0;
@@ -260,16 +262,16 @@ void TzuLabel::DrawText3D(TCanvas &canvas) {
         y = 0;
         break;
     case tlCenter:
-        y = (Height() - canvas.TextHeight(text)) / 2;
+        y = (surface.bottom - canvas.TextHeight(text)) / 2;
         break;
     case tlBottom:
-        y = Height() - canvas.TextHeight(text);
+        y = surface.bottom - canvas.TextHeight(text);
         break;
     }
 
     canvas.Brush.SetStyle(bsClear);
     if (shadow_) {
-        const int s = shadowSize_;
+        const int s = Scale(shadowSize_); // the offset grows with the text
         const bool left = shadowPos_ == spLeftTop || shadowPos_ == spLeftBottom;
         const bool up = shadowPos_ == spLeftTop || shadowPos_ == spRightTop;
         canvas.Font.SetColor(shadowColor_);

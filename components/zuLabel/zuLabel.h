@@ -53,9 +53,9 @@ class TzuLabel : public TLabel {
     void Paint(TCanvas &canvas) override;
 
   private:
-    // Colour of gradient column k: `color` moved k / Width of the way towards white, as the device
-    // can show it.
-    TColor BlendColor(TCanvas &canvas, TColor color, int k);
+    // Colour of gradient column k of `width` columns (device pixels): `color` moved k / width of the
+    // way towards white, as the device can show it.
+    TColor BlendColor(TCanvas &canvas, TColor color, int k, int width);
     void DrawGradient(TCanvas &canvas, const TRect &rect, bool rightToLeft);
     void DrawUnderline(TCanvas &canvas);
     void DrawText3D(TCanvas &canvas);

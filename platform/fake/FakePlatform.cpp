@@ -29,17 +29,26 @@ static void FillMode(plat::DevModeA& record, const Mode& mode) {
     std::memset(&record, 0, sizeof record);
     std::strcpy(record.dmDeviceName, "FakeDisplay");
     record.dmSize = size;
-    record.dmFields = plat::DM_BITSPERPEL | plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT | 0x00400000;
+    record.dmFields =
+        plat::DM_BITSPERPEL | plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT | plat::DM_DISPLAYFREQUENCY;
     record.dmBitsPerPel = static_cast<std::uint32_t>(mode.bits);
     record.dmPelsWidth = static_cast<std::uint32_t>(mode.width);
     record.dmPelsHeight = static_cast<std::uint32_t>(mode.height);
-    record.dmDisplayFrequency = 60;
+    record.dmDisplayFrequency = static_cast<std::uint32_t>(mode.frequency);
 }
 
 bool FakeDisplay::EnumMode0(plat::DevModeA& record) {
     if (!failEnum) FillMode(record, supported.empty() ? current : supported.front());
     calls.push_back({"enum0", record, failEnum ? 0 : 1});
     return !failEnum;
+}
+
+bool FakeDisplay::EnumModeNumber(std::uint32_t modeNumber, plat::DevModeA &record) {
+    const bool found = !failEnum && modeNumber < supported.size();
+    if (found)
+        FillMode(record, supported[modeNumber]);
+    calls.push_back({"enum", record, found ? 1 : 0, modeNumber});
+    return found;
 }
 
 bool FakeDisplay::EnumCurrentMode(plat::DevModeA& record) {
@@ -60,10 +69,20 @@ long FakeDisplay::ChangeMode(const plat::DevModeA& record) {
         if (record.dmFields & plat::DM_PELSWIDTH) wanted.width = static_cast<int>(record.dmPelsWidth);
         if (record.dmFields & plat::DM_PELSHEIGHT) wanted.height = static_cast<int>(record.dmPelsHeight);
         if (record.dmFields & plat::DM_BITSPERPEL) wanted.bits = static_cast<int>(record.dmBitsPerPel);
-        if (std::find(supported.begin(), supported.end(), wanted) == supported.end())
+        if (record.dmFields & plat::DM_DISPLAYFREQUENCY)
+            wanted.frequency = static_cast<int>(record.dmDisplayFrequency);
+        auto found = std::find(supported.begin(), supported.end(), wanted);
+        if (found == supported.end() && !(record.dmFields & plat::DM_DISPLAYFREQUENCY)) {
+            // A request that leaves the refresh rate out and finds the size and depth at another
+            // one only: the driver runs it at the first rate it lists.
+            found = std::find_if(supported.begin(), supported.end(), [&](const Mode &m) {
+                return m.width == wanted.width && m.height == wanted.height && m.bits == wanted.bits;
+            });
+        }
+        if (found == supported.end())
             result = plat::DISP_CHANGE_BADMODE;
         else
-            current = wanted;
+            current = *found;
     }
     calls.push_back({"change", record, result});
     return result;

@@ -13,17 +13,21 @@ namespace fake {
 
 struct Mode {
     int width, height, bits;
+    int frequency = 60; // refresh rate in Hz
     bool operator==(const Mode&) const = default;
 };
 
 // A display with a current mode and a list of supported modes. A change to a mode outside the list
-// answers DISP_CHANGE_BADMODE, as Windows does; `refuseWith` makes every change answer that code.
+// answers DISP_CHANGE_BADMODE, as Windows does (a change that leaves the refresh rate out takes the
+// first listed rate of its size and depth when the rate in force is not listed with them); `refuseWith` makes
+// every change answer that code.
 class FakeDisplay : public plat::IDisplay {
 public:
     struct Call {
-        std::string op; // "bits", "width", "height", "enum0", "enumcurrent", "change"
+        std::string op;          // "bits", "width", "height", "enum0", "enum", "enumcurrent", "change"
         plat::DevModeA record{}; // the record passed to "change" / filled by the enum calls
         long result = 0;
+        std::uint32_t modeNumber = 0; // of an "enum" call
     };
 
     Mode current{1280, 800, 32};
@@ -31,7 +35,7 @@ public:
                                 {800, 600, 16},  {1024, 768, 16}, {1280, 800, 16}, {1280, 720, 16},
                                 {1280, 800, 8},  {1280, 800, 24}, {1280, 800, 4},  {1280, 800, 1},
                                 {1024, 768, 24}, {1024, 768, 8},  {800, 600, 8}};
-    bool failEnum = false;  // EnumMode0 / EnumCurrentMode answer false
+    bool failEnum = false;  // EnumMode0 / EnumModeNumber / EnumCurrentMode answer false
     long refuseWith = 0;    // non-zero: every change answers this code and changes nothing
     std::vector<Call> calls;
 
@@ -39,6 +43,8 @@ public:
     int ScreenWidth() override;
     int ScreenHeight() override;
     bool EnumMode0(plat::DevModeA& record) override;
+    // Mode n of the list is supported[n]; past its end the answer is false.
+    bool EnumModeNumber(std::uint32_t modeNumber, plat::DevModeA &record) override;
     bool EnumCurrentMode(plat::DevModeA& record) override;
     long ChangeMode(const plat::DevModeA& record) override;
 

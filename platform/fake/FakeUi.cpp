@@ -313,6 +313,8 @@ plat::WindowHandle FakeUi::CreateWindow(const plat::CreateParams& params) {
     w.iconic = (params.style & win::WS_MINIMIZE) != 0;
     w.parent = params.parent;
     w.sink = params.sink;
+    w.bigIcon = params.icon;
+    w.smallIcon = params.smallIcon ? params.smallIcon : params.icon;
     windows_[h] = w;
     order_.push_back(h);
     RecordText("CreateWindow", h, params.text,
@@ -617,6 +619,7 @@ void FakeUi::SetFont(plat::WindowHandle window, const plat::FontDesc& font) {
     if (FakeWindow* w = Live(window)) {
         w->font = font;
         w->hasFont = true;
+        w->fontDpi = DpiForWindow(window);
     }
 }
 
@@ -625,6 +628,14 @@ void FakeUi::SetStyle(plat::WindowHandle window, std::uint32_t style, std::uint3
     if (FakeWindow* w = Live(window)) {
         w->style = style;
         w->exStyle = exStyle;
+    }
+}
+
+void FakeUi::SetWindowIcons(plat::WindowHandle window, plat::IconHandle big, plat::IconHandle small) {
+    Record("SetWindowIcons", window, {static_cast<std::int64_t>(big), static_cast<std::int64_t>(small)});
+    if (FakeWindow *w = Live(window)) {
+        w->bigIcon = big;
+        w->smallIcon = small;
     }
 }
 
@@ -641,6 +652,10 @@ short FakeUi::GetKeyState(int virtualKey) {
     const short state = it == keyStates.end() ? 0 : it->second;
     Record("GetKeyState", 0, {virtualKey, state});
     return state;
+}
+
+int FakeUi::SmallIconSize(plat::WindowHandle) {
+    return (16 * dpi + 48) / 96;
 }
 
 int FakeUi::ScreenWidth() { return screenWidth; }

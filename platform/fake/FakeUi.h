@@ -102,6 +102,8 @@ struct FakeWindow {
     std::uint32_t style = 0, exStyle = 0;
     plat::FontDesc font;
     bool hasFont = false;
+    int fontDpi = 0; // the DPI the font was made for (the platform scales its 96-DPI height by it)
+    plat::IconHandle bigIcon = 0, smallIcon = 0; // as last set (at creation from the parameters)
     plat::WindowHandle parent = 0; // parent (child window) or owner (top-level)
     plat::IMessageSink* sink = nullptr;
     plat::MenuHandle menu = 0;
@@ -235,9 +237,11 @@ public:
     void Invalidate(plat::WindowHandle window) override;
     void SetFont(plat::WindowHandle window, const plat::FontDesc& font) override;
     void SetStyle(plat::WindowHandle window, std::uint32_t style, std::uint32_t exStyle) override;
+    void SetWindowIcons(plat::WindowHandle window, plat::IconHandle big, plat::IconHandle small) override;
     int DpiForWindow(plat::WindowHandle window) override;
     void GetCursorPos(int& x, int& y) override;
     short GetKeyState(int virtualKey) override;
+    int SmallIconSize(plat::WindowHandle window) override; // 16 scaled by `dpi`
     int ScreenWidth() override;
     int ScreenHeight() override;
     plat::MenuHandle CreateMenu(bool popup) override;

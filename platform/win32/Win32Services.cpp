@@ -170,6 +170,9 @@ int Win32Display::ScreenHeight() {
 bool Win32Display::EnumMode0(DevModeA &record) {
     return EnumMode(0, record);
 }
+bool Win32Display::EnumModeNumber(std::uint32_t modeNumber, DevModeA &record) {
+    return EnumMode(modeNumber, record);
+}
 bool Win32Display::EnumCurrentMode(DevModeA &record) {
     return EnumMode(ENUM_CURRENT_SETTINGS, record);
 }

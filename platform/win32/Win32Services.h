@@ -12,6 +12,7 @@ class Win32Display final : public IDisplay {
     int ScreenWidth() override;
     int ScreenHeight() override;
     bool EnumMode0(DevModeA &record) override;
+    bool EnumModeNumber(std::uint32_t modeNumber, DevModeA &record) override;
     bool EnumCurrentMode(DevModeA &record) override;
     long ChangeMode(const DevModeA &record) override;
 };

@@ -308,7 +308,8 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
                                    params.width, params.height, parent, idOrMenu, ThisModule(), params.sink);
         if (window && params.icon) {
             ::SendMessageW(window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(params.icon));
-            ::SendMessageW(window, WM_SETICON, ICON_SMALL, static_cast<LPARAM>(params.icon));
+            ::SendMessageW(window, WM_SETICON, ICON_SMALL,
+                           static_cast<LPARAM>(params.smallIcon ? params.smallIcon : params.icon));
         }
     } else {
         if (params.kind == WindowKind::Tooltip) {
@@ -452,6 +453,13 @@ void Win32Ui::SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t e
     RethrowSinkError();
 }
 
+void Win32Ui::SetWindowIcons(WindowHandle window, IconHandle big, IconHandle small) {
+    // The answers are the icons set before, which their owners destroy themselves.
+    ::SendMessageW(ToHwnd(window), WM_SETICON, ICON_BIG, static_cast<LPARAM>(big));
+    ::SendMessageW(ToHwnd(window), WM_SETICON, ICON_SMALL, static_cast<LPARAM>(small));
+    RethrowSinkError();
+}
+
 int Win32Ui::DpiForWindow(WindowHandle window) {
     using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
     static const auto getDpiForWindow =
@@ -464,6 +472,18 @@ int Win32Ui::DpiForWindow(WindowHandle window) {
     ScopedGetDC dc(hwnd);
     const int dpi = dc.Get() ? ::GetDeviceCaps(dc.Get(), LOGPIXELSX) : 0;
     return dpi > 0 ? dpi : 96;
+}
+
+int Win32Ui::SmallIconSize(WindowHandle window) {
+    using MetricsForDpiFunction = int(WINAPI *)(int, UINT);
+    static const auto metricsForDpi =
+        SystemFunction<MetricsForDpiFunction>(L"user32.dll", "GetSystemMetricsForDpi");
+    if (metricsForDpi) {
+        if (const int size = metricsForDpi(SM_CXSMICON, static_cast<UINT>(DpiForWindow(window))); size > 0)
+            return size;
+    }
+    const int size = ::GetSystemMetrics(SM_CXSMICON);
+    return size > 0 ? size : 16;
 }
 
 void Win32Ui::GetCursorPos(int &x, int &y) {

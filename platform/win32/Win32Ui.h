@@ -68,10 +68,12 @@ class Win32Ui final : public IUi {
     void Invalidate(WindowHandle window) override;
     void SetFont(WindowHandle window, const FontDesc &font) override;
     void SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle) override;
+    void SetWindowIcons(WindowHandle window, IconHandle big, IconHandle small) override;
     int DpiForWindow(WindowHandle window) override;
 
     void GetCursorPos(int &x, int &y) override;
     short GetKeyState(int virtualKey) override;
+    int SmallIconSize(WindowHandle window) override;
     int ScreenWidth() override;
     int ScreenHeight() override;
 

@@ -11,6 +11,7 @@
 #   E2E_CACHE    the prepared Wine prefix kept between runs  (default ~/.cache/vorlen-e2e)
 #   E2E_TIMEOUT  seconds a wait may take before it fails     (default 30)
 #   E2E_APP_LANG locale the program runs under               (default C.UTF-8)
+#   E2E_DPI      the prefix's system DPI (96 = 100 %, 144 = 150 %); each DPI has its own cached prefix
 #   E2E_KEEP_RUN set to 1 to keep the session folder (prefix copy, logs) after the run
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,7 +19,8 @@ E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${E2E_CACHE:=$HOME/.cache/vorlen-e2e}"
 : "${E2E_TIMEOUT:=30}"
 : "${E2E_APP_LANG:=C.UTF-8}"
-export E2E_OUT E2E_CACHE E2E_TIMEOUT E2E_APP_LANG
+: "${E2E_DPI:=96}"
+export E2E_OUT E2E_CACHE E2E_TIMEOUT E2E_APP_LANG E2E_DPI
 
 E2E_DESKTOP=vorlen
 E2E_SCREEN=1280x800
@@ -186,18 +188,24 @@ e2e_check_tools() {
 }
 
 # Registry settings of the prefix, as the text of a .reg file.
+# The Song faces (宋体 and its kin) are a Song-style font, "AR PL SungtiL GB"; the Hei faces the
+# sans-serif WenQuanYi Zen Hei. The small UI fonts take their Chinese glyphs from the Song font too, as
+# on a Chinese Windows (where they are linked to 宋体): its hinting keeps them crisp at 11 and 12
+# pixels, where WenQuanYi Zen Hei breaks its strokes or blurs. WenQuanYi Zen Hei Sharp comes second,
+# for the few characters the Song font lacks (it has bitmap strikes from 12 pixels up).
 e2e_registry_text() {
-    local hei='"WenQuanYi Zen Hei"' link f
-    link=$(printf '%s\0\0' "wqy-zenhei.ttc,WenQuanYi Zen Hei" | iconv -f UTF-8 -t UTF-16LE |
+    local song='"AR PL SungtiL GB"' hei='"WenQuanYi Zen Hei"' link f
+    link=$(printf '%s\0%s\0\0' "gbsn00lp.ttf,AR PL SungtiL GB" "wqy-zenhei.ttc,WenQuanYi Zen Hei Sharp" |
+        iconv -f UTF-8 -t UTF-16LE |
         od -An -tx1 -v | tr -s ' \n' ' ' | sed 's/^ //; s/ $//; s/ /,/g')
     cat <<EOF
 Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
-"宋体"=$hei
-"SimSun"=$hei
-"新宋体"=$hei
-"NSimSun"=$hei
+"宋体"=$song
+"SimSun"=$song
+"新宋体"=$song
+"NSimSun"=$song
 "黑体"=$hei
 "SimHei"=$hei
 "微软雅黑"=$hei
@@ -221,14 +229,31 @@ EOF
 @="txtfile"
 
 EOF
+    # Another scaling: the system DPI a per-monitor-aware program then draws at.
+    if [ "$E2E_DPI" != 96 ]; then
+        cat <<EOF
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:$(printf '%08x' "$E2E_DPI")
+
+[HKEY_CURRENT_CONFIG\\Software\\Fonts]
+"LogPixels"=dword:$(printf '%08x' "$E2E_DPI")
+
+EOF
+    fi
+}
+
+# The prepared prefix in the cache for the DPI of the session.
+e2e_template_dir() {
+    if [ "$E2E_DPI" == 96 ]; then echo "$E2E_CACHE/prefix"; else echo "$E2E_CACHE/prefix-dpi$E2E_DPI"; fi
 }
 
 # Builds the prepared prefix in the cache once (and again when Wine or these settings change). Several
 # runs may share the cache: a lock serialises the building.
 e2e_prepare_template() {
-    local tpl=$E2E_CACHE/prefix stamp reg lockfd f
+    local tpl stamp reg lockfd f
+    tpl=$(e2e_template_dir)
     mkdir -p "$E2E_CACHE"
-    stamp="vorlen-e2e prefix 2; $(wine --version); $(e2e_registry_text | cksum)"
+    stamp="vorlen-e2e prefix 3; $(wine --version); $(e2e_registry_text | cksum)"
     exec {lockfd}>"$E2E_CACHE/prefix.lock"
     flock -w 900 "$lockfd" || { echo "e2e: cannot lock $E2E_CACHE/prefix.lock" >&2; return 1; }
     if [ "$(cat "$tpl/.vorlen-e2e-stamp" 2>/dev/null)" != "$stamp" ]; then
@@ -242,7 +267,8 @@ e2e_prepare_template() {
         # TrueType ones: Wine does not link Chinese glyphs into its bitmap fonts (.fon), and with them
         # present "MS Sans Serif" is the bitmap font and shows Chinese as bars.
         mkdir -p "$tpl/drive_c/windows/Fonts"
-        for f in /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc; do
+        for f in /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc \
+            /usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf; do
             [ -f "$f" ] && [ ! -e "$tpl/drive_c/windows/Fonts/$(basename "$f")" ] &&
                 ln -s "$f" "$tpl/drive_c/windows/Fonts/$(basename "$f")"
         done
@@ -308,7 +334,7 @@ e2e_setup() {
     export E2E_BIN=$E2E_SESSION_DIR/bin
     e2e_start_xvfb || exit 1
     e2e_prepare_template || exit 1
-    e2e_copy_prefix "$E2E_CACHE/prefix" "$E2E_SESSION_DIR/prefix"
+    e2e_copy_prefix "$(e2e_template_dir)" "$E2E_SESSION_DIR/prefix"
     export WINEPREFIX=$E2E_SESSION_DIR/prefix
     e2e_log "session: DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX"
 }

@@ -11,6 +11,22 @@ fake::FakeDisplay::Call OnlyChange(const fake::FakeDisplay& d) {
     return changes.empty() ? fake::FakeDisplay::Call{} : changes.front();
 }
 
+// The calls of a resolution request whose width, height, depth and refresh rate the driver's mode list
+// offers as entry `entry` (counted from 0): mode 0, the mode in force, the list up to that entry, the
+// change.
+Ops ModeRequest(int entry) {
+    Ops ops{"enum0", "enumcurrent"};
+    for (int i = 0; i <= entry; ++i)
+        ops.push_back("enum");
+    ops.push_back("change");
+    return ops;
+}
+
+// Width and height, with the depth and refresh rate the list offers.
+constexpr std::uint32_t kSizeDepthAndRate =
+    plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT | plat::DM_BITSPERPEL | plat::DM_DISPLAYFREQUENCY;
+constexpr std::uint32_t kSizeOnly = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
+
 std::vector<TMenuItem*> ColourItems() {
     return {Form1->cl2, Form1->cl16, Form1->cl256, Form1->clzen16, Form1->clzen24, Form1->clzen32};
 }
@@ -31,7 +47,8 @@ TEST_F(AppTest, StartupReadsDepthThenSizeAndAsksNoChange) {
     Application->Initialize();
     Application->SetTitle(kAppTitle);
     Application->CreateForm(Form1);
-    EXPECT_EQ(platform.display.Ops(), (Ops{"bits", "width", "height"}));
+    EXPECT_EQ(platform.display.Ops(), (Ops{"bits", "width", "height", "enumcurrent"}));
+    EXPECT_EQ(StartFrequency, 60u);
     EXPECT_EQ(StartWidth, 1280);
     EXPECT_EQ(StartHeight, 800);
     EXPECT_EQ(StartBitsPerPel, 32);
@@ -95,12 +112,14 @@ TEST_F(AppTest, DriveRootStartDirGivesTwoBackslashes) {
 TEST_F(AppTest, SwitchQueriesModeZeroThenChangesWidthAndHeightAndConfirms) {
     Start();
     UserClick(Form1->Button3);
-    EXPECT_EQ(platform.display.Ops(), (Ops{"enum0", "change"}));
+    EXPECT_EQ(platform.display.Ops(), ModeRequest(1)); // 1024 x 768 x 32 at 60 Hz is entry 1
     const auto change = OnlyChange(platform.display);
     EXPECT_EQ(change.record.dmSize, 156);
-    EXPECT_EQ(change.record.dmFields, 0x00180000u);
+    EXPECT_EQ(change.record.dmFields, kSizeDepthAndRate);
     EXPECT_EQ(change.record.dmPelsWidth, 1024u);
     EXPECT_EQ(change.record.dmPelsHeight, 768u);
+    EXPECT_EQ(change.record.dmBitsPerPel, 32u);
+    EXPECT_EQ(change.record.dmDisplayFrequency, 60u);
     EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
     EXPECT_TRUE(ResolutionChanged);
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
@@ -193,7 +212,7 @@ TEST_F(AppTest, RestoreReturnsToTheStartResolutionAfterTwoSwitches) {
     platform.display.calls.clear();
     platform.boxes.shown.clear();
     UserClick(Form1->Button1);
-    EXPECT_EQ(platform.display.Ops(), (Ops{"enum0", "change"}));
+    EXPECT_EQ(platform.display.Ops(), ModeRequest(2)); // 1280 x 800 x 32 at 60 Hz is entry 2
     EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
     EXPECT_FALSE(ResolutionChanged);
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"屏幕分辨率设置成功恢复为：1280*800"}));
@@ -239,10 +258,20 @@ TEST_F(AppTest, ShutdownRestoresAsTheOptionsSay) {
     const std::vector<Case> cases = {
         {"nothing changed, 32 bits found", 32, false, false, true, true, {"enumcurrent", "change"}, {32}},
         {"nothing changed, 16 bits found", 16, false, false, true, true, {}, {}},
-        {"switched", 32, true, false, true, false, {"enum0", "change"}, {0}},
+        {"switched", 32, true, false, true, false, ModeRequest(2), {0}},
         {"switched, option off", 32, true, false, false, false, {}, {}},
         {"switched and restored", 32, true, true, true, false, {}, {}},
-        {"switched, both options", 24, true, false, true, true, {"enum0", "change", "enumcurrent", "change"},
+        {"switched, both options",
+         24,
+         true,
+         false,
+         true,
+         true,
+         [] {
+             Ops ops = ModeRequest(9); // 1280 x 800 x 24 is entry 9
+             ops.insert(ops.end(), {"enumcurrent", "change"});
+             return ops;
+         }(),
          {0, 24}},
     };
     for (const auto& c : cases) {
@@ -263,7 +292,8 @@ TEST_F(AppTest, ShutdownRestoresAsTheOptionsSay) {
         ASSERT_EQ(changes.size(), c.changeBits.size());
         for (std::size_t i = 0; i < changes.size(); ++i) {
             if (c.changeBits[i] == 0) {
-                EXPECT_EQ(changes[i].record.dmFields, 0x00180000u);
+                EXPECT_EQ(changes[i].record.dmFields, kSizeDepthAndRate);
+                EXPECT_EQ(changes[i].record.dmBitsPerPel, static_cast<std::uint32_t>(c.startBits));
                 EXPECT_EQ(changes[i].record.dmPelsWidth, 1280u);
                 EXPECT_EQ(changes[i].record.dmPelsHeight, 800u);
             } else {
@@ -371,4 +401,126 @@ TEST_F(AppTest, DepthPickLeavesTheResolutionStateAlone) {
     platform.display.calls.clear();
     UserClick(Form1->Button1);
     EXPECT_TRUE(platform.display.calls.empty());
+}
+
+// ---- Refresh rate and depth of a resolution request ------------------------------------------
+
+// A switch asks for the refresh rate and depth in force, the restore and the exit restore for the
+// start mode's refresh rate at the depth in force; each names them only when the driver's mode list
+// offers that width and height with them, and asks for width and height alone otherwise.
+TEST_F(AppTest, ResolutionRequestsNameDepthAndRefreshRateOnlyWhenTheModeListOffersThem) {
+    enum Action { Switch, Restore, ExitRestore };
+    struct Case {
+        const char *name;
+        Action action;
+        std::vector<fake::Mode> modes; // the driver's list; the start mode is 1280 x 800 x 32 at 75 Hz
+        int rateBeforeRequest;         // the refresh rate in force when the request is made
+        std::uint32_t fields;          // of the request
+        std::uint32_t frequency;       // named in the request (fields with DM_DISPLAYFREQUENCY)
+    };
+    const fake::Mode start{1280, 800, 32, 75};
+    const std::vector<Case> cases = {
+        {"switch, offered at the rate in force",
+         Switch,
+         {start, {1024, 768, 32, 60}, {1024, 768, 32, 75}},
+         75,
+         kSizeDepthAndRate,
+         75},
+        {"switch, offered at another rate only", Switch, {start, {1024, 768, 32, 60}}, 75, kSizeOnly, 0},
+        {"switch, the rate offered at another depth only",
+         Switch,
+         {start, {1024, 768, 16, 75}, {1024, 768, 32, 60}},
+         75,
+         kSizeOnly,
+         0},
+        {"restore, the start rate offered",
+         Restore,
+         {{1280, 800, 32, 60}, start, {1024, 768, 32, 60}},
+         60,
+         kSizeDepthAndRate,
+         75},
+        {"restore, the start rate not offered",
+         Restore,
+         {{1280, 800, 32, 60}, {1024, 768, 32, 60}},
+         60,
+         kSizeOnly,
+         0},
+        {"exit restore, the start rate offered",
+         ExitRestore,
+         {{1280, 800, 32, 60}, start, {1024, 768, 32, 60}},
+         60,
+         kSizeDepthAndRate,
+         75},
+        {"exit restore, the start rate not offered",
+         ExitRestore,
+         {{1280, 800, 32, 60}, {1024, 768, 32, 60}},
+         60,
+         kSizeOnly,
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        ResetProgramState();
+        platform.display.current = start;
+        platform.display.supported = c.modes;
+        Start();
+        Form1->gengaiqueren->SetChecked(false);
+        Form1->tuicuhuifuyanse->SetChecked(false);
+        if (c.action != Switch) {
+            UserClick(Form1->Button3); // to 1024 x 768, then the driver runs it at its own rate
+        }
+        platform.display.current.frequency = c.rateBeforeRequest;
+        platform.display.calls.clear();
+        if (c.action == Switch)
+            UserClick(Form1->Button3);
+        else if (c.action == Restore)
+            UserClick(Form1->Button1);
+        else
+            Close();
+        const auto change = OnlyChange(platform.display);
+        EXPECT_EQ(change.record.dmFields, c.fields);
+        const std::uint32_t width = c.action == Switch ? 1024 : 1280, height = c.action == Switch ? 768 : 800;
+        EXPECT_EQ(change.record.dmPelsWidth, width);
+        EXPECT_EQ(change.record.dmPelsHeight, height);
+        if (c.fields & plat::DM_DISPLAYFREQUENCY) {
+            EXPECT_EQ(change.record.dmDisplayFrequency, c.frequency);
+            EXPECT_EQ(change.record.dmBitsPerPel, 32u);
+            EXPECT_EQ(platform.display.current, (fake::Mode{static_cast<int>(width), static_cast<int>(height),
+                                                            32, static_cast<int>(c.frequency)}));
+        }
+        // The list is read from mode 0 on until it ends or offers the mode.
+        std::uint32_t expectedNumber = 0;
+        for (const auto &call : platform.display.calls) {
+            if (call.op == "enum") {
+                EXPECT_EQ(call.modeNumber, expectedNumber++);
+            }
+        }
+        EXPECT_GT(expectedNumber, 0u);
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
+// A depth changed in the menu is kept by a later switch: the list offers the size at that depth.
+TEST_F(AppTest, SwitchAfterADepthChangeKeepsThatDepth) {
+    Start();
+    UserClick(Form1->clzen16);
+    ASSERT_EQ(platform.display.current.bits, 16);
+    platform.display.calls.clear();
+    platform.boxes.shown.clear();
+    UserClick(Form1->Button2);
+    const auto change = OnlyChange(platform.display);
+    EXPECT_EQ(change.record.dmFields, kSizeDepthAndRate);
+    EXPECT_EQ(change.record.dmBitsPerPel, 16u);
+    EXPECT_EQ(platform.display.current, (fake::Mode{800, 600, 16}));
+}
+
+// A refused request is reported as before, whatever it named.
+TEST_F(AppTest, RefusedRequestNamingTheRateIsReportedAsBefore) {
+    Start();
+    platform.display.refuseWith = plat::DISP_CHANGE_BADMODE;
+    UserClick(Form1->Button3);
+    EXPECT_EQ(OnlyChange(platform.display).record.dmFields, kSizeDepthAndRate);
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种分辨率：1024*768，屏幕保持原样。"}));
+    EXPECT_FALSE(ResolutionChanged);
 }

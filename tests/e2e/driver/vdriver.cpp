@@ -162,6 +162,17 @@ int CmdWindowRect(const Args &args) {
     return kOk;
 }
 
+// The client area on the screen (a window's frame and menu bar left out).
+int CmdClientRect(const Args &args) {
+    HWND wnd = FindMainWindow(args[0]);
+    RECT rect{};
+    if (!wnd || !GetClientRect(wnd, &rect))
+        return NoWindow(args[0]);
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT *>(&rect), 2);
+    OutLine(RectText(rect));
+    return kOk;
+}
+
 int CmdIsVisible(const Args &args) {
     const auto windows = WindowsTitled(args[0]);
     if (windows.empty()) {
@@ -584,6 +595,7 @@ const std::map<std::wstring, Command> &Commands() {
         {L"close", {L"close <title>", 1, 1, CmdClose}},
         {L"syscommand", {L"syscommand <title> minimize|maximize|restore|close", 2, 2, CmdSysCommand}},
         {L"window-rect", {L"window-rect <title>", 1, 1, CmdWindowRect}},
+        {L"client-rect", {L"client-rect <title>", 1, 1, CmdClientRect}},
         {L"is-visible", {L"is-visible <title>", 1, 1, CmdIsVisible}},
         {L"is-foreground", {L"is-foreground <title>", 1, 1, CmdIsForeground}},
         {L"click", {L"click <title> <button-caption>", 2, 2, CmdClick}},
