@@ -299,7 +299,7 @@ TEST_F(ScalingTest, IconsComeAtTheSmallIconSizeOfTheScaling) {
         const struct {
             TForm *form;
             const wchar_t *resource;
-        } windows[] = {{Form1, L"MAINICON"}, {Form2, L"FORM2ICON"}};
+        } windows[] = {{Form1, L"MAINICON"}, {Form2, L"PRESETICON"}};
         for (const auto &w : windows) {
             const plat::CreateParams &params = ui.Window(w.form->Handle()).params;
             ASSERT_TRUE(ui.liveIcons.count(params.icon));
