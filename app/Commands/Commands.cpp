@@ -63,10 +63,17 @@ bool FindTarget(const Command &command, plat::IDisplayDevices &displays, plat::I
     return true;
 }
 
-// Frequencies 0 and 1 both mean "the hardware's default".
-bool SameMode(const DisplayMode &a, const DisplayMode &b) {
-    const bool frequenciesMatch = a.frequency == b.frequency || (a.frequency <= 1 && b.frequency <= 1);
-    return a.width == b.width && a.height == b.height && a.bitsPerPixel == b.bitsPerPixel && frequenciesMatch;
+// The mode of the list that is in force: the one equal to it, else, when the driver reports the rate in
+// force as 0 or 1 ("the hardware's default"), the first of that size and depth. modes.size() for none.
+std::size_t CurrentIndex(const std::vector<DisplayMode> &modes, const DisplayMode &current) {
+    const auto exact = std::find(modes.begin(), modes.end(), current);
+    if (exact != modes.end() || current.frequency > 1)
+        return static_cast<std::size_t>(exact - modes.begin());
+    const auto sameSize = std::find_if(modes.begin(), modes.end(), [&](const DisplayMode &m) {
+        return m.width == current.width && m.height == current.height &&
+               m.bitsPerPixel == current.bitsPerPixel;
+    });
+    return static_cast<std::size_t>(sameSize - modes.begin());
 }
 
 bool ModeBefore(const DisplayMode &a, const DisplayMode &b) {
@@ -236,6 +243,7 @@ int List(const Command &command, plat::IDisplayDevices &displays, plat::ICommand
         const DisplayDevice &device = devices[i];
         const int number = first + static_cast<int>(i);
         const std::vector<DisplayMode> modes = SortedModes(displays, device.name);
+        const std::size_t currentIndex = CurrentIndex(modes, device.current);
         if (command.json) {
             out += i == 0 ? L"\n" : L",\n";
             out += L"    {\n      \"number\": " + Decimal(number) + L",\n      \"device\": " +
@@ -246,7 +254,7 @@ int List(const Command &command, plat::IDisplayDevices &displays, plat::ICommand
             for (std::size_t m = 0; m < modes.size(); ++m) {
                 out += m == 0 ? L"\n" : L",\n";
                 out += L"        " + JsonMode(modes[m]) + L", \"current\": " +
-                       (SameMode(modes[m], device.current) ? L"true" : L"false") + L"}";
+                       (m == currentIndex ? L"true" : L"false") + L"}";
             }
             out += modes.empty() ? L"]\n    }" : L"\n      ]\n    }";
             continue;
@@ -260,9 +268,9 @@ int List(const Command &command, plat::IDisplayDevices &displays, plat::ICommand
             out += L"适配器：" + device.description + L"\n";
         out += L"驱动程序提供的模式（" + Decimal(static_cast<long long>(modes.size())) +
                L" 个，* 为当前模式）：\n";
-        for (const DisplayMode &mode : modes) {
-            const bool current = SameMode(mode, device.current);
-            out += (current ? L"  * " : L"    ") + ModeText(mode) + (current ? L"（当前）\n" : L"\n");
+        for (std::size_t m = 0; m < modes.size(); ++m) {
+            const bool current = m == currentIndex;
+            out += (current ? L"  * " : L"    ") + ModeText(modes[m]) + (current ? L"（当前）\n" : L"\n");
         }
     }
     if (command.json)

@@ -56,6 +56,8 @@ long FakeDisplayDevices::Change(const std::wstring &device, const plat::ModeRequ
             wanted.frequency = mode.frequency;
         if (refuseWith != 0)
             result = refuseWith;
+        else if (!testOnly && refuseChangeWith != 0)
+            result = refuseChangeWith;
         else if (!testOnly && refuseRestoreWith != 0 && changesMade_ > 0)
             result = refuseRestoreWith; // the change back after a first change
         else if (std::find(d->modes.begin(), d->modes.end(), wanted) == d->modes.end())

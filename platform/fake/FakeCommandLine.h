@@ -32,6 +32,7 @@ class FakeDisplayDevices : public plat::IDisplayDevices {
 
     std::vector<Display> displays;
     long refuseWith = 0;
+    long refuseChangeWith = 0;  // non-zero: changes with flags 0 answer this (CDS_TEST still accepts)
     long refuseRestoreWith = 0; // non-zero: RestoreStored, and every change after a first one, answer this
     std::vector<Call> calls;
 
