@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          wine wine64 xvfb xdotool imagemagick x11-utils xclip fonts-wqy-zenhei fonts-wine)
+          wine wine64 xvfb xdotool imagemagick x11-utils xclip fonts-wqy-zenhei fonts-wine python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
