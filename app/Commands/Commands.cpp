@@ -22,6 +22,33 @@ const wchar_t kSynopsis[] = L"用法：\n"
                             L"  Vorlen restore [--display N]\n"
                             L"  Vorlen --help\n";
 
+// A text built piece by piece in one string, numbers in decimal.
+class Text {
+  public:
+    Text &operator<<(const wchar_t *piece) {
+        text_ += piece;
+        return *this;
+    }
+    Text &operator<<(const std::wstring &piece) {
+        text_ += piece;
+        return *this;
+    }
+    Text &operator<<(long long number) {
+        text_ += Decimal(number);
+        return *this;
+    }
+    Text &operator<<(int number) { return *this << static_cast<long long>(number); }
+    Text &operator<<(std::size_t number) { return *this << static_cast<long long>(number); }
+    Text &operator<<(const DisplayMode &mode) {
+        text_ += ModeText(mode);
+        return *this;
+    }
+    const std::wstring &str() const { return text_; }
+
+  private:
+    std::wstring text_;
+};
+
 std::wstring DisplayName(int number) {
     return L"显示器 " + Decimal(number);
 }
@@ -39,8 +66,9 @@ bool FindTarget(const Command &command, plat::IDisplayDevices &displays, plat::I
     if (command.display) {
         const int number = *command.display;
         if (number < 1 || static_cast<std::size_t>(number) > devices.size()) {
-            host.Error(L"没有" + DisplayName(number) + L"（共有 " +
-                       Decimal(static_cast<long long>(devices.size())) + L" 个显示器，见 Vorlen list）。");
+            host.Error((Text() << L"没有" << DisplayName(number) << L"（共有 " << devices.size()
+                               << L" 个显示器，见 Vorlen list）。")
+                           .str());
             return false;
         }
         target.number = number;
@@ -132,10 +160,16 @@ std::wstring ReasonText(long result) {
     }
 }
 
+// "（BADMODE：不支持该显示模式）"
+std::wstring Why(long result) {
+    return (Text() << L"（" << ChangeResultName(result) << L"：" << ReasonText(result) << L"）").str();
+}
+
 // "显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。"
 std::wstring RefusalText(const Target &target, const ModeRequest &request, long result) {
-    return DisplayName(target.number) + L" 拒绝了显示模式 " + RequestText(request) + L"（" +
-           ChangeResultName(result) + L"：" + ReasonText(result) + L"）。";
+    return (Text() << DisplayName(target.number) << L" 拒绝了显示模式 " << RequestText(request) << Why(result)
+                   << L"。")
+        .str();
 }
 
 // Brings the mode in force before a change back once: at the end of a command, on an early return, on
@@ -202,28 +236,59 @@ int TestAndChange(const Target &target, const ModeRequest &request, bool testOnl
 
 // ---- list -------------------------------------------------------------------------------------
 
-std::wstring JsonString(const std::wstring &text) {
+void AppendJsonString(Text &out, const std::wstring &text) {
     static const wchar_t hex[] = L"0123456789abcdef";
-    std::wstring out = L"\"";
+    std::wstring quoted = L"\"";
     for (wchar_t c : text) {
         if (c == L'"' || c == L'\\') {
-            out += L'\\';
-            out += c;
+            quoted += L'\\';
+            quoted += c;
         } else if (static_cast<unsigned>(c) < 0x20) {
-            out += L"\\u00";
-            out += hex[(c >> 4) & 0xF];
-            out += hex[c & 0xF];
+            quoted += L"\\u00";
+            quoted += hex[(c >> 4) & 0xF];
+            quoted += hex[c & 0xF];
         } else {
-            out += c;
+            quoted += c;
         }
     }
-    return out + L"\"";
+    out << quoted << L"\"";
 }
 
-std::wstring JsonMode(const DisplayMode &mode) {
-    return L"{\"width\": " + Decimal(mode.width) + L", \"height\": " + Decimal(mode.height) +
-           L", \"bitsPerPixel\": " + Decimal(mode.bitsPerPixel) + L", \"frequency\": " +
-           Decimal(mode.frequency);
+// The fields of a mode, without the closing brace.
+void AppendJsonMode(Text &out, const DisplayMode &mode) {
+    out << L"{\"width\": " << mode.width << L", \"height\": " << mode.height << L", \"bitsPerPixel\": "
+        << mode.bitsPerPixel << L", \"frequency\": " << mode.frequency;
+}
+
+void AppendJson(Text &out, int number, const DisplayDevice &device, const std::vector<DisplayMode> &modes,
+                std::size_t currentIndex) {
+    out << L"    {\n      \"number\": " << number << L",\n      \"device\": ";
+    AppendJsonString(out, device.name);
+    out << L",\n      \"adapter\": ";
+    AppendJsonString(out, device.description);
+    out << L",\n      \"primary\": " << (device.primary ? L"true" : L"false") << L",\n      \"x\": "
+        << device.x << L",\n      \"y\": " << device.y << L",\n      \"current\": ";
+    AppendJsonMode(out, device.current);
+    out << L"},\n      \"modes\": [";
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        out << (m == 0 ? L"\n        " : L",\n        ");
+        AppendJsonMode(out, modes[m]);
+        out << L", \"current\": " << (m == currentIndex ? L"true" : L"false") << L"}";
+    }
+    out << (modes.empty() ? L"]\n    }" : L"\n      ]\n    }");
+}
+
+void AppendText(Text &out, int number, const DisplayDevice &device, const std::vector<DisplayMode> &modes,
+                std::size_t currentIndex) {
+    out << DisplayName(number) << L"：" << device.name << (device.primary ? L"，主显示器" : L"")
+        << L"，位置 (" << device.x << L", " << device.y << L")，当前 " << device.current << L"\n";
+    if (!device.description.empty())
+        out << L"适配器：" << device.description << L"\n";
+    out << L"驱动程序提供的模式（" << modes.size() << L" 个，* 为当前模式）：\n";
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        const bool current = m == currentIndex;
+        out << (current ? L"  * " : L"    ") << modes[m] << (current ? L"（当前）\n" : L"\n");
+    }
 }
 
 int List(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
@@ -236,46 +301,24 @@ int List(const Command &command, plat::IDisplayDevices &displays, plat::ICommand
         devices = {target.device};
         first = target.number;
     }
-    std::wstring out;
+    Text out;
     if (command.json)
-        out = L"{\n  \"displays\": [";
+        out << L"{\n  \"displays\": [";
     for (std::size_t i = 0; i < devices.size(); ++i) {
-        const DisplayDevice &device = devices[i];
+        const std::vector<DisplayMode> modes = SortedModes(displays, devices[i].name);
+        const std::size_t currentIndex = CurrentIndex(modes, devices[i].current);
         const int number = first + static_cast<int>(i);
-        const std::vector<DisplayMode> modes = SortedModes(displays, device.name);
-        const std::size_t currentIndex = CurrentIndex(modes, device.current);
         if (command.json) {
-            out += i == 0 ? L"\n" : L",\n";
-            out += L"    {\n      \"number\": " + Decimal(number) + L",\n      \"device\": " +
-                   JsonString(device.name) + L",\n      \"adapter\": " + JsonString(device.description) +
-                   L",\n      \"primary\": " + (device.primary ? L"true" : L"false") + L",\n      \"x\": " +
-                   Decimal(device.x) + L",\n      \"y\": " + Decimal(device.y) + L",\n      \"current\": " +
-                   JsonMode(device.current) + L"},\n      \"modes\": [";
-            for (std::size_t m = 0; m < modes.size(); ++m) {
-                out += m == 0 ? L"\n" : L",\n";
-                out += L"        " + JsonMode(modes[m]) + L", \"current\": " +
-                       (m == currentIndex ? L"true" : L"false") + L"}";
-            }
-            out += modes.empty() ? L"]\n    }" : L"\n      ]\n    }";
-            continue;
-        }
-        if (i != 0)
-            out += L"\n";
-        out += DisplayName(number) + L"：" + device.name + (device.primary ? L"，主显示器" : L"") +
-               L"，位置 (" + Decimal(device.x) + L", " + Decimal(device.y) + L")，当前 " +
-               ModeText(device.current) + L"\n";
-        if (!device.description.empty())
-            out += L"适配器：" + device.description + L"\n";
-        out += L"驱动程序提供的模式（" + Decimal(static_cast<long long>(modes.size())) +
-               L" 个，* 为当前模式）：\n";
-        for (std::size_t m = 0; m < modes.size(); ++m) {
-            const bool current = m == currentIndex;
-            out += (current ? L"  * " : L"    ") + ModeText(modes[m]) + (current ? L"（当前）\n" : L"\n");
+            out << (i == 0 ? L"\n" : L",\n");
+            AppendJson(out, number, devices[i], modes, currentIndex);
+        } else {
+            out << (i == 0 ? L"" : L"\n");
+            AppendText(out, number, devices[i], modes, currentIndex);
         }
     }
     if (command.json)
-        out += devices.empty() ? L"]\n}\n" : L"\n  ]\n}\n";
-    host.Out(out);
+        out << (devices.empty() ? L"]\n}\n" : L"\n  ]\n}\n");
+    host.Out(out.str());
     return kExitSuccess;
 }
 
@@ -285,16 +328,17 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     Target target;
     if (!FindTarget(command, displays, host, target))
         return kExitNoDisplay;
+    const std::wstring name = DisplayName(target.number);
     const ModeRequest request = RequestFor(command.mode, target.device.current);
     const int tested = TestAndChange(target, request, command.testOnly, displays, host);
     if (tested != kExitSuccess)
         return tested;
     if (command.testOnly) {
-        host.Out(DisplayName(target.number) + L" 接受显示模式 " + RequestText(request) + L"（未更改）。\n");
+        host.Out((Text() << name << L" 接受显示模式 " << RequestText(request) << L"（未更改）。\n").str());
         return kExitSuccess;
     }
     if (command.keepSeconds == 0) {
-        host.Out(DisplayName(target.number) + L" 已设置为 " + RequestText(request) + L"。\n");
+        host.Out((Text() << name << L" 已设置为 " << RequestText(request) << L"。\n").str());
         return kExitSuccess;
     }
 
@@ -307,27 +351,28 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         question.keepButton = L"保留(&Y)";
         question.revertButton = L"恢复(&N)";
         question.prompt = [](int secondsLeft) {
-            return L"保留新的显示模式吗？按 Y 保留，按 N 恢复；" + Decimal(secondsLeft) + L" 秒后自动恢复。";
+            return (Text() << L"保留新的显示模式吗？按 Y 保留，按 N 恢复；" << secondsLeft
+                           << L" 秒后自动恢复。")
+                .str();
         };
         answer = host.AskToKeep(command.keepSeconds, question);
     }
     if (answer == plat::KeepAnswer::Keep) {
         restorer.Dismiss();
-        host.Out(DisplayName(target.number) + L" 保留显示模式 " + RequestText(request) + L"。\n");
+        host.Out((Text() << name << L" 保留显示模式 " << RequestText(request) << L"。\n").str());
         return kExitSuccess;
     }
     const long result = restorer.Restore();
-    const std::wstring why = answer == plat::KeepAnswer::TimedOut
-                                 ? L"未在 " + Decimal(command.keepSeconds) + L" 秒内确认"
-                                 : std::wstring(L"未保留");
-    if (result != plat::DISP_CHANGE_SUCCESSFUL) {
-        host.Error(why + L"，但" + DisplayName(target.number) + L" 无法恢复为 " +
-                   RequestText(restorer.Previous()) + L"（" + ChangeResultName(result) + L"：" +
-                   ReasonText(result) + L"）。");
-        return kExitRefused;
-    }
-    host.Error(why + L"，" + DisplayName(target.number) + L" 已恢复为 " + RequestText(restorer.Previous()) +
-               L"。");
+    Text why;
+    if (answer == plat::KeepAnswer::TimedOut)
+        why << L"未在 " << command.keepSeconds << L" 秒内确认";
+    else
+        why << L"未保留";
+    if (result != plat::DISP_CHANGE_SUCCESSFUL)
+        why << L"，但" << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result) << L"。";
+    else
+        why << L"，" << name << L" 已恢复为 " << RequestText(restorer.Previous()) << L"。";
+    host.Error(why.str());
     return kExitRefused;
 }
 
@@ -348,23 +393,29 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
 
     // Whatever happens from here, the mode in force before comes back: below, or in the restorer's
     // destructor when an exception leaves, or in the emergency action when the console goes away.
+    const std::wstring name = DisplayName(target.number);
     auto restore = [&] {
         const long result = restorer.Restore();
         if (result != plat::DISP_CHANGE_SUCCESSFUL)
-            host.Error(DisplayName(target.number) + L" 无法恢复为 " + RequestText(restorer.Previous()) +
-                       L"（" + ChangeResultName(result) + L"：" + ReasonText(result) + L"）。");
+            host.Error((Text() << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result)
+                               << L"。")
+                           .str());
+        return result == plat::DISP_CHANGE_SUCCESSFUL;
     };
     std::wstring error;
     if (!host.StartProgram(JoinArguments(command.program), error)) {
         restore();
-        host.Error(L"无法启动程序 " + command.program[0] + L"：" + error);
+        host.Error((Text() << L"无法启动程序 " << command.program[0] << L"：" << error).str());
         return kExitCannotStart;
     }
     const plat::ProgramEnd end = host.WaitForProgram();
-    restore();
+    const bool restored = restore();
     if (end.interrupted) {
-        host.Error(L"已中断；" + DisplayName(target.number) + L" 已恢复为 " +
-                   RequestText(restorer.Previous()) + L"。");
+        Text interrupted;
+        interrupted << L"已中断";
+        if (restored)
+            interrupted << L"；" << name << L" 已恢复为 " << RequestText(restorer.Previous());
+        host.Error((interrupted << L"。").str());
         return static_cast<int>(plat::kControlCExitCode);
     }
     return static_cast<int>(end.exitCode);
@@ -378,8 +429,7 @@ int Restore(const Command &command, plat::IDisplayDevices &displays, plat::IComm
         return kExitNoDisplay;
     const long result = displays.RestoreStored(target.device.name);
     if (result != plat::DISP_CHANGE_SUCCESSFUL) {
-        host.Error(DisplayName(target.number) + L" 无法恢复系统设置中的显示模式（" +
-                   ChangeResultName(result) + L"：" + ReasonText(result) + L"）。");
+        host.Error(DisplayName(target.number) + L" 无法恢复系统设置中的显示模式" + Why(result) + L"。");
         return kExitRefused;
     }
     host.Out(DisplayName(target.number) + L" 已恢复为系统设置中的显示模式。\n");

@@ -136,13 +136,12 @@ BOOL WINAPI Win32CommandHost::OnConsoleControl(DWORD event) {
     Win32CommandHost *host = g_host;
     if (!host)
         return FALSE;
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-        if (!host->waiting_)
-            return FALSE; // the default: the process ends (nothing of ours is changed then)
+    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && host->waiting_) {
         ::SetEvent(host->interrupt_);
         return TRUE;
     }
-    // The console is closed, or the session ends: the process ends when this returns.
+    // Ctrl+C outside a wait, the console closed, the session ending: the process ends when this
+    // returns, after the emergency action has put back what the command changed.
     std::function<void()> action;
     ::AcquireSRWLockExclusive(&host->emergencyLock_);
     action = host->emergency_;
@@ -159,6 +158,8 @@ void Win32CommandHost::SetEmergencyExit(std::function<void()> action) {
 }
 
 bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstring &error) {
+    // From here Ctrl+C ends the wait instead of the process.
+    SetWaiting(true);
     job_ = ::CreateJobObjectW(nullptr, nullptr);
     if (!job_) {
         error = SystemMessage(::GetLastError());
@@ -175,16 +176,18 @@ bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstrin
         return false;
     }
     if (!::AssignProcessToJobObject(job_, process.hProcess)) {
-        error = SystemMessage(::GetLastError());
-        ::TerminateProcess(process.hProcess, 1);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-        return false;
+        // Windows 7 does not nest jobs: when this process is in a job already, the program runs
+        // without one, and the wait covers the program alone.
+        ::CloseHandle(job_);
+        job_ = nullptr;
     }
     process_ = process.hProcess;
     if (::ResumeThread(process.hThread) == static_cast<DWORD>(-1)) {
         error = SystemMessage(::GetLastError());
-        ::TerminateJobObject(job_, 1);
+        if (job_)
+            ::TerminateJobObject(job_, 1);
+        else
+            ::TerminateProcess(process_, 1);
         ::CloseHandle(process.hThread);
         return false;
     }
@@ -199,7 +202,7 @@ ProgramEnd Win32CommandHost::WaitForProgram() {
     // active any more. The job gives no handle to wait on for that, so it is asked every 100 ms.
     const HANDLE first[] = {process_, interrupt_};
     end.interrupted = ::WaitForMultipleObjects(2, first, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
-    while (!end.interrupted) {
+    while (!end.interrupted && job_) {
         JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
         if (!::QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &accounting,
                                          sizeof accounting, nullptr) ||
