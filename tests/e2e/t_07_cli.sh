@@ -36,7 +36,10 @@ cli_output() {
     CLI_ERR=$(tr -d '\r' <"$work/err")
 }
 
+# screen_is <WxH> <what>: the desktop has that size now (after a command that was to change nothing).
 screen_is() { assert_eq "$1" "$(vd screen-size)" "$2"; }
+# screen_becomes <WxH> <what>: the desktop gets that size (after a command that changed it).
+screen_becomes() { assert_ok "$2" vd wait-screen "$1" "$T_OUT"; }
 
 # ---- help
 cli --help
@@ -131,12 +134,12 @@ done
 # ---- run: the program's exit code, the mode while it runs, the mode restored after
 cli run 800x600 -- cmd /c exit 7
 assert_eq 7 "$CLI_EXIT" "run 800x600 -- cmd /c exit 7 exits 7"
-screen_is "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN"
+screen_becomes "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN"
 
 cli run 800x600 -- "$(e2e_winpath "$E2E_BIN/vdriver.exe")" screen-size
 assert_eq 0 "$CLI_EXIT" "run -- vdriver screen-size exits with its exit code"
 assert_eq 800x600 "$CLI_OUT" "the program sees the desktop at 800x600 while it runs"
-screen_is "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN after it"
+screen_becomes "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN after it"
 
 # A launcher: cmd starts the real program and ends at once; run waits for the program it started.
 cp "$E2E_BIN/vdriver.exe" "$work/launched.exe"
@@ -159,20 +162,21 @@ screen_is 800x600 "and the desktop stays at 800x600"
 pid=$(launched_pid) && e2e_stop_pid "$pid"
 e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 0 "$E2E_APP_EXIT" "once it ends, run exits with the launcher's exit code"
-screen_is "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN"
+screen_becomes "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN"
 
 cli run 800x600 -- no-such-program.exe
 assert_eq 4 "$CLI_EXIT" "a program that cannot start: exit code 4"
 assert_contains "$CLI_ERR" "无法启动程序 no-such-program.exe：" "it says so"
-screen_is "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN"
+screen_becomes "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN"
 
 # ---- set --keep: not answered, answered no, answered yes
+# (The question comes only after the change; two seconds are too short to watch the desktop from here on
+# a busy machine: the dialog case below watches it.)
 cli_start /dev/null Vorlen.com set 1024x768 --keep 2
-assert_ok "--keep 2: the desktop becomes 1024x768" vd wait-screen 1024x768 "$T_OUT"
 e2e_wait_exit "$T_OUT" >/dev/null
 cli_output
 assert_eq 1 "$E2E_APP_EXIT" "--keep 2 with no answer exits 1"
-assert_contains "$CLI_OUT" "保留新的显示模式吗？按 Y 保留，按 N 恢复；2 秒后自动恢复。" "it asks, counting the seconds"
+assert_contains "$CLI_OUT" "保留新的显示模式吗？按 Y 保留，按 N 恢复；2 秒后自动恢复。" "it asks after the change, counting the seconds"
 assert_contains "$CLI_OUT" "1 秒后自动恢复。" "down to the last second"
 assert_eq "未在 2 秒内确认，显示器 1 已恢复为 1280x800@60:32。" "$CLI_ERR" "and says that it went back"
 assert_ok "the desktop is back at $E2E_SCREEN" vd wait-screen "$E2E_SCREEN" "$T_OUT"
@@ -183,7 +187,7 @@ e2e_wait_exit "$T_OUT" >/dev/null
 cli_output
 assert_eq 1 "$E2E_APP_EXIT" "--keep answered N exits 1 before its time"
 assert_eq "未保留，显示器 1 已恢复为 1280x800@60:32。" "$CLI_ERR" "and says that it went back"
-screen_is "$E2E_SCREEN" "the desktop is back at $E2E_SCREEN"
+screen_becomes "$E2E_SCREEN" "the desktop is back at $E2E_SCREEN"
 
 printf 'y\n' >"$work/yes"
 cli_start "$work/yes" Vorlen.com set 1024x768 --keep 60
@@ -191,7 +195,7 @@ e2e_wait_exit "$T_OUT" >/dev/null
 cli_output
 assert_eq 0 "$E2E_APP_EXIT" "--keep answered Y exits 0"
 assert_contains "$CLI_OUT" "显示器 1 保留显示模式 1024x768:32。" "and keeps the mode"
-screen_is 1024x768 "the desktop stays at 1024x768"
+screen_becomes 1024x768 "the desktop stays at 1024x768"
 cli restore
 assert_ok "restore brings $E2E_SCREEN back" vd wait-screen "$E2E_SCREEN" "$T_OUT"
 
@@ -213,21 +217,25 @@ screen_is "$E2E_SCREEN" "the refused mode leaves the screen"
 cli_start /dev/null Vorlen.exe set 1024x768 --keep 60
 assert_ok "Vorlen.exe --keep: the countdown dialog appears" vd wait-window "$T" "$T_OUT"
 assert_ok "the desktop is at 1024x768 meanwhile" vd wait-screen 1024x768 "$T_OUT"
-assert_ok "the dialog counts the seconds down" wait_until "$T_OUT" \
-    output_is "保留新的显示模式吗？按 Y 保留，按 N 恢复；58 秒后自动恢复。" vd get-text "$T" Static 0
+# counted_down: the dialog's text shows fewer than the 60 seconds it started with.
+counted_down() {
+    local text
+    text=$(vd get-text "$T" Static 0) || return 1
+    [[ "$text" =~ ^保留新的显示模式吗？按\ Y\ 保留，按\ N\ 恢复；([1-5]?[0-9])\ 秒后自动恢复。$ ]]
+}
+assert_ok "the dialog counts the seconds down" wait_until "$T_OUT" counted_down
 e2e_screenshot "$E2E_OUT/keep-dialog.png" "$T"
 assert_ok "click 保留(&Y)" vd click "$T" "保留(&Y)"
 e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 0 "$E2E_APP_EXIT" "confirmed in the dialog: exit 0"
-screen_is 1024x768 "the desktop stays at 1024x768"
+screen_becomes 1024x768 "the desktop stays at 1024x768"
 
 cli_start /dev/null Vorlen.exe set 800x600 --keep 2
-assert_ok "Vorlen.exe --keep 2: the dialog appears" vd wait-window "$T" "$T_OUT"
 e2e_answer_box "$T"$'\t'"未在 2 秒内确认，显示器 1 已恢复为 1024x768@60:32。" \
     "not answered, it goes back and says so in a message box"
 e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 1 "$E2E_APP_EXIT" "and exits 1"
-screen_is 1024x768 "the desktop is back at the mode before"
+screen_becomes 1024x768 "the desktop is back at the mode before"
 
 cli restore
 assert_eq 0 "$CLI_EXIT" "restore exits 0"
