@@ -121,8 +121,7 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
     for (; i < args.size(); ++i) {
         const std::wstring &arg = args[i];
         if (IsHelp(arg)) {
-            Command help;
-            result.command = help;
+            result.command = Command{};
             result.ok = true;
             return result;
         }
@@ -133,13 +132,15 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
             ++i;
             break;
         }
+        // "-800x600" is a (malformed) mode rather than an option.
         const bool looksLikeNumber = arg.size() > 1 && arg[0] == L'-' && IsDigit(arg[1]);
         if (arg.size() > 1 && arg[0] == L'-' && !looksLikeNumber) {
-            const bool takesValue = arg == L"--display" || arg == L"--keep";
-            if ((arg == L"--display" && !allowed.display) || (arg == L"--json" && !allowed.json) ||
-                (arg == L"--test" && !allowed.test) || (arg == L"--keep" && !allowed.keep) ||
-                (!takesValue && arg != L"--json" && arg != L"--test"))
+            const bool known = (arg == L"--display" && allowed.display) ||
+                               (arg == L"--json" && allowed.json) || (arg == L"--test" && allowed.test) ||
+                               (arg == L"--keep" && allowed.keep);
+            if (!known)
                 return Fail(L"未知的选项：" + arg);
+            const bool takesValue = arg == L"--display" || arg == L"--keep";
             if (takesValue && i + 1 >= args.size())
                 return Fail(L"选项 " + arg + L" 后缺少数字。");
             if (arg == L"--display") {
