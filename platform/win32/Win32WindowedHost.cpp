@@ -56,6 +56,8 @@ LRESULT CALLBACK KeepDialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
         case WM_CLOSE:
             dialog->Finish(KeepAnswer::Revert);
             return 0;
+        case DM_GETDEFID: // Enter, on a screen that may show nothing, goes back
+            return MAKELRESULT(kRevertId, DC_HASDEFID);
         default:
             break;
         }
@@ -158,7 +160,7 @@ KeepAnswer WindowedCommandHost::AskToKeep(int seconds, const KeepQuestion &quest
 
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::SetForegroundWindow(window);
-    ::SetFocus(revert); // Enter on a screen that shows nothing goes back
+    ::SetFocus(revert);
     if (!::SetTimer(window, kSecondTimer, 1000, nullptr))
         dialog.Finish(KeepAnswer::TimedOut); // no countdown would ever end the question
     MSG message;
