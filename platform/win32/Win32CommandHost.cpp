@@ -168,6 +168,16 @@ bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstrin
     std::wstring line = commandLine; // CreateProcessW may write into it
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    // The program writes where this process writes (Vorlen.exe has standard handles only when it was
+    // given some, say by a redirection); without any, a console program opens a console of its own.
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE), output = ::GetStdHandle(STD_OUTPUT_HANDLE),
+                 errors = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (Usable(input) || Usable(output) || Usable(errors)) {
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdInput = input;
+        startup.hStdOutput = output;
+        startup.hStdError = errors;
+    }
     PROCESS_INFORMATION process{};
     // Suspended until it is in the job, so that nothing it starts can escape the job.
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,

@@ -206,6 +206,13 @@ cli_output
 assert_eq 0 "$E2E_APP_EXIT" "Vorlen.exe list exits 0"
 assert_contains "$CLI_OUT" "  * 1280x800@60:32（当前）" "and writes the list to the standard output it was given"
 
+cli_start /dev/null Vorlen.exe run 800x600 -- "$(e2e_winpath "$E2E_BIN/vdriver.exe")" screen-size
+e2e_wait_exit "$T_OUT" >/dev/null
+cli_output
+assert_eq 0 "$E2E_APP_EXIT" "Vorlen.exe run exits with the program's exit code"
+assert_eq 800x600 "$CLI_OUT" "the program ran at 800x600"
+screen_becomes "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN after it"
+
 cli_start /dev/null Vorlen.exe set 1024x600
 e2e_answer_box "$T"$'\t'"显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。" \
     "Vorlen.exe set 1024x600 shows the refusal in a message box"
@@ -225,7 +232,13 @@ counted_down() {
 }
 assert_ok "the dialog counts the seconds down" wait_until "$T_OUT" counted_down
 e2e_screenshot "$E2E_OUT/keep-dialog.png" "$T"
-assert_ok "click 保留(&Y)" vd click "$T" "保留(&Y)"
+# A real click: the dialog goes away with it, and the process ends.
+if rect=$(vd control-rect "$T" "保留(&Y)"); then
+    read -r x y w h <<<"$rect"
+    assert_ok "click 保留(&Y) with the mouse" e2e_click_at $((x + w / 2)) $((y + h / 2))
+else
+    e2e_fail "the dialog has a button 保留(&Y)" "$rect"
+fi
 e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 0 "$E2E_APP_EXIT" "confirmed in the dialog: exit 0"
 screen_becomes 1024x768 "the desktop stays at 1024x768"

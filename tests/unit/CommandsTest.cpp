@@ -383,6 +383,16 @@ TEST_F(CommandsTest, ListAsJsonIsOneDocumentOfAStableShape) {
         L"}\n");
 }
 
+TEST_F(CommandsTest, ListMarksNoModeWhenTheModeInForceIsNotListed) {
+    displays.Current(1) = {640, 480, 8, 60};
+    EXPECT_EQ(Run({L"list", L"--display", L"2"}), 0);
+    EXPECT_EQ(host.out.find(L"*"), host.out.find(L"* 为当前模式")); // the heading's only
+    EXPECT_NE(host.out.find(L"当前 640x480@60:8\n"), std::wstring::npos);
+    host = fake::FakeCommandHost();
+    EXPECT_EQ(Run({L"list", L"--display", L"2", L"--json"}), 0);
+    EXPECT_EQ(host.out.find(L"\"current\": true"), std::wstring::npos);
+}
+
 TEST_F(CommandsTest, ListAsJsonEscapesControlCharactersAndShowsNoDisplays) {
     displays.displays.resize(1);
     displays.displays[0].device.description = L"a\tb\x01";
