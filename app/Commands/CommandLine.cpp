@@ -69,8 +69,8 @@ bool ParseCount(const std::wstring &text, int &value) {
     return true;
 }
 
-bool ParseMode(const std::wstring &text, ModeSpec &mode) {
-    ModeSpec read;
+bool ParseMode(const std::wstring &text, ModeArgument &mode) {
+    ModeArgument read;
     std::size_t pos = 0;
     if (!ReadNumber(text, pos, read.width) || pos >= text.size() || (text[pos] != L'x' && text[pos] != L'X'))
         return false;

@@ -11,12 +11,12 @@ namespace cli {
 enum class CommandKind { Help, List, Set, Run, Restore };
 
 // "WxH[@HZ][:BPP]": width and height always; refresh rate and bits per pixel 0 when left out.
-struct ModeSpec {
+struct ModeArgument {
     int width = 0;
     int height = 0;
     int frequency = 0;
     int bitsPerPixel = 0;
-    bool operator==(const ModeSpec &) const = default;
+    bool operator==(const ModeArgument &) const = default;
 };
 
 struct Command {
@@ -25,7 +25,7 @@ struct Command {
     bool json = false;                 // list --json
     bool testOnly = false;             // set --test
     int keepSeconds = 0;               // set --keep S; 0: no question
-    ModeSpec mode;                     // set, run
+    ModeArgument mode;                 // set, run
     std::vector<std::wstring> program; // run: PROGRAM and its arguments, after "--"
     bool operator==(const Command &) const = default;
 };
@@ -40,7 +40,7 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::wstring> &args);
 
 // "WxH[@HZ][:BPP]" with every number a positive decimal that fits in 32 bits.
-bool ParseMode(const std::wstring &text, ModeSpec &mode);
+bool ParseMode(const std::wstring &text, ModeArgument &mode);
 
 // A decimal of digits only (no sign, no spaces) that fits in a 32-bit signed integer.
 bool ParseCount(const std::wstring &text, int &value);

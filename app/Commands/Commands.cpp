@@ -125,9 +125,9 @@ std::vector<DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std:
 // The request for the mode the command line names: fields left out keep the values in force. The
 // colour depth is always named (a request without it is refused by some drivers); a refresh rate left
 // out is not named, so the system keeps the one in force where the new size offers it.
-ModeRequest RequestFor(const ModeSpec &spec, const DisplayMode &current) {
-    return {spec.width, spec.height, spec.bitsPerPixel != 0 ? spec.bitsPerPixel : current.bitsPerPixel,
-            spec.frequency};
+ModeRequest RequestFor(const ModeArgument &wanted, const DisplayMode &current) {
+    return {wanted.width, wanted.height,
+            wanted.bitsPerPixel != 0 ? wanted.bitsPerPixel : current.bitsPerPixel, wanted.frequency};
 }
 
 // The request that brings a mode back as it was.

@@ -8,7 +8,7 @@
 
 using cli::Command;
 using cli::CommandKind;
-using cli::ModeSpec;
+using cli::ModeArgument;
 using Args = std::vector<std::wstring>;
 
 namespace {
@@ -32,7 +32,7 @@ std::string Utf8(const std::wstring &text) {
     return out;
 }
 
-Command Make(CommandKind kind, ModeSpec mode = {}, std::optional<int> display = {}) {
+Command Make(CommandKind kind, ModeArgument mode = {}, std::optional<int> display = {}) {
     Command c;
     c.kind = kind;
     c.mode = mode;
