@@ -1,4 +1,5 @@
 // The exe's entry: prepares the process for the platform layer, installs it and runs the program.
+#include "platform/win32/CommandEntry.h"
 #include "platform/win32/LazyCom.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WinApi.h"
@@ -26,6 +27,10 @@ void EnableDpiAwareness() {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Started with arguments: a command of the command line, without the tray program.
+    if (const std::vector<std::wstring> args = plat::win32::CommandArguments(); !args.empty())
+        return plat::win32::RunCommandWindowed(args);
+
     EnableDpiAwareness();
 
     plat::win32::InstallWin32Platform();

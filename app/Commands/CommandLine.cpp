@@ -1,0 +1,190 @@
+#include "app/Commands/CommandLine.h"
+
+#include <cstddef>
+
+namespace cli {
+
+namespace {
+
+constexpr long long kLargestCount = 2147483647;
+
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+// Reads a run of digits from text[pos]; at least one, and the value must fit.
+bool ReadNumber(const std::wstring &text, std::size_t &pos, int &value) {
+    long long number = 0;
+    const std::size_t start = pos;
+    while (pos < text.size() && IsDigit(text[pos])) {
+        number = number * 10 + (text[pos] - L'0');
+        if (number > kLargestCount)
+            return false;
+        ++pos;
+    }
+    if (pos == start)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool IsHelp(const std::wstring &arg) {
+    return arg == L"--help" || arg == L"-h" || arg == L"-?" || arg == L"/?" || arg == L"help";
+}
+
+ParseResult Fail(std::wstring error) {
+    ParseResult result;
+    result.error = std::move(error);
+    return result;
+}
+
+// Which options a command takes.
+struct Allowed {
+    bool display = false, json = false, test = false, keep = false;
+};
+
+Allowed OptionsOf(CommandKind kind) {
+    switch (kind) {
+    case CommandKind::List:
+        return {true, true, false, false};
+    case CommandKind::Set:
+        return {true, false, true, true};
+    case CommandKind::Run:
+    case CommandKind::Restore:
+        return {true, false, false, false};
+    case CommandKind::Help:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+bool ParseCount(const std::wstring &text, int &value) {
+    std::size_t pos = 0;
+    int number = 0;
+    if (!ReadNumber(text, pos, number) || pos != text.size())
+        return false;
+    value = number;
+    return true;
+}
+
+bool ParseMode(const std::wstring &text, ModeArgument &mode) {
+    ModeArgument read;
+    std::size_t pos = 0;
+    if (!ReadNumber(text, pos, read.width) || pos >= text.size() || (text[pos] != L'x' && text[pos] != L'X'))
+        return false;
+    ++pos;
+    if (!ReadNumber(text, pos, read.height))
+        return false;
+    if (pos < text.size() && text[pos] == L'@') {
+        ++pos;
+        if (!ReadNumber(text, pos, read.frequency) || read.frequency == 0)
+            return false;
+    }
+    if (pos < text.size() && text[pos] == L':') {
+        ++pos;
+        if (!ReadNumber(text, pos, read.bitsPerPixel) || read.bitsPerPixel == 0)
+            return false;
+    }
+    if (pos != text.size() || read.width == 0 || read.height == 0)
+        return false;
+    mode = read;
+    return true;
+}
+
+ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
+    ParseResult result;
+    Command &command = result.command;
+    if (args.empty())
+        return Fail(L"缺少命令。");
+    const std::wstring &name = args[0];
+    if (IsHelp(name)) {
+        result.ok = true;
+        return result;
+    }
+    if (name == L"list")
+        command.kind = CommandKind::List;
+    else if (name == L"set")
+        command.kind = CommandKind::Set;
+    else if (name == L"run")
+        command.kind = CommandKind::Run;
+    else if (name == L"restore")
+        command.kind = CommandKind::Restore;
+    else
+        return Fail(L"未知的命令：" + name);
+
+    const Allowed allowed = OptionsOf(command.kind);
+    const bool wantsMode = command.kind == CommandKind::Set || command.kind == CommandKind::Run;
+    bool haveMode = false, sawSeparator = false;
+    std::size_t i = 1;
+    for (; i < args.size(); ++i) {
+        const std::wstring &arg = args[i];
+        if (IsHelp(arg)) {
+            result.command = Command{};
+            result.ok = true;
+            return result;
+        }
+        if (arg == L"--") {
+            if (command.kind != CommandKind::Run)
+                return Fail(L"只有 run 命令在 -- 之后接程序。");
+            sawSeparator = true;
+            ++i;
+            break;
+        }
+        // "-800x600" is a (malformed) mode rather than an option.
+        const bool looksLikeNumber = arg.size() > 1 && arg[0] == L'-' && IsDigit(arg[1]);
+        if (arg.size() > 1 && arg[0] == L'-' && !looksLikeNumber) {
+            const bool known = (arg == L"--display" && allowed.display) ||
+                               (arg == L"--json" && allowed.json) || (arg == L"--test" && allowed.test) ||
+                               (arg == L"--keep" && allowed.keep);
+            if (!known)
+                return Fail(L"未知的选项：" + arg);
+            const bool takesValue = arg == L"--display" || arg == L"--keep";
+            if (takesValue && i + 1 >= args.size())
+                return Fail(L"选项 " + arg + L" 后缺少数字。");
+            if (arg == L"--display") {
+                int number = 0;
+                if (command.display)
+                    return Fail(L"选项 --display 重复。");
+                if (!ParseCount(args[++i], number))
+                    return Fail(L"显示器编号无效：" + args[i]);
+                command.display = number;
+            } else if (arg == L"--keep") {
+                if (command.keepSeconds != 0)
+                    return Fail(L"选项 --keep 重复。");
+                if (!ParseCount(args[++i], command.keepSeconds) || command.keepSeconds == 0)
+                    return Fail(L"秒数无效：" + args[i]);
+            } else if (arg == L"--json") {
+                if (command.json)
+                    return Fail(L"选项 --json 重复。");
+                command.json = true;
+            } else {
+                if (command.testOnly)
+                    return Fail(L"选项 --test 重复。");
+                command.testOnly = true;
+            }
+            continue;
+        }
+        if (!wantsMode || haveMode)
+            return Fail(L"多余的参数：" + arg);
+        if (!ParseMode(arg, command.mode))
+            return Fail(L"显示模式无效：" + arg + L"（应为 宽x高[@刷新率][:色深]，如 1024x768@60:32）");
+        haveMode = true;
+    }
+    if (wantsMode && !haveMode)
+        return Fail(L"缺少显示模式（宽x高[@刷新率][:色深]）。");
+    if (command.testOnly && command.keepSeconds != 0)
+        return Fail(L"--test 与 --keep 不能同时使用。");
+    if (command.kind == CommandKind::Run) {
+        if (!sawSeparator)
+            return Fail(L"run 命令在程序之前需要 --。");
+        command.program.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+        if (command.program.empty() || command.program[0].empty())
+            return Fail(L"-- 之后缺少要运行的程序。");
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace cli

@@ -1,0 +1,571 @@
+#include "app/Commands/Commands.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <utility>
+
+#include "platform/Platform.h"
+
+namespace cli {
+
+namespace {
+
+using plat::DisplayDevice;
+using plat::DisplayMode;
+using plat::ModeRequest;
+
+const wchar_t kSynopsis[] = L"用法：\n"
+                            L"  Vorlen list [--display N] [--json]\n"
+                            L"  Vorlen set 宽x高[@刷新率][:色深] [--display N] [--test] [--keep 秒数]\n"
+                            L"  Vorlen run 宽x高[@刷新率][:色深] [--display N] -- 程序 [参数…]\n"
+                            L"  Vorlen restore [--display N]\n"
+                            L"  Vorlen --help\n";
+
+// A text built piece by piece in one string, numbers in decimal.
+class Text {
+  public:
+    Text &operator<<(const wchar_t *piece) {
+        text_ += piece;
+        return *this;
+    }
+    Text &operator<<(const std::wstring &piece) {
+        text_ += piece;
+        return *this;
+    }
+    Text &operator<<(long long number) {
+        text_ += Decimal(number);
+        return *this;
+    }
+    Text &operator<<(int number) { return *this << static_cast<long long>(number); }
+    Text &operator<<(std::size_t number) { return *this << static_cast<long long>(number); }
+    Text &operator<<(const DisplayMode &mode) {
+        text_ += ModeText(mode);
+        return *this;
+    }
+    const std::wstring &str() const { return text_; }
+
+  private:
+    std::wstring text_;
+};
+
+std::wstring DisplayName(int number) {
+    return L"显示器 " + Decimal(number);
+}
+
+// The display a command names: its number in `list` (from 1) and its description.
+struct Target {
+    int number = 0;
+    DisplayDevice device;
+};
+
+// Finds the display of --display N, or the primary one. False (with the error shown) when there is none.
+bool FindTarget(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host,
+                Target &target) {
+    const std::vector<DisplayDevice> devices = displays.Devices();
+    if (command.display) {
+        const int number = *command.display;
+        if (number < 1 || static_cast<std::size_t>(number) > devices.size()) {
+            host.Error((Text() << L"没有" << DisplayName(number) << L"（共有 " << devices.size()
+                               << L" 个显示器，见 Vorlen list）。")
+                           .str());
+            return false;
+        }
+        target.number = number;
+        target.device = devices[static_cast<std::size_t>(number - 1)];
+        return true;
+    }
+    if (devices.empty()) {
+        host.Error(L"找不到任何显示器。");
+        return false;
+    }
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (devices[i].primary) {
+            index = i;
+            break;
+        }
+    }
+    target.number = static_cast<int>(index) + 1;
+    target.device = devices[index];
+    return true;
+}
+
+// The mode of the list that is in force: the one equal to it, else, when the driver reports the rate in
+// force as 0 or 1 ("the hardware's default"), the first of that size and depth. modes.size() for none.
+std::size_t CurrentIndex(const std::vector<DisplayMode> &modes, const DisplayMode &current) {
+    const auto exact = std::find(modes.begin(), modes.end(), current);
+    if (exact != modes.end() || current.frequency > 1)
+        return static_cast<std::size_t>(exact - modes.begin());
+    const auto sameSize = std::find_if(modes.begin(), modes.end(), [&](const DisplayMode &m) {
+        return m.width == current.width && m.height == current.height &&
+               m.bitsPerPixel == current.bitsPerPixel;
+    });
+    return static_cast<std::size_t>(sameSize - modes.begin());
+}
+
+bool ModeBefore(const DisplayMode &a, const DisplayMode &b) {
+    if (a.width != b.width)
+        return a.width < b.width;
+    if (a.height != b.height)
+        return a.height < b.height;
+    if (a.bitsPerPixel != b.bitsPerPixel)
+        return a.bitsPerPixel < b.bitsPerPixel;
+    return a.frequency < b.frequency;
+}
+
+// The driver's modes sorted, each once.
+std::vector<DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std::wstring &device) {
+    std::vector<DisplayMode> modes = displays.Modes(device);
+    std::sort(modes.begin(), modes.end(), ModeBefore);
+    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    return modes;
+}
+
+// The request for the mode the command line names: fields left out keep the values in force. The
+// colour depth is always named (a request without it is refused by some drivers); a refresh rate left
+// out is not named, so the system keeps the one in force where the new size offers it.
+ModeRequest RequestFor(const ModeArgument &wanted, const DisplayMode &current) {
+    return {wanted.width, wanted.height,
+            wanted.bitsPerPixel != 0 ? wanted.bitsPerPixel : current.bitsPerPixel, wanted.frequency};
+}
+
+// The request that brings a mode back as it was.
+ModeRequest RequestBack(const DisplayMode &mode) {
+    return {mode.width, mode.height, mode.bitsPerPixel, mode.frequency > 1 ? mode.frequency : 0};
+}
+
+std::wstring RequestText(const ModeRequest &request) {
+    return ModeText({request.width, request.height, request.bitsPerPixel, request.frequency});
+}
+
+std::wstring ReasonText(long result) {
+    switch (result) {
+    case plat::DISP_CHANGE_RESTART:
+        return L"要重新启动计算机才能使用该模式";
+    case plat::DISP_CHANGE_FAILED:
+        return L"显卡驱动程序无法设置该模式";
+    case plat::DISP_CHANGE_BADMODE:
+        return L"不支持该显示模式";
+    case plat::DISP_CHANGE_NOTUPDATED:
+        return L"无法写入设置";
+    case plat::DISP_CHANGE_BADFLAGS:
+        return L"标志无效";
+    case plat::DISP_CHANGE_BADPARAM:
+        return L"参数无效";
+    case plat::DISP_CHANGE_BADDUALVIEW:
+        return L"系统支持 DualView，无法更改";
+    default:
+        return L"未知的结果";
+    }
+}
+
+// "（BADMODE：不支持该显示模式）"
+std::wstring Why(long result) {
+    return (Text() << L"（" << ChangeResultName(result) << L"：" << ReasonText(result) << L"）").str();
+}
+
+// "显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。"
+std::wstring RefusalText(const Target &target, const ModeRequest &request, long result) {
+    return (Text() << DisplayName(target.number) << L" 拒绝了显示模式 " << RequestText(request) << Why(result)
+                   << L"。")
+        .str();
+}
+
+// Brings the mode in force before a change back once: at the end of a command, on an early return, on
+// an exception, or from the console's close handler (another thread), whichever comes first.
+class ModeRestorer {
+  public:
+    ModeRestorer(plat::IDisplayDevices &displays, std::wstring device, ModeRequest previous)
+        : displays_(displays), device_(std::move(device)), previous_(previous) {}
+    ~ModeRestorer() {
+        // On purpose unchecked: this path runs only when the command is already ending on an error
+        // of its own (an exception), which is the one reported.
+        Restore();
+    }
+    ModeRestorer(const ModeRestorer &) = delete;
+    ModeRestorer &operator=(const ModeRestorer &) = delete;
+
+    // The result of the restore (DISP_CHANGE_SUCCESSFUL when it was done before).
+    long Restore() {
+        if (done_.exchange(true))
+            return plat::DISP_CHANGE_SUCCESSFUL;
+        return displays_.Change(device_, previous_, false);
+    }
+    // The new mode stays.
+    void Dismiss() { done_ = true; }
+    const ModeRequest &Previous() const { return previous_; }
+
+  private:
+    plat::IDisplayDevices &displays_;
+    std::wstring device_;
+    ModeRequest previous_;
+    std::atomic<bool> done_{false};
+};
+
+// Sets the emergency action for the lifetime of the object.
+class EmergencyExit {
+  public:
+    EmergencyExit(plat::ICommandHost &host, ModeRestorer &restorer) : host_(host) {
+        host_.SetEmergencyExit([&restorer] {
+            // On purpose unchecked: the process ends right after this, with nobody left to tell.
+            restorer.Restore();
+        });
+    }
+    ~EmergencyExit() { host_.SetEmergencyExit({}); }
+    EmergencyExit(const EmergencyExit &) = delete;
+    EmergencyExit &operator=(const EmergencyExit &) = delete;
+
+  private:
+    plat::ICommandHost &host_;
+};
+
+// Asks the display whether it takes the mode (CDS_TEST), then, unless only asking, changes to it.
+// Answers kExitSuccess or, with the refusal shown, kExitRefused.
+int TestAndChange(const Target &target, const ModeRequest &request, bool testOnly,
+                  plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+    long result = displays.Change(target.device.name, request, true);
+    if (result == plat::DISP_CHANGE_SUCCESSFUL && !testOnly)
+        result = displays.Change(target.device.name, request, false);
+    if (result != plat::DISP_CHANGE_SUCCESSFUL) {
+        host.Error(RefusalText(target, request, result));
+        return kExitRefused;
+    }
+    return kExitSuccess;
+}
+
+// ---- list -------------------------------------------------------------------------------------
+
+void AppendJsonString(Text &out, const std::wstring &text) {
+    static const wchar_t hex[] = L"0123456789abcdef";
+    std::wstring quoted = L"\"";
+    for (wchar_t c : text) {
+        if (c == L'"' || c == L'\\') {
+            quoted += L'\\';
+            quoted += c;
+        } else if (static_cast<unsigned>(c) < 0x20) {
+            quoted += L"\\u00";
+            quoted += hex[(c >> 4) & 0xF];
+            quoted += hex[c & 0xF];
+        } else {
+            quoted += c;
+        }
+    }
+    out << quoted << L"\"";
+}
+
+// The fields of a mode, without the closing brace.
+void AppendJsonMode(Text &out, const DisplayMode &mode) {
+    out << L"{\"width\": " << mode.width << L", \"height\": " << mode.height << L", \"bitsPerPixel\": "
+        << mode.bitsPerPixel << L", \"frequency\": " << mode.frequency;
+}
+
+void AppendJson(Text &out, int number, const DisplayDevice &device, const std::vector<DisplayMode> &modes,
+                std::size_t currentIndex) {
+    out << L"    {\n      \"number\": " << number << L",\n      \"device\": ";
+    AppendJsonString(out, device.name);
+    out << L",\n      \"adapter\": ";
+    AppendJsonString(out, device.description);
+    out << L",\n      \"primary\": " << (device.primary ? L"true" : L"false") << L",\n      \"x\": "
+        << device.x << L",\n      \"y\": " << device.y << L",\n      \"current\": ";
+    AppendJsonMode(out, device.current);
+    out << L"},\n      \"modes\": [";
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        out << (m == 0 ? L"\n        " : L",\n        ");
+        AppendJsonMode(out, modes[m]);
+        out << L", \"current\": " << (m == currentIndex ? L"true" : L"false") << L"}";
+    }
+    out << (modes.empty() ? L"]\n    }" : L"\n      ]\n    }");
+}
+
+void AppendText(Text &out, int number, const DisplayDevice &device, const std::vector<DisplayMode> &modes,
+                std::size_t currentIndex) {
+    out << DisplayName(number) << L"：" << device.name << (device.primary ? L"，主显示器" : L"")
+        << L"，位置 (" << device.x << L", " << device.y << L")，当前 " << device.current << L"\n";
+    if (!device.description.empty())
+        out << L"适配器：" << device.description << L"\n";
+    out << L"驱动程序提供的模式（" << modes.size() << L" 个，* 为当前模式）：\n";
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        const bool current = m == currentIndex;
+        out << (current ? L"  * " : L"    ") << modes[m] << (current ? L"（当前）\n" : L"\n");
+    }
+}
+
+int List(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+    std::vector<DisplayDevice> devices = displays.Devices();
+    int first = 1;
+    if (command.display) {
+        Target target;
+        if (!FindTarget(command, displays, host, target))
+            return kExitNoDisplay;
+        devices = {target.device};
+        first = target.number;
+    }
+    Text out;
+    if (command.json)
+        out << L"{\n  \"displays\": [";
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const std::vector<DisplayMode> modes = SortedModes(displays, devices[i].name);
+        const std::size_t currentIndex = CurrentIndex(modes, devices[i].current);
+        const int number = first + static_cast<int>(i);
+        if (command.json) {
+            out << (i == 0 ? L"\n" : L",\n");
+            AppendJson(out, number, devices[i], modes, currentIndex);
+        } else {
+            out << (i == 0 ? L"" : L"\n");
+            AppendText(out, number, devices[i], modes, currentIndex);
+        }
+    }
+    if (command.json)
+        out << (devices.empty() ? L"]\n}\n" : L"\n  ]\n}\n");
+    host.Out(out.str());
+    return kExitSuccess;
+}
+
+// ---- set --------------------------------------------------------------------------------------
+
+int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+    Target target;
+    if (!FindTarget(command, displays, host, target))
+        return kExitNoDisplay;
+    const std::wstring name = DisplayName(target.number);
+    const ModeRequest request = RequestFor(command.mode, target.device.current);
+    const int tested = TestAndChange(target, request, command.testOnly, displays, host);
+    if (tested != kExitSuccess)
+        return tested;
+    if (command.testOnly) {
+        host.Out((Text() << name << L" 接受显示模式 " << RequestText(request) << L"（未更改）。\n").str());
+        return kExitSuccess;
+    }
+    if (command.keepSeconds == 0) {
+        host.Out((Text() << name << L" 已设置为 " << RequestText(request) << L"。\n").str());
+        return kExitSuccess;
+    }
+
+    ModeRestorer restorer(displays, target.device.name, RequestBack(target.device.current));
+    plat::KeepAnswer answer;
+    {
+        EmergencyExit emergency(host, restorer);
+        plat::KeepQuestion question;
+        question.caption = kCommandCaption;
+        question.keepButton = L"保留(&Y)";
+        question.revertButton = L"恢复(&N)";
+        question.prompt = [](int secondsLeft) {
+            return (Text() << L"保留新的显示模式吗？按 Y 保留，按 N 恢复；" << secondsLeft
+                           << L" 秒后自动恢复。")
+                .str();
+        };
+        answer = host.AskToKeep(command.keepSeconds, question);
+    }
+    if (answer == plat::KeepAnswer::Keep) {
+        restorer.Dismiss();
+        host.Out((Text() << name << L" 保留显示模式 " << RequestText(request) << L"。\n").str());
+        return kExitSuccess;
+    }
+    const long result = restorer.Restore();
+    Text why;
+    if (answer == plat::KeepAnswer::TimedOut)
+        why << L"未在 " << command.keepSeconds << L" 秒内确认";
+    else
+        why << L"未保留";
+    if (result != plat::DISP_CHANGE_SUCCESSFUL)
+        why << L"，但" << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result) << L"。";
+    else
+        why << L"，" << name << L" 已恢复为 " << RequestText(restorer.Previous()) << L"。";
+    host.Error(why.str());
+    return kExitRefused;
+}
+
+// ---- run --------------------------------------------------------------------------------------
+
+int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+    Target target;
+    if (!FindTarget(command, displays, host, target))
+        return kExitNoDisplay;
+    const ModeRequest request = RequestFor(command.mode, target.device.current);
+    ModeRestorer restorer(displays, target.device.name, RequestBack(target.device.current));
+    EmergencyExit emergency(host, restorer);
+    const int changed = TestAndChange(target, request, false, displays, host);
+    if (changed != kExitSuccess) {
+        restorer.Dismiss(); // nothing was changed
+        return changed;
+    }
+
+    // Whatever happens from here, the mode in force before comes back: below, or in the restorer's
+    // destructor when an exception leaves, or in the emergency action when the console goes away.
+    const std::wstring name = DisplayName(target.number);
+    auto restore = [&] {
+        const long result = restorer.Restore();
+        if (result != plat::DISP_CHANGE_SUCCESSFUL)
+            host.Error((Text() << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result)
+                               << L"。")
+                           .str());
+        return result == plat::DISP_CHANGE_SUCCESSFUL;
+    };
+    std::wstring error;
+    if (!host.StartProgram(JoinArguments(command.program), error)) {
+        restore();
+        host.Error((Text() << L"无法启动程序 " << command.program[0] << L"：" << error).str());
+        return kExitCannotStart;
+    }
+    const plat::ProgramEnd end = host.WaitForProgram();
+    const bool restored = restore();
+    if (end.interrupted) {
+        Text interrupted;
+        interrupted << L"已中断";
+        if (restored)
+            interrupted << L"；" << name << L" 已恢复为 " << RequestText(restorer.Previous());
+        host.Error((interrupted << L"。").str());
+        return static_cast<int>(plat::kControlCExitCode);
+    }
+    return static_cast<int>(end.exitCode);
+}
+
+// ---- restore ----------------------------------------------------------------------------------
+
+int Restore(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+    Target target;
+    if (!FindTarget(command, displays, host, target))
+        return kExitNoDisplay;
+    const long result = displays.RestoreStored(target.device.name);
+    if (result != plat::DISP_CHANGE_SUCCESSFUL) {
+        host.Error(DisplayName(target.number) + L" 无法恢复系统设置中的显示模式" + Why(result) + L"。");
+        return kExitRefused;
+    }
+    host.Out(DisplayName(target.number) + L" 已恢复为系统设置中的显示模式。\n");
+    return kExitSuccess;
+}
+
+} // namespace
+
+std::wstring Decimal(long long value) {
+    wchar_t digits[24];
+    std::size_t n = 0;
+    unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::wstring out = value < 0 ? L"-" : L"";
+    while (n > 0)
+        out += digits[--n];
+    return out;
+}
+
+std::wstring JoinArguments(const std::vector<std::wstring> &args) {
+    std::wstring line;
+    for (const std::wstring &arg : args) {
+        if (!line.empty())
+            line += L' ';
+        if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+            line += arg;
+            continue;
+        }
+        // Backslashes are literal unless they come before a quote: then each one is doubled, and the
+        // quote escaped. The closing quote counts as such a quote.
+        line += L'"';
+        std::size_t backslashes = 0;
+        for (wchar_t c : arg) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+            backslashes = 0;
+            line += c;
+        }
+        line.append(backslashes * 2, L'\\');
+        line += L'"';
+    }
+    return line;
+}
+
+std::wstring ModeText(const DisplayMode &mode) {
+    std::wstring text = Decimal(mode.width) + L"x" + Decimal(mode.height);
+    if (mode.frequency > 1)
+        text += L"@" + Decimal(mode.frequency);
+    if (mode.bitsPerPixel != 0)
+        text += L":" + Decimal(mode.bitsPerPixel);
+    return text;
+}
+
+std::wstring ChangeResultName(long result) {
+    switch (result) {
+    case plat::DISP_CHANGE_SUCCESSFUL:
+        return L"SUCCESSFUL";
+    case plat::DISP_CHANGE_RESTART:
+        return L"RESTART";
+    case plat::DISP_CHANGE_FAILED:
+        return L"FAILED";
+    case plat::DISP_CHANGE_BADMODE:
+        return L"BADMODE";
+    case plat::DISP_CHANGE_NOTUPDATED:
+        return L"NOTUPDATED";
+    case plat::DISP_CHANGE_BADFLAGS:
+        return L"BADFLAGS";
+    case plat::DISP_CHANGE_BADPARAM:
+        return L"BADPARAM";
+    case plat::DISP_CHANGE_BADDUALVIEW:
+        return L"BADDUALVIEW";
+    default:
+        return Decimal(result);
+    }
+}
+
+std::wstring HelpText() {
+    return std::wstring(L"Vorlen屏幕分辨率设置v2.1 的命令行。不带参数启动 Vorlen.exe 即为托盘程序。\n\n") +
+           kSynopsis +
+           L"\n"
+           L"命令：\n"
+           L"  list      列出显示器（编号、设备名、是否主显示器、位置、当前模式）和驱动程序提供的\n"
+           L"            显示模式（去掉重复、排好序，* 为当前模式）；--json 输出一个 JSON 文档。\n"
+           L"  set       先询问显示器是否接受该模式（CDS_TEST），再更改（只对本次登录有效）。\n"
+           L"            省略的刷新率和色深保持当前值。--test 只询问，不更改；--keep 秒数：更改后\n"
+           L"            请确认，未在限定时间内确认则恢复原来的模式。\n"
+           L"  run       更改显示模式，在作业对象中运行程序，等程序及其启动的所有进程都结束后恢复\n"
+           L"            原来的模式（程序崩溃、无法启动或按 Ctrl+C 时也恢复）。\n"
+           L"  restore   恢复系统设置中保存的显示模式。\n"
+           L"  --display N   第 N 个显示器（编号见 list），默认为主显示器。\n"
+           L"\n"
+           L"退出代码：\n"
+           L"  0  成功\n"
+           L"  1  显示器拒绝了该模式（消息中注明原因：BADMODE、FAILED、RESTART、NOTUPDATED、\n"
+           L"     BADFLAGS、BADPARAM、BADDUALVIEW），或 --keep 未确认而已恢复\n"
+           L"  2  用法错误\n"
+           L"  3  没有这个显示器\n"
+           L"  4  程序无法启动\n"
+           L"  run 命令的退出代码是所运行程序的退出代码。\n"
+           L"\n"
+           L"例：Vorlen set 1024x768@60:32 --keep 15\n"
+           L"    Vorlen run 1024x768 -- game.exe -windowed\n";
+}
+
+int RunCommand(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+    switch (command.kind) {
+    case CommandKind::Help:
+        host.Help(HelpText());
+        return kExitSuccess;
+    case CommandKind::List:
+        return List(command, displays, host);
+    case CommandKind::Set:
+        return Set(command, displays, host);
+    case CommandKind::Run:
+        return Run(command, displays, host);
+    case CommandKind::Restore:
+        return Restore(command, displays, host);
+    }
+    return kExitUsage;
+}
+
+int RunCommandLine(const std::vector<std::wstring> &args, plat::IDisplayDevices &displays,
+                   plat::ICommandHost &host) {
+    const ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.ok) {
+        host.Error(L"用法错误：" + parsed.error + L"\n\n" + kSynopsis + L"详见 Vorlen --help。");
+        return kExitUsage;
+    }
+    return RunCommand(parsed.command, displays, host);
+}
+
+} // namespace cli

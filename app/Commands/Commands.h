@@ -1,0 +1,49 @@
+// The commands of the command line (list, set, run, restore, help) over the display devices and the
+// command host of the platform. Exit codes are what scripts rely on:
+//   0 success; 1 the display refused the mode (or a --keep mode was not confirmed and went back);
+//   2 usage error; 3 no such display; 4 the program of `run` could not be started.
+//   `run` otherwise answers the program's own exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/Commands/CommandLine.h"
+#include "platform/CommandHost.h"
+#include "platform/DisplayDevices.h"
+
+namespace cli {
+
+// Caption of the command's message boxes and dialog (Vorlen.exe with arguments).
+inline constexpr wchar_t kCommandCaption[] = L"Vorlen屏幕分辨率设置v2.1";
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoDisplay = 3;
+constexpr int kExitCannotStart = 4;
+
+// Reads the arguments (those after the program's name) and runs the command. Bad input changes nothing.
+int RunCommandLine(const std::vector<std::wstring> &args, plat::IDisplayDevices &displays,
+                   plat::ICommandHost &host);
+
+// Runs a command that was read without error.
+int RunCommand(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host);
+
+// The help text (also shown, shortened, after a usage error).
+std::wstring HelpText();
+
+// The name of a DISP_CHANGE_* result ("BADMODE", ...).
+std::wstring ChangeResultName(long result);
+
+// A mode as the command line writes it: "1024x768@60:32" (the refresh rate left out when 0 or 1).
+std::wstring ModeText(const plat::DisplayMode &mode);
+
+// One command line of the arguments for CreateProcessW: each argument as the system's argument
+// splitting (CommandLineToArgvW, the C runtime) reads it back.
+std::wstring JoinArguments(const std::vector<std::wstring> &args);
+
+// Decimal digits of a number (no sign for non-negative numbers).
+std::wstring Decimal(long long value);
+
+} // namespace cli

@@ -1,0 +1,27 @@
+#include "platform/win32/CommandEntry.h"
+
+#include <exception>
+
+#include "app/Commands/Commands.h"
+#include "platform/win32/Win32CommandHost.h"
+#include "platform/win32/Win32DisplayDevices.h"
+
+namespace plat::win32 {
+
+int RunCommandWith(ICommandHost &host, const std::vector<std::wstring> &args) {
+    Win32DisplayDevices displays;
+    try {
+        return cli::RunCommandLine(args, displays, host);
+    } catch (const std::exception &) {
+        // Out of memory and the like: the command stops; what it had changed was put back on the way.
+        host.Error(L"内部错误，命令未完成。");
+        return cli::kExitRefused;
+    }
+}
+
+int RunCommandOnConsole(const std::vector<std::wstring> &args) {
+    ConsoleCommandHost host;
+    return RunCommandWith(host, args);
+}
+
+} // namespace plat::win32

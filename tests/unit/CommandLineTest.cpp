@@ -1,0 +1,183 @@
+// The command line's grammar: every form of each command, and every kind of bad input.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/Commands/CommandLine.h"
+#include "app/Commands/Commands.h"
+
+using cli::Command;
+using cli::CommandKind;
+using cli::ModeArgument;
+using Args = std::vector<std::wstring>;
+
+namespace {
+
+// For messages of failed expectations (the texts are Chinese; every character here is in the BMP).
+std::string Utf8(const std::wstring &text) {
+    std::string out;
+    for (wchar_t w : text) {
+        const auto c = static_cast<unsigned>(w);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+Command Make(CommandKind kind, ModeArgument mode = {}, std::optional<int> display = {}) {
+    Command c;
+    c.kind = kind;
+    c.mode = mode;
+    c.display = display;
+    return c;
+}
+
+Command With(Command c, void (*change)(Command &)) {
+    change(c);
+    return c;
+}
+
+} // namespace
+
+TEST(CommandLine, ReadsEachFormAndRefusesBadInput) {
+    const Command help = Make(CommandKind::Help);
+    const Command list = Make(CommandKind::List);
+    const Command set1024 = Make(CommandKind::Set, {1024, 768, 0, 0});
+    struct Case {
+        Args args;
+        std::optional<Command> read; // none: a usage error
+        std::wstring errorPart;      // part of the error text
+    };
+    const std::vector<Case> cases = {
+        // Help, in its usual spellings, also inside a command.
+        {{L"--help"}, help, L""},
+        {{L"-h"}, help, L""},
+        {{L"/?"}, help, L""},
+        {{L"help"}, help, L""},
+        {{L"set", L"--help"}, help, L""},
+        // list
+        {{L"list"}, list, L""},
+        {{L"list", L"--json"}, With(list, [](Command &c) { c.json = true; }), L""},
+        {{L"list", L"--display", L"2", L"--json"},
+         With(Make(CommandKind::List, {}, 2), [](Command &c) { c.json = true; }),
+         L""},
+        {{L"list", L"--display", L"0"}, Make(CommandKind::List, {}, 0), L""},
+        // set: the mode with and without refresh rate and depth, options before and after it.
+        {{L"set", L"1024x768"}, set1024, L""},
+        {{L"set", L"1024X768"}, set1024, L""},
+        {{L"set", L"1024x768@75"}, Make(CommandKind::Set, {1024, 768, 75, 0}), L""},
+        {{L"set", L"1024x768:16"}, Make(CommandKind::Set, {1024, 768, 0, 16}), L""},
+        {{L"set", L"1024x768@60:32"}, Make(CommandKind::Set, {1024, 768, 60, 32}), L""},
+        {{L"set", L"--test", L"800x600"},
+         With(Make(CommandKind::Set, {800, 600, 0, 0}), [](Command &c) { c.testOnly = true; }),
+         L""},
+        {{L"set", L"800x600", L"--display", L"2", L"--keep", L"15"},
+         With(Make(CommandKind::Set, {800, 600, 0, 0}, 2), [](Command &c) { c.keepSeconds = 15; }),
+         L""},
+        {{L"set", L"2147483647x1"}, Make(CommandKind::Set, {2147483647, 1, 0, 0}), L""},
+        // run: everything after "--" is the program's, options included.
+        {{L"run", L"800x600", L"--", L"cmd", L"/c", L"exit", L"7"},
+         With(Make(CommandKind::Run, {800, 600, 0, 0}),
+              [](Command &c) {
+                  c.program = {L"cmd", L"/c", L"exit", L"7"};
+              }),
+         L""},
+        {{L"run", L"--display", L"1", L"640x480:8", L"--", L"game.exe", L"--help", L"--"},
+         With(Make(CommandKind::Run, {640, 480, 0, 8}, 1),
+              [](Command &c) {
+                  c.program = {L"game.exe", L"--help", L"--"};
+              }),
+         L""},
+        // restore
+        {{L"restore"}, Make(CommandKind::Restore), L""},
+        {{L"restore", L"--display", L"2"}, Make(CommandKind::Restore, {}, 2), L""},
+        // Malformed modes.
+        {{L"set", L"1024x"}, {}, L"显示模式无效：1024x"},
+        {{L"set", L"x768"}, {}, L"显示模式无效：x768"},
+        {{L"set", L"0x0"}, {}, L"显示模式无效：0x0"},
+        {{L"set", L"-800x600"}, {}, L"显示模式无效：-800x600"},
+        {{L"set", L"99999999999x1"}, {}, L"显示模式无效：99999999999x1"},
+        {{L"set", L"2147483648x1"}, {}, L"显示模式无效"},
+        {{L"set", L"1024x768@"}, {}, L"显示模式无效"},
+        {{L"set", L"1024x768@0"}, {}, L"显示模式无效"},
+        {{L"set", L"1024x768:0"}, {}, L"显示模式无效"},
+        {{L"set", L"1024x768:32@60"}, {}, L"显示模式无效"},
+        {{L"set", L"+1024x768"}, {}, L"显示模式无效"},
+        {{L"set", L"1024 x768"}, {}, L"显示模式无效"},
+        {{L"set", L"1024x768x"}, {}, L"显示模式无效"},
+        {{L"set"}, {}, L"缺少显示模式"},
+        {{L"run", L"--", L"cmd"}, {}, L"缺少显示模式"},
+        // Unknown commands and options, options of other commands, values missing or bad.
+        {{}, {}, L"缺少命令"},
+        {{L"lst"}, {}, L"未知的命令：lst"},
+        {{L"set", L"1024x768", L"--bogus"}, {}, L"未知的选项：--bogus"},
+        {{L"list", L"--test"}, {}, L"未知的选项：--test"},
+        {{L"set", L"1024x768", L"--json"}, {}, L"未知的选项：--json"},
+        {{L"restore", L"--keep", L"5"}, {}, L"未知的选项：--keep"},
+        {{L"set", L"1024x768", L"--display"}, {}, L"缺少数字"},
+        {{L"set", L"1024x768", L"--display", L"one"}, {}, L"显示器编号无效：one"},
+        {{L"set", L"1024x768", L"--display", L"-1"}, {}, L"显示器编号无效：-1"},
+        {{L"set", L"1024x768", L"--display", L"1", L"--display", L"2"}, {}, L"重复"},
+        {{L"set", L"1024x768", L"--keep", L"0"}, {}, L"秒数无效：0"},
+        {{L"set", L"1024x768", L"--keep", L"5", L"--test"}, {}, L"不能同时使用"},
+        {{L"set", L"1024x768", L"800x600"}, {}, L"多余的参数：800x600"},
+        {{L"list", L"1024x768"}, {}, L"多余的参数"},
+        {{L"set", L"1024x768", L"--", L"x"}, {}, L"只有 run"},
+        // run without "--", or with nothing after it.
+        {{L"run", L"800x600", L"cmd", L"/c", L"exit", L"0"}, {}, L"多余的参数：cmd"},
+        {{L"run", L"800x600"}, {}, L"需要 --"},
+        {{L"run", L"800x600", L"--"}, {}, L"缺少要运行的程序"},
+    };
+    for (const Case &c : cases) {
+        std::wstring shown;
+        for (const auto &a : c.args)
+            shown += L"[" + a + L"]";
+        SCOPED_TRACE(Utf8(shown));
+        const cli::ParseResult result = cli::ParseCommandLine(c.args);
+        EXPECT_EQ(result.ok, c.read.has_value());
+        if (c.read) {
+            EXPECT_TRUE(result.command == *c.read);
+            EXPECT_EQ(result.error, L"");
+        } else {
+            EXPECT_NE(result.error.find(c.errorPart), std::wstring::npos) << Utf8(result.error);
+        }
+    }
+}
+
+TEST(CommandLine, JoinsArgumentsAsTheSystemSplitsThem) {
+    const std::vector<std::pair<Args, std::wstring>> cases = {
+        {{L"cmd", L"/c", L"exit", L"7"}, L"cmd /c exit 7"},
+        {{L"C:\\Program Files\\Game\\game.exe", L"-w"}, L"\"C:\\Program Files\\Game\\game.exe\" -w"},
+        {{L"a", L""}, L"a \"\""},
+        {{L"say \"hi\""}, L"\"say \\\"hi\\\"\""},
+        {{L"C:\\dir with space\\"}, L"\"C:\\dir with space\\\\\""},
+        {{L"a\\\\b", L"c\\\"d"}, L"a\\\\b \"c\\\\\\\"d\""},
+        {{L"tab\there"}, L"\"tab\there\""},
+        {{L"中文 参数"}, L"\"中文 参数\""},
+    };
+    for (const auto &[args, line] : cases)
+        EXPECT_EQ(cli::JoinArguments(args), line);
+}
+
+TEST(CommandLine, WritesModesAndResultsAsTheyAreRead) {
+    EXPECT_EQ(cli::ModeText({1024, 768, 32, 60}), L"1024x768@60:32");
+    EXPECT_EQ(cli::ModeText({1024, 768, 16, 1}), L"1024x768:16"); // 1: the hardware's default rate
+    EXPECT_EQ(cli::ModeText({800, 600, 0, 0}), L"800x600");
+    const std::vector<std::pair<long, std::wstring>> names = {
+        {0, L"SUCCESSFUL"}, {1, L"RESTART"},   {-1, L"FAILED"},      {-2, L"BADMODE"}, {-3, L"NOTUPDATED"},
+        {-4, L"BADFLAGS"},  {-5, L"BADPARAM"}, {-6, L"BADDUALVIEW"}, {-7, L"-7"},
+    };
+    for (const auto &[code, name] : names)
+        EXPECT_EQ(cli::ChangeResultName(code), name);
+    EXPECT_EQ(cli::Decimal(0), L"0");
+    EXPECT_EQ(cli::Decimal(-2147483648LL), L"-2147483648");
+    EXPECT_EQ(cli::Decimal(4294967295LL), L"4294967295");
+}
