@@ -13,6 +13,7 @@ import math
 import os
 import struct
 import sys
+import zlib
 
 # ---------------------------------------------------------------------------
 # Colours and paints
@@ -250,7 +251,8 @@ def nearest(colours, c):
 
 
 # ---------------------------------------------------------------------------
-# ICO writer (BMP entries: 4-bit, 8-bit palette or 32-bit with alpha)
+# ICO writer (BMP entries: 4-bit, 8-bit palette or 32-bit with alpha; PNG
+# entries for the larger images)
 # ---------------------------------------------------------------------------
 
 
@@ -296,9 +298,61 @@ def bmp_entry(pixels, bits):
     return header(body) + table + bytes(body) + mask
 
 
+def png_chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data +
+            struct.pack(">I", zlib.crc32(kind + data)))
+
+
+def png_image(width, bits, colour_type, rows, extra=b""):
+    """A PNG file of square rows (each a bytes of packed samples), filter 0
+    on every row, no metadata chunks: only IHDR, the extra chunks, IDAT and
+    IEND."""
+    raw = b"".join(b"\0" + row for row in rows)
+    header = struct.pack(">IIBBBBB", width, width, bits, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + extra +
+            png_chunk(b"IDAT", zlib.compress(raw, 9)) +
+            png_chunk(b"IEND", b""))
+
+
+def png_entry(pixels, bits):
+    """The image as a PNG icon entry with exactly the pixels bmp_entry
+    stores: 32-bit images as RGBA (a fully transparent pixel black, as in
+    the DIB), palette images as a palette PNG whose entry 0 is the
+    transparent one (reduce_colours gives no opaque pixel index 0)."""
+    if bits == 32:
+        rows = [b"".join(bytes((r, g, b, a) if a else (0, 0, 0, 0))
+                         for r, g, b, a in row) for row in pixels]
+        return png_image(len(pixels), 8, 6, rows)
+    palette, indices = reduce_colours(pixels, 1 << bits)
+    rows = []
+    for row in indices:
+        line = bytearray((len(row) * bits + 7) // 8)
+        for i, index in enumerate(row):
+            if bits == 8:
+                line[i] = index
+            else:
+                line[i // 2] |= index << (4 if i % 2 == 0 else 0)
+        rows.append(bytes(line))
+    table = png_chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    table += png_chunk(b"tRNS", b"\0")
+    return png_image(len(pixels), bits, 3, rows, table)
+
+
+def icon_entry(pixels, bits):
+    """A 16x16 image stays a DIB (the look at 100 % scaling is the DIB's);
+    a larger one is stored as PNG, which every system since Windows Vista
+    (and Wine) loads at any size, unless the DIB is smaller (a small
+    palette image can be)."""
+    dib = bmp_entry(pixels, bits)
+    if len(pixels) <= 16:
+        return dib
+    png = png_entry(pixels, bits)
+    return png if len(png) < len(dib) else dib
+
+
 def write_ico(path, images):
     """images: list of (pixels, bit depth)."""
-    entries = [(len(px), bits, bmp_entry(px, bits)) for px, bits in images]
+    entries = [(len(px), bits, icon_entry(px, bits)) for px, bits in images]
     offset = 6 + 16 * len(entries)
     out = bytearray(struct.pack("<HHH", 0, 1, len(entries)))
     for size, bits, data in entries:
