@@ -43,7 +43,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 TControl::~TControl() {
     sink_.active = false;
     DestroyHandle();
-    if (TForm* form = dynamic_cast<TForm*>(parent_ ? static_cast<TControl*>(parent_) : nullptr)) {
+    if (TForm *form = parent_ ? parent_->AsForm() : nullptr) {
         if (form->activeControl_ == this) form->activeControl_ = nullptr;
     }
     if (parent_) {
@@ -147,7 +147,7 @@ void TControl::FontChanged() {
     if (!syncingFont_) parentFont_ = false;
     MirrorFont();
     if (IsCustomDrawn()) Invalidate();
-    if (auto* container = dynamic_cast<TWinControl*>(this)) {
+    if (TWinControl *container = AsWinControl()) {
         for (TControl* c : container->controls_)
             if (c->parentFont_) c->SyncParentFont();
     }
@@ -204,7 +204,7 @@ void TControl::RescaleForDpi() {
     MirrorBounds();
     MirrorFont();
     Invalidate();
-    if (auto *container = dynamic_cast<TWinControl *>(this))
+    if (TWinControl *container = AsWinControl())
         for (TControl *c : container->controls_)
             c->RescaleForDpi();
 }
@@ -220,7 +220,8 @@ TColor TControl::EffectiveColor() const { return color_; }
 
 TForm* TControl::ParentForm() {
     for (TControl* c = this; c; c = c->parent_)
-        if (auto* form = dynamic_cast<TForm*>(c)) return form;
+        if (TForm *form = c->AsForm())
+            return form;
     return nullptr;
 }
 
@@ -262,7 +263,7 @@ void TControl::CreateHandle() {
 }
 
 void TControl::DestroyHandle() {
-    if (auto* container = dynamic_cast<TWinControl*>(this)) {
+    if (TWinControl *container = AsWinControl()) {
         for (TControl* c : container->controls_) c->DestroyHandle();
     }
     plat::IUi* ui = Ui();
@@ -318,7 +319,7 @@ void TControl::MakeFormTooltip(const plat::Message& m) {
         TControl* c = pending.front();
         pending.erase(pending.begin());
         c->AddHintTool();
-        if (auto* container = dynamic_cast<TWinControl*>(c))
+        if (TWinControl *container = c->AsWinControl())
             pending.insert(pending.end(), container->Controls().begin(), container->Controls().end());
     }
     // The tooltip watches the tools' mouse messages from now on; this one it has missed, so it comes

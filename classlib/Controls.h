@@ -142,6 +142,11 @@ protected:
     virtual bool IsTabStop() const { return false; }
     // Lies under its siblings (a bevel framing other controls): its window is created after theirs.
     virtual bool IsBackground() const { return false; }
+    // What the control is, for the walks over the control tree: the exe is built without RTTI (it
+    // would cost the type names and the dynamic_cast code), so these take the dynamic_casts' place.
+    virtual TWinControl *AsWinControl() { return nullptr; } // holds other controls
+    virtual TForm *AsForm() { return nullptr; }
+    virtual bool IsDefaultButton() const { return false; } // a TButton with Default() set
     // Called by the parent for WM_COMMAND / WM_CTLCOLOR* of this control's window.
     virtual bool HandleParentNotify(plat::Message& m);
     friend class TWinControl;
@@ -201,8 +206,9 @@ public:
     void CreateHandle() override;
     // The child with this window, or null (direct children only).
     TControl* FindChild(plat::WindowHandle window) const;
+    TWinControl *AsWinControl() override { return this; }
 
-protected:
+  protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
     // Creates the children's windows: tab stops in TabOrder first, then the others in the order
     // they were placed, background controls last (the Tab order is the creation order).

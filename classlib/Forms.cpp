@@ -304,10 +304,10 @@ TButton* TForm::DefaultButton() const {
         const TWinControl* container = pending.back();
         pending.pop_back();
         for (TControl* c : container->Controls()) {
-            if (auto* button = dynamic_cast<TButton*>(c))
-                if (button->Default() && button->Visible() && button->Enabled() && button->HandleAllocated())
-                    return button;
-            if (auto* inner = dynamic_cast<const TWinControl*>(c)) pending.push_back(inner);
+            if (c->IsDefaultButton() && c->Visible() && c->Enabled() && c->HandleAllocated())
+                return static_cast<TButton *>(c); // only a TButton answers IsDefaultButton()
+            if (const TWinControl *inner = c->AsWinControl())
+                pending.push_back(inner);
         }
     }
     return nullptr;

@@ -63,8 +63,9 @@ public:
     // been applied. Then OnCreate runs (DoCreate).
     void CreateHandle() override;
     void DoCreate();
+    TForm *AsForm() override { return this; }
 
-protected:
+  protected:
     void FillCreateParams(plat::CreateParams& params) override;
     bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
     void SetVisible(bool visible) override;

@@ -10,6 +10,7 @@ public:
     explicit TButton(TComponent* owner);
     bool Default() const { return default_; }
     void SetDefault(bool v);
+    bool IsDefaultButton() const override { return default_; }
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int v) { modalResult_ = v; }
 
