@@ -421,10 +421,16 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::CreateChildHandles() {
     std::vector<TControl*> order;
-    for (TControl* c : controls_)
-        if (c->IsTabStop()) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    // The tab stops by TabOrder, equal ones in the order they were placed: an insertion sort (a
+    // handful of controls; std::stable_sort would add some kilobytes of code to the exe).
+    for (TControl *c : controls_) {
+        if (!c->IsTabStop())
+            continue;
+        auto at = order.end();
+        while (at != order.begin() && c->TabOrder() < (*(at - 1))->TabOrder())
+            --at;
+        order.insert(at, c);
+    }
     for (TControl* c : controls_)
         if (!c->IsTabStop() && !c->IsBackground()) order.push_back(c);
     for (TControl* c : controls_)

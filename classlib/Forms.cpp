@@ -353,13 +353,12 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
             // Focus goes back to the control that had it, else to the first tab stop.
             TControl* target = activeControl_;
             if (!target || !target->HandleAllocated()) {
+                // The first of the lowest TabOrder, in the order the controls were placed.
                 target = nullptr;
-                std::vector<TControl*> stops;
                 for (TControl* c : Controls())
-                    if (c->IsTabStop() && c->HandleAllocated() && c->Visible() && c->Enabled()) stops.push_back(c);
-                std::stable_sort(stops.begin(), stops.end(),
-                                 [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
-                if (!stops.empty()) target = stops.front();
+                    if (c->IsTabStop() && c->HandleAllocated() && c->Visible() && c->Enabled() &&
+                        (!target || c->TabOrder() < target->TabOrder()))
+                        target = c;
             }
             if (target && ui && win::HiWord(m.wParam) == 0) {
                 ui->SetFocus(target->Handle());
