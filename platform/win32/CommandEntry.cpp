@@ -19,9 +19,4 @@ int RunCommandWith(ICommandHost &host, const std::vector<std::wstring> &args) {
     }
 }
 
-int RunCommandOnConsole(const std::vector<std::wstring> &args) {
-    ConsoleCommandHost host;
-    return RunCommandWith(host, args);
-}
-
 } // namespace plat::win32

@@ -17,7 +17,7 @@ int RunCommandWith(ICommandHost &host, const std::vector<std::wstring> &args);
 // Runs the command without a console: errors in a message box. Answers the exit code.
 int RunCommandWindowed(const std::vector<std::wstring> &args);
 
-// Runs the command on the console (Vorlen.com). Answers the exit code.
+// Runs the command on the console (Vorlen.com only: console/ConsoleHost.cpp). Answers the exit code.
 int RunCommandOnConsole(const std::vector<std::wstring> &args);
 
 } // namespace plat::win32

@@ -11,6 +11,17 @@
 
 namespace plat::win32 {
 
+// A standard handle that is set (neither null nor INVALID_HANDLE_VALUE).
+inline bool Usable(HANDLE handle) {
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+// A handle of a console (not a pipe or a file).
+inline bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return ::GetConsoleMode(handle, &mode) != FALSE;
+}
+
 // Writes the text to a standard handle: WriteConsoleW to a console, else UTF-8 with CR LF line ends.
 // False when there is no such handle or the write fails.
 bool WriteText(DWORD standardHandle, const std::wstring &text);
@@ -44,6 +55,7 @@ class Win32CommandHost : public ICommandHost {
     std::function<void()> emergency_;
 };
 
+// Vorlen.com's host (platform/win32/console, not linked into Vorlen.exe).
 class ConsoleCommandHost final : public Win32CommandHost {
   public:
     void Out(const std::wstring &text) override;

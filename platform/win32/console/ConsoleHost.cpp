@@ -1,0 +1,129 @@
+// Vorlen.com's command host: output to the console (or the pipe or file it is redirected to), the
+// keep question answered with Y or N on standard input. In a file of its own under console/, so that
+// Vorlen.exe, which has no use for it, does not carry its code.
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "platform/win32/CommandEntry.h"
+#include "platform/win32/Win32CommandHost.h"
+
+namespace plat::win32 {
+
+namespace {
+
+// One answer read from standard input when it is not a console (a pipe or a file): a line whose
+// first letter is Y or N. The reader blocks in ReadFile, so it runs in a thread of its own, which
+// may still be blocked when the process ends; its state is therefore never freed.
+struct PipedAnswer {
+    HANDLE input = nullptr;
+    HANDLE ready = nullptr; // set when `answer` holds Y or N
+    std::atomic<wchar_t> answer{0};
+};
+
+DWORD WINAPI ReadPipedAnswer(void *parameter) {
+    auto *state = static_cast<PipedAnswer *>(parameter);
+    char c = 0;
+    DWORD got = 0;
+    while (::ReadFile(state->input, &c, 1, &got, nullptr) && got == 1) {
+        if (c == 'y' || c == 'Y' || c == 'n' || c == 'N') {
+            state->answer = (c == 'y' || c == 'Y') ? L'Y' : L'N';
+            ::SetEvent(state->ready);
+            return 0;
+        }
+    }
+    return 0; // end of input: no answer
+}
+
+} // namespace
+
+int RunCommandOnConsole(const std::vector<std::wstring> &args) {
+    ConsoleCommandHost host;
+    return RunCommandWith(host, args);
+}
+
+void ConsoleCommandHost::Out(const std::wstring &text) {
+    // A closed standard output has no one to tell; the exit code still says how the command went.
+    WriteText(STD_OUTPUT_HANDLE, text);
+}
+
+void ConsoleCommandHost::Error(const std::wstring &text) {
+    // As above, for standard error.
+    WriteText(STD_ERROR_HANDLE, text + L"\n");
+}
+
+void ConsoleCommandHost::Help(const std::wstring &text) {
+    Out(text);
+}
+
+KeepAnswer ConsoleCommandHost::AskToKeep(int seconds, const KeepQuestion &question) {
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    const bool consoleIn = Usable(input) && IsConsole(input);
+    const bool consoleOut = Usable(output) && IsConsole(output);
+
+    static PipedAnswer piped; // see PipedAnswer: never freed
+    HANDLE answerReady = nullptr;
+    if (consoleIn) {
+        // Keys typed before the question do not answer it. Failing that, they might.
+        ::FlushConsoleInputBuffer(input);
+        answerReady = input;
+    } else if (Usable(input) && !piped.ready) {
+        piped.input = input;
+        piped.ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE thread =
+            piped.ready ? ::CreateThread(nullptr, 0, &ReadPipedAnswer, &piped, 0, nullptr) : nullptr;
+        if (thread) {
+            ::CloseHandle(thread);
+            answerReady = piped.ready;
+        }
+    }
+
+    KeepAnswer answer = KeepAnswer::TimedOut;
+    SetWaiting(true);
+    const ULONGLONG start = ::GetTickCount64();
+    for (int left = seconds; left > 0 && answer == KeepAnswer::TimedOut; --left) {
+        // On a console the line is written again in place; elsewhere one line a second.
+        Out((consoleOut ? L"\r" : L"") + question.prompt(left) + (consoleOut ? L"" : L"\n"));
+        const ULONGLONG until = start + static_cast<ULONGLONG>(seconds - left + 1) * 1000;
+        for (;;) {
+            const ULONGLONG now = ::GetTickCount64();
+            if (now >= until)
+                break;
+            HANDLE handles[2] = {Interrupt(), answerReady};
+            const DWORD woke = ::WaitForMultipleObjects(answerReady ? 2 : 1, handles, FALSE,
+                                                        static_cast<DWORD>(until - now));
+            if (woke == WAIT_OBJECT_0) {
+                answer = KeepAnswer::Revert; // Ctrl+C
+                break;
+            }
+            if (woke != WAIT_OBJECT_0 + 1)
+                break; // the second is over
+            if (!consoleIn) {
+                answer = piped.answer == L'Y' ? KeepAnswer::Keep : KeepAnswer::Revert;
+                break;
+            }
+            INPUT_RECORD record;
+            DWORD read = 0;
+            if (!::ReadConsoleInputW(input, &record, 1, &read) || read == 0) {
+                answerReady = nullptr; // no more answers from there
+                continue;
+            }
+            if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown)
+                continue;
+            const WORD key = record.Event.KeyEvent.wVirtualKeyCode;
+            if (key == 'Y')
+                answer = KeepAnswer::Keep;
+            else if (key == 'N' || key == VK_ESCAPE)
+                answer = KeepAnswer::Revert;
+            if (answer != KeepAnswer::TimedOut)
+                break;
+        }
+    }
+    SetWaiting(false);
+    if (consoleOut)
+        Out(L"\n");
+    return answer;
+}
+
+} // namespace plat::win32
