@@ -303,15 +303,38 @@ def png_chunk(kind, data):
             struct.pack(">I", zlib.crc32(kind + data)))
 
 
+def png_filtered(rows, pixel_bytes, kind):
+    """The rows with PNG filter `kind` (0 none, 1 sub, 2 up, 3 average,
+    4 Paeth) on each, every row led by its filter byte."""
+    out = bytearray()
+    previous = bytes(len(rows[0]))
+    for row in rows:
+        out.append(kind)
+        for i, x in enumerate(row):
+            a = row[i - pixel_bytes] if i >= pixel_bytes else 0
+            b = previous[i]
+            c = previous[i - pixel_bytes] if i >= pixel_bytes else 0
+            if kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                a = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+            predicted = (0, a, b, (a + b) // 2, a)[kind]
+            out.append((x - predicted) & 255)
+        previous = row
+    return bytes(out)
+
+
 def png_image(width, bits, colour_type, rows, extra=b""):
-    """A PNG file of square rows (each a bytes of packed samples), filter 0
-    on every row, no metadata chunks: only IHDR, the extra chunks, IDAT and
-    IEND."""
-    raw = b"".join(b"\0" + row for row in rows)
+    """A PNG file of square rows (each a bytes of packed samples), no
+    metadata chunks: only IHDR, the extra chunks, IDAT and IEND. The rows
+    take the one filter that compresses best (palette images: none, as the
+    PNG rules advise)."""
+    kinds = range(5) if colour_type == 6 else (0,)
+    data = min((zlib.compress(png_filtered(rows, 4, k), 9) for k in kinds),
+               key=len)
     header = struct.pack(">IIBBBBB", width, width, bits, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + extra +
-            png_chunk(b"IDAT", zlib.compress(raw, 9)) +
-            png_chunk(b"IEND", b""))
+            png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
 
 
 def png_entry(pixels, bits):
