@@ -1,8 +1,8 @@
 #include "ExtCtrls.h"
 
-#include <map>
 #include <memory>
 
+#include "platform/FlatMap.h"
 #include "platform/Messages.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -253,8 +253,8 @@ bool TTimer::HandleMessage(plat::WindowHandle, plat::Message& m) {
 
 namespace {
 // The guarded sinks of the windows AllocateHWnd made, by window.
-std::map<plat::WindowHandle, std::unique_ptr<TGuardedSink>>& UtilitySinks() {
-    static std::map<plat::WindowHandle, std::unique_ptr<TGuardedSink>> sinks;
+plat::FlatMap<plat::WindowHandle, std::unique_ptr<TGuardedSink>> &UtilitySinks() {
+    static plat::FlatMap<plat::WindowHandle, std::unique_ptr<TGuardedSink>> sinks;
     return sinks;
 }
 } // namespace
@@ -276,8 +276,8 @@ plat::WindowHandle AllocateHWnd(plat::IMessageSink* sink) {
 void DeallocateHWnd(plat::WindowHandle window) {
     if (!window) return;
     auto& sinks = UtilitySinks();
-    auto it = sinks.find(window);
-    if (it != sinks.end()) it->second->active = false; // no more calls into an object going away
+    if (std::unique_ptr<TGuardedSink> *guarded = sinks.Find(window))
+        (*guarded)->active = false; // no more calls into an object going away
     if (plat::IUi* ui = plat::Current().ui) ui->DestroyWindow(window);
-    sinks.erase(window);
+    sinks.Erase(window);
 }

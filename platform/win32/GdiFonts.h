@@ -2,10 +2,10 @@
 // until the windowing layer ends (windows hold on to the font they were given with WM_SETFONT).
 #pragma once
 
-#include <map>
 #include <string>
 #include <tuple>
 
+#include "platform/FlatMap.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -24,7 +24,7 @@ class FontCache {
 
   private:
     using Key = std::tuple<std::wstring, int, bool, bool, bool>;
-    std::map<Key, HFONT> fonts_;
+    FlatMap<Key, HFONT> fonts_;
 };
 
 } // namespace plat::win32

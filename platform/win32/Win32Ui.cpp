@@ -43,7 +43,7 @@ struct DialogState {
     int defaultButtonId = 0;  // the button Enter presses; 0: none
     HWND lastFocus = nullptr; // the control that had the focus when the window was deactivated
 };
-std::map<HWND, DialogState> g_dialogStates;
+FlatMap<HWND, DialogState> g_dialogStates;
 ATOM g_frameAtom = 0;
 
 bool IsFrame(HWND window) {
@@ -97,10 +97,10 @@ bool IsPushButton(HWND window) {
 // IsDialogMessageW takes the default look from a button when the focus moves on to a control
 // that is not a push button (only a dialog's own procedure gives it back): give it back.
 void RestoreDefaultButtonLook(HWND root) {
-    auto state = g_dialogStates.find(root);
-    if (state == g_dialogStates.end() || state->second.defaultButtonId == 0)
+    const DialogState *state = g_dialogStates.Find(root);
+    if (!state || state->defaultButtonId == 0)
         return;
-    HWND button = FindDescendantById(root, state->second.defaultButtonId);
+    HWND button = FindDescendantById(root, state->defaultButtonId);
     if (!button || IsPushButton(::GetFocus()))
         return;
     if (!(::SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
@@ -112,10 +112,10 @@ void RestoreDefaultButtonLook(HWND root) {
 LRESULT FrameDefault(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case DM_GETDEFID: {
-        auto state = g_dialogStates.find(window);
-        if (state == g_dialogStates.end() || state->second.defaultButtonId == 0)
+        const DialogState *state = g_dialogStates.Find(window);
+        if (!state || state->defaultButtonId == 0)
             return 0;
-        return MAKELRESULT(state->second.defaultButtonId, DC_HASDEFID);
+        return MAKELRESULT(state->defaultButtonId, DC_HASDEFID);
     }
     case DM_SETDEFID:
         if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
@@ -126,8 +126,8 @@ LRESULT FrameDefault(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) && ::GetWindow(window, GW_CHILD)) {
             HWND target = nullptr;
-            if (auto state = g_dialogStates.find(window); state != g_dialogStates.end())
-                target = state->second.lastFocus;
+            if (const DialogState *state = g_dialogStates.Find(window))
+                target = state->lastFocus;
             if (!target || !::IsWindow(target) || !::IsChild(window, target) || !::IsWindowVisible(target) ||
                 !::IsWindowEnabled(target))
                 target = ::GetNextDlgTabItem(window, nullptr, FALSE);
@@ -168,7 +168,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     if (msg == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        g_dialogStates.erase(window);
+        g_dialogStates.Erase(window);
         return ::DefWindowProcW(window, msg, wParam, lParam);
     }
     return handled ? result : FrameDefault(window, msg, wParam, lParam);
@@ -181,17 +181,17 @@ struct ControlSubclass {
     WNDPROC original = nullptr;
     IMessageSink *sink = nullptr;
 };
-std::map<HWND, ControlSubclass> g_controlSubclasses;
+FlatMap<HWND, ControlSubclass> g_controlSubclasses;
 
 LRESULT CALLBACK ControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const auto found = g_controlSubclasses.find(window);
-    if (found == g_controlSubclasses.end() || !found->second.original)
+    const ControlSubclass *found = g_controlSubclasses.Find(window);
+    if (!found || !found->original)
         return ::DefWindowProcW(window, msg, wParam, lParam); // not reached: set before the procedure
-    const ControlSubclass subclass = found->second; // the sink may create or destroy other windows
+    const ControlSubclass subclass = *found;                  // the sink may create or destroy other windows
     LRESULT result = 0;
     const bool handled = Deliver(subclass.sink, window, msg, wParam, lParam, result);
     if (msg == WM_NCDESTROY) {
-        g_controlSubclasses.erase(window);
+        g_controlSubclasses.Erase(window);
         return ::CallWindowProcW(subclass.original, window, msg, wParam, lParam);
     }
     return handled ? result : ::CallWindowProcW(subclass.original, window, msg, wParam, lParam);
@@ -202,7 +202,7 @@ bool SubclassControl(HWND window, IMessageSink *sink) {
     const LONG_PTR original =
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc));
     if (!original) {
-        g_controlSubclasses.erase(window);
+        g_controlSubclasses.Erase(window);
         return false;
     }
     g_controlSubclasses[window].original = reinterpret_cast<WNDPROC>(original);
@@ -345,7 +345,7 @@ void Win32Ui::DestroyWindow(WindowHandle window) {
     if (HWND hwnd = ToHwnd(window); hwnd && ::IsWindow(hwnd)) {
         HMENU bar = ::GetMenu(hwnd);
         if (bar && !(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
-            menuBars_.erase(bar); // detached at WM_DESTROY
+            menuBars_.Erase(bar); // detached at WM_DESTROY
         ::DestroyWindow(hwnd);
     }
     RethrowSinkError();
@@ -512,7 +512,7 @@ MenuHandle Win32Ui::CreateMenu(bool popup) {
 
 void Win32Ui::DestroyMenu(MenuHandle menu) {
     // DestroyMenu also destroys the submenus attached to the menu.
-    menuBars_.erase(ToHmenu(menu));
+    menuBars_.Erase(ToHmenu(menu));
     ::DestroyMenu(ToHmenu(menu));
 }
 
@@ -547,14 +547,14 @@ void Win32Ui::SetMenuItemText(MenuHandle menu, int id, const std::wstring &text)
 }
 
 void Win32Ui::RedrawIfMenuBar(HMENU menu) {
-    auto bar = menuBars_.find(menu);
-    if (bar == menuBars_.end())
+    const HWND *bar = menuBars_.Find(menu);
+    if (!bar)
         return;
     // The window may have gone, or taken another bar, since the bar was given to it.
-    if (::IsWindow(bar->second) && ::GetMenu(bar->second) == menu)
-        ::DrawMenuBar(bar->second);
+    if (const HWND window = *bar; ::IsWindow(window) && ::GetMenu(window) == menu)
+        ::DrawMenuBar(window);
     else
-        menuBars_.erase(bar);
+        menuBars_.Erase(menu);
 }
 
 void Win32Ui::SetMenuItemChecked(MenuHandle menu, int id, bool checked) {
@@ -564,12 +564,7 @@ void Win32Ui::SetMenuItemChecked(MenuHandle menu, int id, bool checked) {
 
 void Win32Ui::SetWindowMenu(WindowHandle window, MenuHandle menu) {
     HWND hwnd = ToHwnd(window);
-    for (auto it = menuBars_.begin(); it != menuBars_.end();) {
-        if (it->second == hwnd)
-            it = menuBars_.erase(it);
-        else
-            ++it;
-    }
+    menuBars_.EraseValuesIf([hwnd](HWND barWindow) { return barWindow == hwnd; });
     ::SetMenu(hwnd, ToHmenu(menu));
     if (menu)
         menuBars_[ToHmenu(menu)] = hwnd;

@@ -34,8 +34,7 @@
 // Fonts: FontDesc heights are at 96 DPI; SetFont and the canvas scale them by the window's DPI.
 #pragma once
 
-#include <map>
-
+#include "platform/FlatMap.h"
 #include "platform/win32/GdiFonts.h"
 #include "platform/win32/WinApi.h"
 
@@ -111,7 +110,7 @@ class Win32Ui final : public IUi {
     void RedrawIfMenuBar(HMENU menu);
 
     FontCache fonts_;
-    std::map<HMENU, HWND> menuBars_; // bars given to a window: redrawn when an item changes
+    FlatMap<HMENU, HWND> menuBars_; // bars given to a window: redrawn when an item changes
     ATOM frameClass_ = 0;
 };
 
