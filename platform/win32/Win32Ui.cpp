@@ -187,7 +187,7 @@ LRESULT CALLBACK ControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     const auto found = g_controlSubclasses.find(window);
     if (found == g_controlSubclasses.end() || !found->second.original)
         return ::DefWindowProcW(window, msg, wParam, lParam); // not reached: set before the procedure
-    const ControlSubclass subclass = found->second; // the sink may create or destroy other windows
+    const ControlSubclass subclass = found->second;           // the sink may create or destroy other windows
     LRESULT result = 0;
     const bool handled = Deliver(subclass.sink, window, msg, wParam, lParam, result);
     if (msg == WM_NCDESTROY) {
