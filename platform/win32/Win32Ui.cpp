@@ -187,7 +187,8 @@ LRESULT CALLBACK ControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     const auto found = g_controlSubclasses.find(window);
     if (found == g_controlSubclasses.end() || !found->second.original)
         return ::DefWindowProcW(window, msg, wParam, lParam); // not reached: set before the procedure
-    const ControlSubclass subclass = found->second;           // the sink may create or destroy other windows
+    // A copy: the sink may create or destroy other windows, and so change the table.
+    const ControlSubclass subclass = found->second;
     LRESULT result = 0;
     const bool handled = Deliver(subclass.sink, window, msg, wParam, lParam, result);
     if (msg == WM_NCDESTROY) {
@@ -227,7 +228,7 @@ void PrepareCommonControls() {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES; // tooltips among them
-    // Without it only the tooltips would be missing; the program runs on.
+    // A refusal too leaves only the tooltips missing.
     (void)reinterpret_cast<InitFunction>(reinterpret_cast<void (*)()>(address))(&controls);
 }
 
