@@ -435,7 +435,10 @@ void Win32Ui::Invalidate(WindowHandle window) {
 void Win32Ui::SetFont(WindowHandle window, const FontDesc &font) {
     // FontDesc heights are at 96 DPI: the cache scales them by this window's DPI.
     HFONT handle = fonts_.Get(font, DpiForWindow(window));
-    ::SendMessageW(ToHwnd(window), WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
+    // A window not on the screen yet (the controls of a form being made) is painted with the font when
+    // it shows: no repaint is asked for now.
+    HWND hwnd = ToHwnd(window);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(handle), ::IsWindowVisible(hwnd));
     RethrowSinkError();
 }
 
@@ -554,7 +557,9 @@ void Win32Ui::SetWindowMenu(WindowHandle window, MenuHandle menu) {
     ::SetMenu(hwnd, ToHmenu(menu));
     if (menu)
         menuBars_[ToHmenu(menu)] = hwnd;
-    ::DrawMenuBar(hwnd);
+    // A hidden window draws its bar when it shows.
+    if (::IsWindowVisible(hwnd))
+        ::DrawMenuBar(hwnd);
     RethrowSinkError();
 }
 
