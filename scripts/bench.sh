@@ -2,7 +2,7 @@
 # Start-up benchmark (not a test): how long Vorlen.exe takes from process creation to its visible
 # main window, against a bare program with one window and one tray icon under the same title.
 #
-#   bash scripts/bench.sh [runs]        (default 15 runs of each, at least 9, after one warm-up start of each)
+#   bash scripts/bench.sh [runs]        (default 21 runs of each, at least 9, after one warm-up start of each)
 #
 # Builds the exe (scripts/build.sh win), then the baseline and the timing driver (scripts/bench/) into
 # build/win/bench, opens a fresh Wine desktop as the end-to-end tests do (tests/e2e/lib.sh; E2E_OUT and
@@ -10,7 +10,7 @@
 # polls every millisecond for the window. Prints the sizes of the exes, both medians and their ratio.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-runs=${1:-15}
+runs=${1:-21}
 ((runs >= 9)) || { echo "bench: at least 9 runs" >&2; exit 2; }
 
 bash "$root/scripts/build.sh" win
