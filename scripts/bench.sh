@@ -32,10 +32,13 @@ trap - EXIT
 trap e2e_teardown EXIT
 e2e_start_desktop
 
-# Both start in the same folder, which holds the exe's settings file.
+# Both start in the same folder, which holds the exe's settings file: the distribution's presets with
+# the two restore options unticked, so that the exe's exit asks no display change, whose aftermath on
+# the desktop would fall into the next start.
 work=$E2E_SESSION_DIR/work/bench
 mkdir -p "$work"
-cp "$root/build/win/dist/set" "$work/"
+head -n 2 "$root/build/win/dist/set" | tr -d '\r' | sed 's/$/\r/' >"$work/set"
+printf '0 0 1' >>"$work/set"
 cp "$root/build/win/dist/Vorlen.exe" "$out/baseline.exe" "$work/"
 report=$E2E_OUT/bench.txt
 LC_ALL=C.UTF-8 wine "$(e2e_winpath "$out/startclock.exe")" "$E2E_TITLE" "$runs" "$(e2e_winpath "$work")" \
