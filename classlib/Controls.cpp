@@ -306,17 +306,19 @@ void TControl::AddHintTool() {
     // Until the form has its tooltip, the tool waits: the tooltip is made, with every tool of the form,
     // when the pointer first moves over a control with a hint (MakeFormTooltip). Its library would
     // otherwise take a noticeable part of the start.
-    const TForm* form = ParentForm();
-    if (form && form->tooltip_) ui->AddTool(form->tooltip_, handle_, hint_);
+    const TForm *form = ParentForm();
+    if (form && form->tooltip_)
+        ui->AddTool(form->tooltip_, handle_, hint_);
 }
 
-void TControl::MakeFormTooltip(const plat::Message& m) {
-    TForm* form = ParentForm();
-    plat::IUi* ui = Ui();
-    if (!form || !ui || form->tooltip_ || !FormTooltip()) return;
-    std::vector<TControl*> pending{form};
+void TControl::MakeFormTooltip(const plat::Message &m) {
+    TForm *form = ParentForm();
+    plat::IUi *ui = Ui();
+    if (!form || !ui || form->tooltip_ || !FormTooltip())
+        return;
+    std::vector<TControl *> pending{form};
     while (!pending.empty()) {
-        TControl* c = pending.front();
+        TControl *c = pending.front();
         pending.erase(pending.begin());
         c->AddHintTool();
         if (TWinControl *container = c->AsWinControl())
@@ -385,7 +387,8 @@ bool TControl::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         if (TForm* form = ParentForm(); form && form != this) form->activeControl_ = this;
         return false;
     case win::WM_MOUSEMOVE:
-        if (showHint_ && !hint_.empty() && window == handle_) MakeFormTooltip(m);
+        if (showHint_ && !hint_.empty() && window == handle_)
+            MakeFormTooltip(m);
         return false;
     case win::WM_DESTROY:
         if (window == handle_) handle_ = 0;

@@ -174,7 +174,7 @@ private:
     void AddHintTool();
     plat::WindowHandle FormTooltip();
     // The first mouse move over a control with a hint makes its form's tooltip and adds every tool.
-    void MakeFormTooltip(const plat::Message& m);
+    void MakeFormTooltip(const plat::Message &m);
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::wstring caption_;

@@ -152,7 +152,8 @@ void TImage::Paint(TCanvas& canvas) {
     // The picture is decoded when it is first needed: decoding takes a noticeable part of the start
     // of a window that may never be shown.
     if (!picture_ && !pictureName_.empty())
-        if (plat::IUi* ui = Ui()) picture_ = ui->LoadJpegResource(pictureName_);
+        if (plat::IUi *ui = Ui())
+            picture_ = ui->LoadJpegResource(pictureName_);
     // Without Stretch the picture is drawn from the top-left corner in the control's size too: the
     // platform gives no picture sizes, and the program shows its one picture stretched.
     canvas.StretchDraw(ClientRect(), picture_);

@@ -250,7 +250,8 @@ void TForm::PlaceFirstTime() {
 
 void TForm::SetVisible(bool visible) {
     // A form created without its window (one that is not shown at start) gets it when first shown.
-    if (visible && !HandleAllocated()) CreateHandle();
+    if (visible && !HandleAllocated())
+        CreateHandle();
     if (visible && !placedOnce_) PlaceFirstTime();
     if (visible == visible_) return;
     visible_ = visible;
@@ -501,7 +502,8 @@ int TApplication::Run() {
         // The application window carries the taskbar button: it shows with the main form, just after
         // it, so that the main form is on the screen first.
         mainForm_->Show();
-        if (ui && handle_ && !ui->IsVisible(handle_)) ui->ShowWindow(handle_, win::SW_SHOWNA);
+        if (ui && handle_ && !ui->IsVisible(handle_))
+            ui->ShowWindow(handle_, win::SW_SHOWNA);
     }
     if (ui && !terminated_) exitCode_ = ui->RunMessageLoop();
     return exitCode_;
@@ -714,9 +716,10 @@ namespace {
 void ShowApplicationError(const std::wstring& className, const std::wstring& message, const void* address) {
     // The address in upper-case hexadecimal, all digits of a pointer shown; by hand rather than with
     // swprintf, which would link the whole printf family into the exe.
-    std::wstring hex(2 * sizeof(void*), L'0');
+    std::wstring hex(2 * sizeof(void *), L'0');
     std::uintptr_t bits = reinterpret_cast<std::uintptr_t>(address);
-    for (std::size_t i = hex.size(); i-- > 0; bits >>= 4) hex[i] = L"0123456789ABCDEF"[bits & 0xF];
+    for (std::size_t i = hex.size(); i-- > 0; bits >>= 4)
+        hex[i] = L"0123456789ABCDEF"[bits & 0xF];
     const std::wstring text = L"Exception " + className + L" in module Vorlen.exe at " + hex + L".\n" + message;
     if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes)
         boxes->Show(0, text, L"Application Error", plat::MB_OK | plat::MB_ICONERROR | plat::MB_TASKMODAL);

@@ -2,7 +2,7 @@
 # Start-up benchmark (not a test): how long Vorlen.exe takes from process creation to its visible
 # main window, against a bare program with one window and one tray icon under the same title.
 #
-#   bash scripts/bench.sh [runs]        (default 9 runs of each, after one warm-up start of each)
+#   bash scripts/bench.sh [runs]        (default 21 runs of each, at least 9, after one warm-up start of each)
 #
 # Builds the exe (scripts/build.sh win), then the baseline and the timing driver (scripts/bench/) into
 # build/win/bench, opens a fresh Wine desktop as the end-to-end tests do (tests/e2e/lib.sh; E2E_OUT and
@@ -10,7 +10,8 @@
 # polls every millisecond for the window. Prints the sizes of the exes, both medians and their ratio.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-runs=${1:-9}
+runs=${1:-21}
+((runs >= 9)) || { echo "bench: at least 9 runs" >&2; exit 2; }
 
 bash "$root/scripts/build.sh" win
 out=$root/build/win/bench
@@ -31,17 +32,20 @@ trap - EXIT
 trap e2e_teardown EXIT
 e2e_start_desktop
 
-# Both start in the same folder, which holds the exe's settings file.
+# Both start in the same folder, which holds the exe's settings file: the distribution's presets with
+# the two restore options unticked, so that the exe's exit asks no display change, whose aftermath on
+# the desktop would fall into the next start.
 work=$E2E_SESSION_DIR/work/bench
 mkdir -p "$work"
-cp "$root/build/win/dist/set" "$work/"
+head -n 2 "$root/build/win/dist/set" | tr -d '\r' | sed 's/$/\r/' >"$work/set"
+printf '0 0 1' >>"$work/set"
 cp "$root/build/win/dist/Vorlen.exe" "$out/baseline.exe" "$work/"
 report=$E2E_OUT/bench.txt
 LC_ALL=C.UTF-8 wine "$(e2e_winpath "$out/startclock.exe")" "$E2E_TITLE" "$runs" "$(e2e_winpath "$work")" \
     "$(e2e_winpath "$work/Vorlen.exe")" "$(e2e_winpath "$work/baseline.exe")" | tr -d '\r' | tee "$report"
 
-exe_ms=$(awk -F'\t' '$1 == "median" && $2 ~ /Vorlen\.exe$/ {print $3}' "$report")
-base_ms=$(awk -F'\t' '$1 == "median" && $2 ~ /baseline\.exe$/ {print $3}' "$report")
+exe_ms=$(awk -F'\t' '$1 == "median" && $2 == "Vorlen.exe" {print $3}' "$report")
+base_ms=$(awk -F'\t' '$1 == "median" && $2 == "baseline.exe" {print $3}' "$report")
 echo
 echo "Vorlen.exe   $(stat -c %s "$work/Vorlen.exe") bytes, median $exe_ms ms to the visible main window"
 echo "baseline.exe $(stat -c %s "$work/baseline.exe") bytes, median $base_ms ms"

@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# The exe must import Windows system DLLs only (everything else is linked in statically).
+# Every exe given must be small and stand alone: at most 240 KB (240 * 1024 bytes), and importing
+# Windows system DLLs only (everything else is linked in statically).
+#   bash tests/check-imports.sh <exe>...
 set -euo pipefail
-exe=$1
+(($# > 0)) || { echo "usage: check-imports.sh <exe>..."; exit 2; }
+max_bytes=$((240 * 1024))
 allowed='^(kernel32|user32|gdi32|shell32|comctl32|ole32|oleaut32|windowscodecs|advapi32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+|api-ms-win-core-[a-z0-9-]+|comdlg32|uxtheme|shlwapi|ws2_32|bcrypt|uuid)\.dll$'
-dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | sort -u)
-[ -n "$dlls" ] || { echo "no imports read from $exe"; exit 1; }
 bad=0
-for d in $dlls; do
-    if [[ "$d" =~ $allowed ]]; then echo "ok   $d"; else echo "BAD  $d"; bad=1; fi
+for exe in "$@"; do
+    echo "== $exe"
+    if [ ! -f "$exe" ]; then
+        echo "BAD  no such file"
+        bad=1
+        continue
+    fi
+    dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | sort -u)
+    if [ -z "$dlls" ]; then
+        echo "BAD  no imports read"
+        bad=1
+    fi
+    for d in $dlls; do
+        if [[ "$d" =~ $allowed ]]; then echo "ok   $d"; else echo "BAD  $d"; bad=1; fi
+    done
+    size=$(stat -c %s "$exe")
+    if ((size <= max_bytes)); then
+        echo "ok   size $size bytes (at most $max_bytes)"
+    else
+        echo "BAD  size $size bytes, more than $max_bytes"
+        bad=1
+    fi
 done
-size=$(stat -c %s "$exe")
-echo "exe size: $size bytes"
 exit $bad

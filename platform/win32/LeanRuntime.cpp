@@ -16,12 +16,12 @@ namespace {
 // string of their own, whose code is as large as the rest of the program's string handling. The
 // message stays (the default error report shows what()); the program catches no such type by name.
 class LibraryCheckFailed : public std::exception {
-public:
-    explicit LibraryCheckFailed(const char* text) noexcept : text_(text) {}
-    const char* what() const noexcept override { return text_; }
+  public:
+    explicit LibraryCheckFailed(const char *text) noexcept : text_(text) {}
+    const char *what() const noexcept override { return text_; }
 
-private:
-    const char* text_;
+  private:
+    const char *text_;
 };
 
 } // namespace
@@ -30,17 +30,29 @@ namespace __gnu_cxx {
 
 // The default handler of std::terminate prints the type of the exception that ended the program, with
 // the demangler of the run-time library; a GUI program has nowhere to print it. Ending is enough.
-void __verbose_terminate_handler() { std::abort(); }
+void __verbose_terminate_handler() {
+    std::abort();
+}
 
 } // namespace __gnu_cxx
 
 namespace std {
 
-void __throw_bad_alloc() { throw std::bad_alloc(); }
-void __throw_bad_array_new_length() { throw std::bad_array_new_length(); }
-void __throw_length_error(const char* text) { throw LibraryCheckFailed(text); }
-void __throw_logic_error(const char* text) { throw LibraryCheckFailed(text); }
+void __throw_bad_alloc() {
+    throw std::bad_alloc();
+}
+void __throw_bad_array_new_length() {
+    throw std::bad_array_new_length();
+}
+void __throw_length_error(const char *text) {
+    throw LibraryCheckFailed(text);
+}
+void __throw_logic_error(const char *text) {
+    throw LibraryCheckFailed(text);
+}
 // The text is the library's format, its numbers not filled in: formatting them would need printf.
-void __throw_out_of_range_fmt(const char* format, ...) { throw LibraryCheckFailed(format); }
+void __throw_out_of_range_fmt(const char *format, ...) {
+    throw LibraryCheckFailed(format);
+}
 
 } // namespace std

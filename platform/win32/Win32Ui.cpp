@@ -187,7 +187,8 @@ LRESULT CALLBACK ControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     const ControlSubclass *found = g_controlSubclasses.Find(window);
     if (!found || !found->original)
         return ::DefWindowProcW(window, msg, wParam, lParam); // not reached: set before the procedure
-    const ControlSubclass subclass = *found;                  // the sink may create or destroy other windows
+    // A copy: the sink may create or destroy other windows, and so change the table.
+    const ControlSubclass subclass = *found;
     LRESULT result = 0;
     const bool handled = Deliver(subclass.sink, window, msg, wParam, lParam, result);
     if (msg == WM_NCDESTROY) {
@@ -227,7 +228,7 @@ void PrepareCommonControls() {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES; // tooltips among them
-    // Without it only the tooltips would be missing; the program runs on.
+    // A refusal too leaves only the tooltips missing.
     (void)reinterpret_cast<InitFunction>(reinterpret_cast<void (*)()>(address))(&controls);
 }
 
@@ -435,7 +436,10 @@ void Win32Ui::Invalidate(WindowHandle window) {
 void Win32Ui::SetFont(WindowHandle window, const FontDesc &font) {
     // FontDesc heights are at 96 DPI: the cache scales them by this window's DPI.
     HFONT handle = fonts_.Get(font, DpiForWindow(window));
-    ::SendMessageW(ToHwnd(window), WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
+    // A window not on the screen yet (the controls of a form being made) is painted with the font when
+    // it shows: no repaint is asked for now.
+    HWND hwnd = ToHwnd(window);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(handle), ::IsWindowVisible(hwnd));
     RethrowSinkError();
 }
 
@@ -568,7 +572,9 @@ void Win32Ui::SetWindowMenu(WindowHandle window, MenuHandle menu) {
     ::SetMenu(hwnd, ToHmenu(menu));
     if (menu)
         menuBars_[ToHmenu(menu)] = hwnd;
-    ::DrawMenuBar(hwnd);
+    // A hidden window draws its bar when it shows.
+    if (::IsWindowVisible(hwnd))
+        ::DrawMenuBar(hwnd);
     RethrowSinkError();
 }
 

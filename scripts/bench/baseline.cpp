@@ -1,7 +1,8 @@
 // The bare program the start-up benchmark compares Vorlen.exe with: one top-level window with the
 // same title and one notification-area icon, nothing else. It ends on a close request.
 #include <windows.h>
-#include <shellapi.h>
+
+#include <shellapi.h> // after windows.h, which it needs
 
 namespace {
 

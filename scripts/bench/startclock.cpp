@@ -18,8 +18,8 @@
 namespace {
 
 std::string Utf8(const std::wstring &text) {
-    std::string out(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0,
-                                                              nullptr, nullptr)),
+    std::string out(static_cast<size_t>(
+                        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)),
                     '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr,
                           nullptr);
@@ -53,7 +53,8 @@ BOOL CALLBACK Visit(HWND window, LPARAM data) {
 }
 
 double Millis(const LARGE_INTEGER &from, const LARGE_INTEGER &to, const LARGE_INTEGER &frequency) {
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
 }
 
 // One start: the time to the visible main window in ms, or a negative value on failure.
@@ -65,8 +66,8 @@ double TimeOneStart(const std::wstring &exe, const std::wstring &folder, const s
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     ::QueryPerformanceCounter(&started);
-    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                          &startup, &process)) {
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.c_str(), &startup, &process)) {
         std::fprintf(stderr, "cannot start %s (error %lu)\n", Utf8(exe).c_str(), ::GetLastError());
         return -1;
     }
@@ -79,7 +80,8 @@ double TimeOneStart(const std::wstring &exe, const std::wstring &folder, const s
             elapsed = Millis(started, now, frequency);
             break;
         }
-        if (Millis(started, now, frequency) > 30000.0 || ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+        if (Millis(started, now, frequency) > 30000.0 ||
+            ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
             std::fprintf(stderr, "no window titled so from %s\n", Utf8(exe).c_str());
             break;
         }
@@ -96,6 +98,12 @@ double TimeOneStart(const std::wstring &exe, const std::wstring &folder, const s
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return elapsed;
+}
+
+// The file name of a path, for the report.
+std::string NameOf(const std::wstring &path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return Utf8(slash == std::wstring::npos ? path : path.substr(slash + 1));
 }
 
 double Median(std::vector<double> values) {
@@ -126,10 +134,10 @@ int wmain(int argc, wchar_t **argv) {
             if (ms < 0)
                 return 1;
             times[i].push_back(ms);
-            std::printf("run %d\t%s\t%.1f\n", run, Utf8(exes[i]).c_str(), ms);
+            std::printf("run %d\t%s\t%.1f\n", run, NameOf(exes[i]).c_str(), ms);
             std::fflush(stdout);
         }
     for (size_t i = 0; i < exes.size(); ++i)
-        std::printf("median\t%s\t%.1f\n", Utf8(exes[i]).c_str(), Median(times[i]));
+        std::printf("median\t%s\t%.1f\n", NameOf(exes[i]).c_str(), Median(times[i]));
     return 0;
 }

@@ -402,3 +402,18 @@ TEST_F(AppTest, TheMainWindowShowsBeforeTheApplicationWindow) {
     });
     Application->Run();
 }
+
+// ---- What a paint asks of the display ------------------------------------------------------
+
+TEST_F(AppTest, EachPaintOfTheHeadingAsksAtMost249NearestColours) {
+    Start();
+    Form1->Show();
+    for (int paint = 1; paint <= 2; ++paint) {
+        SCOPED_TRACE(paint);
+        fake::FakeCanvas *canvas = ui.PaintWindow(Form1->zuLabel1->Handle());
+        ASSERT_NE(canvas, nullptr);
+        const std::size_t queries = canvas->Of("NearestColor").size();
+        EXPECT_GT(queries, 0u); // the gradient is drawn with the device's colours
+        EXPECT_LE(queries, 249u);
+    }
+}

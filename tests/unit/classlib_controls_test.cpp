@@ -155,7 +155,8 @@ TEST(TControl, ShownHintsBecomeToolsOfTheFormsTooltipWhenThePointerFirstMovesOve
     env.ui.Deliver(shown->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
     EXPECT_EQ(env.ui.WindowsOfKind(plat::WindowKind::Tooltip), std::vector<plat::WindowHandle>{tooltip});
     shown->SetHint(L"another");
-    EXPECT_EQ(env.ui.Window(tooltip).tools.back(), (std::pair<plat::WindowHandle, std::wstring>{shown->Handle(), L"another"}));
+    EXPECT_EQ(env.ui.Window(tooltip).tools.back(),
+              (std::pair<plat::WindowHandle, std::wstring>{shown->Handle(), L"another"}));
 }
 
 // ---------------------------------------------------------------------------------------------
