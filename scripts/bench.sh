@@ -18,7 +18,8 @@ out=$root/build/win/bench
 mkdir -p "$out"
 cxx=${MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
 flags=(-std=c++20 -O2 -s -static -municode -DUNICODE -D_UNICODE -finput-charset=UTF-8 -fexec-charset=UTF-8)
-"$cxx" "${flags[@]}" -mwindows -o "$out/baseline.exe" "$root/scripts/bench/baseline.cpp" -luser32 -lshell32
+"$cxx" "${flags[@]}" -mwindows -I "$root/build/win/generated" -o "$out/baseline.exe" \
+    "$root/scripts/bench/baseline.cpp" -luser32 -lshell32
 "$cxx" "${flags[@]}" -o "$out/startclock.exe" "$root/scripts/bench/startclock.cpp" -luser32
 
 export E2E_BIN=$root/build/win/e2e

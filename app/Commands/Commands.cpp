@@ -514,7 +514,7 @@ std::wstring ChangeResultName(long result) {
 }
 
 std::wstring HelpText() {
-    return std::wstring(L"Vorlen屏幕分辨率设置v2.1 的命令行。不带参数启动 Vorlen.exe 即为托盘程序。\n\n") +
+    return std::wstring(L"" VORLEN_TITLE " 的命令行。不带参数启动 Vorlen.exe 即为托盘程序。\n\n") +
            kSynopsis +
            L"\n"
            L"命令：\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildInfo.h"
 #include "app/Commands/CommandLine.h"
 #include "platform/CommandHost.h"
 #include "platform/DisplayDevices.h"
@@ -15,7 +16,7 @@
 namespace cli {
 
 // Caption of the command's message boxes and dialog (Vorlen.exe with arguments).
-inline constexpr wchar_t kCommandCaption[] = L"Vorlen屏幕分辨率设置v2.1";
+inline constexpr wchar_t kCommandCaption[] = L"" VORLEN_TITLE;
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitRefused = 1;

@@ -4,10 +4,12 @@
 
 #include <shellapi.h> // after windows.h, which it needs
 
+#include "BuildInfo.h" // the program's title, from the build's version
+
 namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
-constexpr wchar_t kTitle[] = L"Vorlen屏幕分辨率设置v2.1";
+constexpr wchar_t kTitle[] = L"" VORLEN_TITLE;
 NOTIFYICONDATAW g_icon{};
 
 LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
