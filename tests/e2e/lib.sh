@@ -5,7 +5,7 @@
 # file reuses it; a test file run on its own starts its own session and ends it at exit.
 #
 # Settings (environment):
-#   E2E_BIN      folder with vdriver.exe, vhook.dll and fixture.exe (see build-driver.sh)
+#   E2E_BIN      folder with vdriver.exe, vhook.dll and fixture.exe (the cross build's <build>/e2e)
 #   E2E_DIST     the program's distribution folder (Vorlen.exe, set, 帮助/)
 #   E2E_OUT      screenshots, logs and results               (default /tmp/vorlen-e2e)
 #   E2E_CACHE    the prepared Wine prefix kept between runs  (default ~/.cache/vorlen-e2e)
@@ -181,7 +181,7 @@ e2e_check_tools() {
     local f
     for f in vdriver.exe vhook.dll fixture.exe; do
         if [ ! -f "${E2E_BIN:-}/$f" ]; then
-            echo "e2e: E2E_BIN (${E2E_BIN:-unset}) holds no $f; build it: bash tests/e2e/build-driver.sh <dir>" >&2
+            echo "e2e: E2E_BIN (${E2E_BIN:-unset}) holds no $f; build it: bash scripts/build.sh win (it lands in build/win/e2e)" >&2
             return 1
         fi
     done

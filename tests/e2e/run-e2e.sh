@@ -7,8 +7,8 @@
 # The driver (vdriver.exe, vhook.dll, fixture.exe) is not built here. It is taken from, in this order:
 #   $E2E_BIN (a folder holding the three files), or
 #   the first folder at most four levels below the dist folder's parent that holds vdriver.exe
-#   (where the project's cross build puts it), or /tmp/e2e-build.
-# Build it with the cross build or with: bash tests/e2e/build-driver.sh <dir>
+#   (where the project's cross build puts it: build/win/e2e next to build/win/dist).
+# The cross build builds it: bash scripts/build.sh win
 # Other settings: see lib.sh (E2E_OUT, E2E_CACHE, E2E_TIMEOUT, E2E_APP_LANG, E2E_KEEP_RUN) and
 # E2E_ONLY (words: run only the test files whose name contains one of them).
 set -u
@@ -26,19 +26,16 @@ E2E_DIST=$(cd "$1" && pwd)
 export E2E_DIST
 
 find_driver() {
-    local dir
     if [ -n "${E2E_BIN:-}" ]; then
         echo "$E2E_BIN"
         return
     fi
-    dir=$(find "$(dirname "$E2E_DIST")" -maxdepth 4 -name vdriver.exe -printf '%h\n' 2>/dev/null | head -n1)
-    if [ -n "$dir" ]; then
-        echo "$dir"
-        return
-    fi
-    echo /tmp/e2e-build
+    find "$(dirname "$E2E_DIST")" -maxdepth 4 -name vdriver.exe -printf '%h\n' 2>/dev/null | head -n1
 }
-E2E_BIN=$(cd "$(find_driver)" 2>/dev/null && pwd) || E2E_BIN=$(find_driver)
+E2E_BIN=$(find_driver)
+if [ -d "$E2E_BIN" ]; then
+    E2E_BIN=$(cd "$E2E_BIN" && pwd)
+fi
 export E2E_BIN
 
 # shellcheck source=lib.sh
