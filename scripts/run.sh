@@ -9,8 +9,8 @@ bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh" win
 
 dist=$root/build/win/dist
-bin=$root/build/win/e2e
-# The prefix set-up (Chinese fonts, font links, Wine's own fonts, the desktop) is the one the tests use.
+# The prefix set-up (Chinese fonts, font links, Wine's own fonts, the desktop), the X server start and
+# the driver's commands are the ones the tests use.
 source "$root/tests/e2e/lib.sh"
 # E2E_DPI=144 runs it at 150 % scaling.
 e2e_prepare_template
@@ -28,31 +28,31 @@ else
 fi
 export WINEPREFIX=$prefix
 
+desktop="/desktop=$E2E_DESKTOP,$E2E_SCREEN"
+
 headless=0
 if [ -z "${DISPLAY:-}" ]; then
     headless=1
-    mkdir -p "$root/build/run"
-    (exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$root/build/run/display" \
-        >"$root/build/run/xvfb.log" 2>&1) &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$root/build/run/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n1 "$root/build/run/display")"
-    trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+    # The tests' X server start; its display number and log go to build/run.
+    E2E_SESSION_DIR=$root/build/run
+    mkdir -p "$E2E_SESSION_DIR"
+    e2e_start_xvfb
+    trap 'wineserver -k 2>/dev/null || true; e2e_stop_pid "$E2E_XVFB_PID"' EXIT
 fi
 
 cd "$dist"
 echo "Starting $dist/Vorlen.exe in a Wine virtual desktop on $DISPLAY"
 if [ $headless -eq 0 ]; then
-    exec wine explorer /desktop=vorlen,1280x800 Vorlen.exe
+    exec wine explorer "$desktop" Vorlen.exe
 fi
 
-wine explorer /desktop=vorlen,1280x800 Vorlen.exe >"$root/build/run/wine.log" 2>&1 &
-title="Vorlen屏幕分辨率设置v2.1"
-LC_ALL=C.UTF-8 wine "$bin/vdriver.exe" wait-window "$title" 90 >/dev/null
-shot=$root/build/run/screenshot.png
-xdotool mousemove 2 2
-LC_ALL=C.UTF-8 wine "$bin/vdriver.exe" wait-window "$title" 5 >/dev/null
-import -display "$DISPLAY" -window root "$shot"
+wine explorer "$desktop" Vorlen.exe >"$E2E_SESSION_DIR/wine.log" 2>&1 &
+export E2E_BIN=$root/build/win/e2e
+vd wait-window "$E2E_TITLE" 90 >/dev/null
+shot=$E2E_SESSION_DIR/screenshot.png
+e2e_mouse_park
+vd wait-window "$E2E_TITLE" 5 >/dev/null
+e2e_screenshot "$shot"
 echo "No display: the program ran on a virtual one. Screenshot: $shot"
-LC_ALL=C.UTF-8 wine "$bin/vdriver.exe" close "$title" >/dev/null
-LC_ALL=C.UTF-8 wine "$bin/vdriver.exe" wait-gone "$title" 30 >/dev/null || true
+vd close "$E2E_TITLE" >/dev/null
+vd wait-gone "$E2E_TITLE" 30 >/dev/null || true # gone or not, the trap ends Wine and the X server
