@@ -15,9 +15,9 @@
 #include "components/zuLabel/zuLabel.h"
 #include "platform/Platform.h"
 
-inline constexpr const wchar_t* kAppTitle = L"" VORLEN_TITLE;
+inline constexpr const wchar_t *kAppTitle = L"" VORLEN_TITLE;
 // The window message a second start sends the running copy (registered by name in both).
-inline constexpr const wchar_t* kComeForwardMessage = L"" VORLEN_TITLE ".ComeForward";
+inline constexpr const wchar_t *kComeForwardMessage = L"" VORLEN_TITLE ".ComeForward";
 
 // The settings file handle: bound to a path, then either read whole or written in one replace.
 struct TSettingsFile {
