@@ -42,11 +42,7 @@ std::vector<bool> ColourTicks() {
 // ---- Start-up ------------------------------------------------------------------------------
 
 TEST_F(AppTest, StartupReadsDepthThenSizeAndAsksNoChange) {
-    app = std::make_unique<TApplication>();
-    Application = app.get();
-    Application->Initialize();
-    Application->SetTitle(kAppTitle);
-    Application->CreateForm(Form1);
+    StartMainWindow();
     EXPECT_EQ(platform.display.Ops(), (Ops{"bits", "width", "height", "enumcurrent"}));
     EXPECT_EQ(StartFrequency, 60u);
     EXPECT_EQ(StartWidth, 1280);
@@ -80,11 +76,7 @@ TEST_F(AppTest, StartupTicksTheDepthFound) {
 TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
     platform.display.current.bits = 15;
     platform.display.supported.push_back({1280, 800, 15});
-    app = std::make_unique<TApplication>();
-    Application = app.get();
-    Application->Initialize();
-    Application->SetTitle(kAppTitle);
-    Application->CreateForm(Form1);
+    StartMainWindow();
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     EXPECT_EQ(platform.boxes.shown[0].text, L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！");
     EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
@@ -165,10 +157,23 @@ TEST_F(AppTest, FailedModeQueryReportsAndChangesNothing) {
     EXPECT_EQ(platform.display.Ops(), (Ops{"enum0"}));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"系统出错，无法设置分辨率！"}));
     EXPECT_FALSE(ResolutionChanged);
+    // After a real switch the flag stays set, so the exit still restores.
+    platform.display.failEnum = false;
+    UserClick(Form1->Button3);
+    ASSERT_TRUE(ResolutionChanged);
+    platform.display.failEnum = true;
+    platform.display.calls.clear();
+    platform.boxes.shown.clear();
+    UserClick(Form1->Button2);
+    EXPECT_EQ(platform.display.Ops(), (Ops{"enum0"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"系统出错，无法设置分辨率！"}));
+    EXPECT_TRUE(ResolutionChanged);
+    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    platform.boxes.shown.clear();
     // Shown even with the confirmation option off.
     Form1->gengaiqueren->SetChecked(false);
     UserClick(Form1->Button2);
-    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"系统出错，无法设置分辨率！"}));
 }
 
 TEST_F(AppTest, RefusedResolutionIsReportedNotConfirmed) {
@@ -367,9 +372,12 @@ TEST_F(AppTest, ColourRecordTakesTheResolutionInForce) {
 
 TEST_F(AppTest, ClickOnTheMarkedItemRequestsAgainAndKeepsTheMenu) {
     Start();
+    ui.ClearCalls();
     UserClick(Form1->clzen32);
-    EXPECT_EQ(platform.display.Changes().size(), 1u);
+    EXPECT_EQ(OnlyChange(platform.display).record.dmBitsPerPel, 32u);
     EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
+    // The menu is not touched at all: no mark is cleared and set again.
+    EXPECT_TRUE(ui.CallsOf("SetMenuItemChecked").empty());
 }
 
 TEST_F(AppTest, RefusedDepthIsReportedAndTheMarkStays) {

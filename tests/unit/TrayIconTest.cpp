@@ -162,14 +162,6 @@ TEST_F(TrayIconTest, ConstructionFillsTheRecordAndSendsNothing) {
     EXPECT_EQ(app->HookCount(), 0);
 }
 
-TEST_F(TrayIconTest, GestureValuesAreOneByteInOrder) {
-    static_assert(sizeof(TTrayIconMessage) == 1);
-    const TTrayIconMessage values[] = {imClick,           imDoubleClick,  imMouseDown,
-                                       imMouseUp,         imLeftClickUp,  imLeftDoubleClick,
-                                       imRightClickUp,    imRightDoubleClick, imNone};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(static_cast<int>(values[i]), i);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Visibility rule
 

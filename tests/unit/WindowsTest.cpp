@@ -95,58 +95,65 @@ TEST_F(AppTest, OpeningFillsTheDialogForItsPreset) {
     EXPECT_EQ(Form2->Edit2->Text(), L"600");
 }
 
-TEST_F(AppTest, DialogOkStoresBothNumbersOrNeither) {
-    struct Case {
-        std::wstring width, height;
-        bool stored;
-        std::int32_t w, h;
-        const wchar_t* error; // default error report text, or a refusal message, or null
-    };
-    const std::vector<Case> cases = {
-        {L"1280", L"720", true, 1280, 720, nullptr},
-        {L"00800", L"600", true, 800, 600, nullptr},
-        {L"-1024", L"768", true, 1024, 768, nullptr},
-        {L" 640", L"$1E0", true, 640, 480, nullptr},
-        {L"0", L"600", false, 0, 0, L"宽度和高度都必须大于0，请重新输入。"},
-        {L"1024", L"-0", false, 0, 0, L"宽度和高度都必须大于0，请重新输入。"},
-        {L"", L"600", false, 0, 0, L"'' is not a valid integer value."},
-        {L"1280", L"", false, 0, 0, L"'' is not a valid integer value."},
-        {L"12a", L"600", false, 0, 0, L"'12a' is not a valid integer value."},
-        {L"1280", L"4294967296", false, 0, 0, L"'4294967296' is not a valid integer value."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.width.begin(), c.width.end()) + "/" + std::string(c.height.begin(), c.height.end()));
-        TearDown();
-        ResetProgramState();
-        Start();
-        UserClick(Form1->BitBtn1);
-        Form2->Edit1->SetText(c.width);
-        Form2->Edit2->SetText(c.height);
-        platform.display.calls.clear();
-        const std::string fileBefore = SetFile();
-        UserClick(Form2->Button1);
-        if (c.stored) {
-            EXPECT_EQ(CustomWidth1, c.w);
-            EXPECT_EQ(CustomHeight1, c.h);
-            EXPECT_EQ(Form1->Button5->Caption(), PresetCaption(c.w, c.h));
-            EXPECT_EQ(Form1->zidinyi_t1->Caption(), PresetCaption(c.w, c.h));
-            EXPECT_FALSE(Form2->Visible());
-            EXPECT_TRUE(Boxes().empty());
-        } else {
-            EXPECT_EQ(CustomWidth1, 1024);
-            EXPECT_EQ(CustomHeight1, 600);
-            EXPECT_EQ(Form1->Button5->Caption(), L"自定义 1024 * 600");
-            EXPECT_EQ(Form1->zidinyi_t1->Caption(), L"自定义 1024 * 600");
-            EXPECT_TRUE(Form2->Visible());
-            EXPECT_EQ(Boxes(), (std::vector<std::wstring>{c.error}));
-        }
-        // Preset 2 is never touched; neither the display nor the file changes.
-        EXPECT_EQ(Form1->Button6->Caption(), L"自定义 800 * 480");
-        EXPECT_EQ(CustomWidth2, 800);
-        EXPECT_TRUE(platform.display.calls.empty());
-        EXPECT_EQ(SetFile(), fileBefore);
+namespace {
+
+struct DialogCase {
+    std::wstring width, height;
+    bool stored;
+    std::int32_t w, h;
+    const wchar_t* caption; // of the preset's button and tray item once stored
+    const wchar_t* error;   // default error report text, or a refusal message, or null
+};
+
+const DialogCase kDialogCases[] = {
+    {L"1280", L"720", true, 1280, 720, L"自定义 1280 * 720", nullptr},
+    {L"00800", L"600", true, 800, 600, L"自定义 800 * 600", nullptr},
+    {L"-1024", L"768", true, 1024, 768, L"自定义 1024 * 768", nullptr},
+    {L" 640", L"$1E0", true, 640, 480, L"自定义 640 * 480", nullptr},
+    {L"0", L"600", false, 0, 0, nullptr, L"宽度和高度都必须大于0，请重新输入。"},
+    {L"1024", L"-0", false, 0, 0, nullptr, L"宽度和高度都必须大于0，请重新输入。"},
+    {L"", L"600", false, 0, 0, nullptr, L"'' is not a valid integer value."},
+    {L"1280", L"", false, 0, 0, nullptr, L"'' is not a valid integer value."},
+    {L"12a", L"600", false, 0, 0, nullptr, L"'12a' is not a valid integer value."},
+    {L"1280", L"4294967296", false, 0, 0, nullptr, L"'4294967296' is not a valid integer value."},
+};
+
+class DialogOk : public AppTest, public ::testing::WithParamInterface<DialogCase> {};
+
+} // namespace
+
+TEST_P(DialogOk, StoresBothNumbersOrNeither) {
+    const DialogCase& c = GetParam();
+    Start();
+    UserClick(Form1->BitBtn1);
+    Form2->Edit1->SetText(c.width);
+    Form2->Edit2->SetText(c.height);
+    platform.display.calls.clear();
+    const std::string fileBefore = SetFile();
+    UserClick(Form2->Button1);
+    if (c.stored) {
+        EXPECT_EQ(CustomWidth1, c.w);
+        EXPECT_EQ(CustomHeight1, c.h);
+        EXPECT_EQ(Form1->Button5->Caption(), c.caption);
+        EXPECT_EQ(Form1->zidinyi_t1->Caption(), c.caption);
+        EXPECT_FALSE(Form2->Visible());
+        EXPECT_TRUE(Boxes().empty());
+    } else {
+        EXPECT_EQ(CustomWidth1, 1024);
+        EXPECT_EQ(CustomHeight1, 600);
+        EXPECT_EQ(Form1->Button5->Caption(), L"自定义 1024 * 600");
+        EXPECT_EQ(Form1->zidinyi_t1->Caption(), L"自定义 1024 * 600");
+        EXPECT_TRUE(Form2->Visible());
+        EXPECT_EQ(Boxes(), (std::vector<std::wstring>{c.error}));
     }
+    // Preset 2 is never touched; neither the display nor the file changes.
+    EXPECT_EQ(Form1->Button6->Caption(), L"自定义 800 * 480");
+    EXPECT_EQ(CustomWidth2, 800);
+    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_EQ(SetFile(), fileBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Typed, DialogOk, ::testing::ValuesIn(kDialogCases));
 
 TEST_F(AppTest, ConversionErrorIsTheDefaultErrorReport) {
     Start();
