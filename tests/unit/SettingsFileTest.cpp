@@ -81,6 +81,8 @@ const LoadCase kLoadCases[] = {
     {"trailing letter", "1024x 600 800 480 1 1 1", true, kDefaults},
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadAtStart : public AppTest, public ::testing::WithParamInterface<LoadCase> {};
 
 } // namespace

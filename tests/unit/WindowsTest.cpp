@@ -118,6 +118,11 @@ const DialogCase kDialogCases[] = {
     {L"1280", L"4294967296", false, 0, 0, nullptr, L"'4294967296' is not a valid integer value."},
 };
 
+void PrintTo(const DialogCase& c, std::ostream* os) {
+    *os << '"' << std::string(c.width.begin(), c.width.end()) << "\" / \"" << std::string(c.height.begin(), c.height.end())
+        << '"';
+}
+
 class DialogOk : public AppTest, public ::testing::WithParamInterface<DialogCase> {};
 
 } // namespace
