@@ -164,52 +164,58 @@ static std::vector<std::wstring> FilesBesideSet(const fake::FakeFiles& files) {
     return others;
 }
 
-TEST_F(AppTest, AFailedSaveKeepsTheOldBytesRemovesTheTemporaryAndSaysWhy) {
-    using plat::FileStep;
-    const struct {
-        FileStep step;
-        std::uint32_t code;
-        bool temporaryCreated;
-        const wchar_t* reason;
-    } cases[] = {
-        {FileStep::Check, plat::ERROR_FILENAME_EXCED_RANGE, false, L"路径太长"},
-        {FileStep::CreateTemporary, plat::ERROR_ACCESS_DENIED, false, L"拒绝访问（没有权限）"},
-        {FileStep::Write, plat::ERROR_DISK_FULL, true, L"磁盘已满"},
-        {FileStep::Flush, plat::ERROR_HANDLE_DISK_FULL, true, L"磁盘已满"},
-        {FileStep::Replace, plat::ERROR_SHARING_VIOLATION, true, L"文件正被另一个程序使用"},
-    };
+namespace {
+
+struct SaveFailure {
+    plat::FileStep step;
+    std::uint32_t code;
+    bool temporaryCreated;
+    const wchar_t* reason;
+};
+
+const SaveFailure kSaveFailures[] = {
+    {plat::FileStep::Check, plat::ERROR_FILENAME_EXCED_RANGE, false, L"路径太长"},
+    {plat::FileStep::CreateTemporary, plat::ERROR_ACCESS_DENIED, false, L"拒绝访问（没有权限）"},
+    {plat::FileStep::Write, plat::ERROR_DISK_FULL, true, L"磁盘已满"},
+    {plat::FileStep::Flush, plat::ERROR_HANDLE_DISK_FULL, true, L"磁盘已满"},
+    {plat::FileStep::Replace, plat::ERROR_SHARING_VIOLATION, true, L"文件正被另一个程序使用"},
+};
+
+void PrintTo(const SaveFailure& c, std::ostream* os) { *os << "step " << static_cast<int>(c.step); }
+
+class FailedSave : public AppTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+} // namespace
+
+TEST_P(FailedSave, KeepsTheOldBytesRemovesTheTemporaryAndSaysWhy) {
+    const SaveFailure& c = GetParam();
     const std::string old = "1280 720\r\n800 600\r\n1 1 1";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.step));
-        TearDown();
-        ResetProgramState();
-        platform.files.files = {{L"C:\\Vorlen\\set", old}};
-        platform.files.temporaries.clear();
-        platform.files.failAt = FileStep::None;
-        Start();
-        platform.files.failAt = c.step;
-        platform.files.failCode = c.code;
-        CustomWidth1 = 640;
-        UserClick(Form1->baocun);
-        EXPECT_EQ(SetFile(), old);
-        EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
-        EXPECT_EQ(platform.files.temporaries.size(), c.temporaryCreated ? 1u : 0u);
-        const std::wstring report =
-            std::wstring(L"无法保存设置文件 C:\\Vorlen\\set：") + c.reason + L"。原文件保持不变。";
-        ASSERT_EQ(platform.boxes.shown.size(), 1u);
-        const auto& box = platform.boxes.shown[0];
-        EXPECT_EQ(box.text, report); // no full stop after the full-width one
-        EXPECT_EQ(box.caption, kAppTitle);
-        EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR);
-        // Exit reports it too and still ends the program.
-        platform.boxes.shown.clear();
-        Close();
-        EXPECT_EQ(Boxes(), std::vector<std::wstring>{report});
-        EXPECT_TRUE(Application->Terminated());
-        EXPECT_EQ(SetFile(), old);
-        EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
-    }
+    platform.files.files = {{L"C:\\Vorlen\\set", old}};
+    Start();
+    platform.files.failAt = c.step;
+    platform.files.failCode = c.code;
+    CustomWidth1 = 640;
+    UserClick(Form1->baocun);
+    EXPECT_EQ(SetFile(), old);
+    EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
+    EXPECT_EQ(platform.files.temporaries.size(), c.temporaryCreated ? 1u : 0u);
+    const std::wstring report =
+        std::wstring(L"无法保存设置文件 C:\\Vorlen\\set：") + c.reason + L"。原文件保持不变。";
+    ASSERT_EQ(platform.boxes.shown.size(), 1u);
+    const auto& box = platform.boxes.shown[0];
+    EXPECT_EQ(box.text, report); // no full stop after the full-width one
+    EXPECT_EQ(box.caption, kAppTitle);
+    EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR);
+    // Exit reports it too and still ends the program.
+    platform.boxes.shown.clear();
+    Close();
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{report});
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(SetFile(), old);
+    EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSave, ::testing::ValuesIn(kSaveFailures));
 
 TEST_F(AppTest, AReadOnlySettingsFileIsNeverWrittenAndTheExitGoesOn) {
     const std::uint32_t attributes = fake::FakeFiles::kReadOnly | fake::FakeFiles::kHidden;

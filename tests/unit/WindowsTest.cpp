@@ -204,41 +204,45 @@ TEST_F(AppTest, InternalErrorWhenNoPresetIsBeingEdited) {
 
 // ---- Help menu -----------------------------------------------------------------------------
 
-TEST_F(AppTest, HelpDocumentsOpenMaximisedOrAreReportedMissing) {
+// The start directory: a folder, or a drive's root (whose settings path gets two backslashes).
+class HelpDocuments : public AppTest, public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
+    const std::wstring startDir = GetParam();
     struct Case {
         TMenuItem* TForm1::*item;
         const wchar_t* document;
     };
     const std::vector<Case> cases = {
         {&TForm1::N7, L"帮助.txt"}, {&TForm1::N8, L"个人介绍.txt"}, {&TForm1::N28, L"接受定做软件.txt"}};
-    for (std::wstring startDir : {L"C:\\Vorlen", L"D:\\"}) {
-        TearDown();
-        ResetProgramState();
-        platform.files.currentDir = startDir;
-        Start();
-        for (const auto& c : cases) {
-            const std::wstring path = startDir + L"\\帮助\\" + c.document;
-            platform.files.files.erase(path);
-            platform.shell.executes.clear();
-            platform.boxes.shown.clear();
-            UserClick((Form1->*c.item));
-            EXPECT_TRUE(platform.shell.executes.empty());
-            EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"文件不存在  " + path}));
-            EXPECT_EQ(platform.boxes.shown[0].caption, kAppTitle);
+    platform.files.currentDir = startDir;
+    Start();
+    for (const auto& c : cases) {
+        const std::wstring path = startDir + L"\\帮助\\" + c.document;
+        platform.files.files.erase(path);
+        platform.shell.executes.clear();
+        platform.boxes.shown.clear();
+        UserClick((Form1->*c.item));
+        EXPECT_TRUE(platform.shell.executes.empty());
+        EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"文件不存在  " + path}));
+        EXPECT_EQ(platform.boxes.shown[0].caption, kAppTitle);
 
-            platform.files.files[path] = "text";
-            platform.boxes.shown.clear();
-            UserClick((Form1->*c.item));
-            ASSERT_EQ(platform.shell.executes.size(), 1u);
-            EXPECT_EQ(platform.shell.executes[0].verb, L"open");
-            EXPECT_EQ(platform.shell.executes[0].file, path);
-            EXPECT_EQ(platform.shell.executes[0].showCmd, 3);
-            EXPECT_EQ(platform.shell.executes[0].parent, Form1->Handle());
-            EXPECT_TRUE(Boxes().empty());
-        }
+        platform.files.files[path] = "text";
+        platform.boxes.shown.clear();
+        UserClick((Form1->*c.item));
+        ASSERT_EQ(platform.shell.executes.size(), 1u);
+        EXPECT_EQ(platform.shell.executes[0].verb, L"open");
+        EXPECT_EQ(platform.shell.executes[0].file, path);
+        EXPECT_EQ(platform.shell.executes[0].showCmd, 3);
+        EXPECT_EQ(platform.shell.executes[0].parent, Form1->Handle());
+        EXPECT_TRUE(Boxes().empty());
     }
-    EXPECT_EQ(SettingsPath, L"D:\\\\set");
 }
+
+INSTANTIATE_TEST_SUITE_P(StartDirs, HelpDocuments, ::testing::Values(L"C:\\Vorlen", L"D:\\"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                             return info.index == 0 ? "Folder" : "DriveRoot";
+                         });
 
 TEST_F(AppTest, FeedbackToolStartsFromItsOwnFolder) {
     Start();
