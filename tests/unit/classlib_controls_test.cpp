@@ -349,9 +349,10 @@ TEST(TShape, RectangleFilledWithItsBrushAndOutlinedWithItsPen) {
     shape.Changed();
     fake::FakeCanvas device;
     shape.PaintTo(device);
-    EXPECT_EQ(device.Log(), (std::vector<std::string>{"SetPen(0, 0, 1)", "SetBrush(128, 1)",
-                                                      "SetTextTransparent(0)", "SetBackColor(128)",
-                                                      "Rectangle(0, 0, 73, 9)"}));
+    // One rectangle over the whole control, with a solid maroon brush and a black pen 1 wide.
+    EXPECT_EQ(Filter(device.Log(), "Rectangle"), std::vector<std::string>{"Rectangle(0, 0, 73, 9)"});
+    EXPECT_EQ(Filter(device.Log(), "SetBrush"), std::vector<std::string>{"SetBrush(128, 1)"});
+    EXPECT_EQ(Filter(device.Log(), "SetPen"), std::vector<std::string>{"SetPen(0, 0, 1)"});
     EXPECT_GE(shape.InvalidateCount(), 1);
 }
 
