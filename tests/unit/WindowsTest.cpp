@@ -66,6 +66,40 @@ TEST_F(AppTest, TrayClickHidesAndRestoresTheWindowInFront) {
     EXPECT_TRUE(formInFront);
 }
 
+// The record the shell gets names the tray icon's window and message 1025; that message, sent as the
+// shell sends it, reaches the tray icon: a left click hides the window to the tray, a right click opens
+// the tray menu, whose commands run.
+TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
+    Start();
+    Form1->Show();
+    TTrayIcon* tray = Form1->TrayIcon1;
+    tray->SetHide(false);
+    ASSERT_FALSE(platform.shell.notifies.empty());
+    const plat::NotifyIconRecord& record = platform.shell.notifies.back().record;
+    EXPECT_EQ(record.cbSize, sizeof(void*) == 8 ? 168u : 152u); // NOTIFYICONDATAW_V1_SIZE
+    EXPECT_EQ(record.hWnd, tray->Handle());
+    EXPECT_EQ(record.uCallbackMessage, 1025u);
+    const auto notify = [&](std::intptr_t mouseMessage) {
+        ui.Deliver(record.hWnd, 1025, record.uID, mouseMessage);
+    };
+    constexpr std::intptr_t kLeftDown = 513, kLeftUp = 514, kRightDown = 516, kRightUp = 517;
+
+    notify(kLeftDown);
+    notify(kLeftUp);
+    EXPECT_TRUE(Application->IsMinimized());
+    EXPECT_FALSE(ui.IsVisible(Form1->Handle()));
+
+    ui.ClearCalls();
+    ui.popupAnswers = {Form1->ccc1->Command()};
+    notify(kRightDown);
+    notify(kRightUp);
+    const auto tracks = ui.CallsOf("TrackPopupMenu");
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0].target, Form1->PopupMenu1->Handle());
+    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1024*768"}));
+}
+
 // ---- Custom resolution dialog --------------------------------------------------------------
 
 TEST_F(AppTest, KeyFilterPassesDigitsAndBackspaceOnly) {
