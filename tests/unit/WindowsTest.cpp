@@ -467,3 +467,109 @@ TEST_F(AppTest, EachPaintOfTheHeadingAsksAtMost249NearestColours) {
         EXPECT_LE(queries, 249u);
     }
 }
+
+// ---- Layout --------------------------------------------------------------------------------
+
+namespace {
+
+// A window of the layout as the window layer has it: kind, rectangle in its parent, text, and the
+// windows placed on it, in creation (tab) order. Tooltip windows are left out.
+struct Placed {
+    plat::WindowKind kind;
+    int x, y, width, height;
+    std::wstring text;
+    std::vector<Placed> children;
+    bool operator==(const Placed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placed& p) {
+    out << "{kind " << static_cast<int>(p.kind) << ", " << p.x << ", " << p.y << ", " << p.width << ", " << p.height
+        << ", \"" << std::string(p.text.begin(), p.text.begin() + std::min<std::size_t>(p.text.size(), 12))
+        << "\"";
+    for (const Placed& c : p.children) out << " " << c;
+    return out << "}";
+}
+
+std::vector<Placed> PlacedOn(fake::FakeUi& ui, plat::WindowHandle parent) {
+    std::vector<Placed> out;
+    for (plat::WindowHandle child : ui.Children(parent)) {
+        const fake::FakeWindow& w = ui.Window(child);
+        if (w.params.kind == plat::WindowKind::Tooltip) continue;
+        out.push_back({w.params.kind, w.x, w.y, w.width, w.height, w.text, PlacedOn(ui, child)});
+    }
+    return out;
+}
+
+using K = plat::WindowKind;
+
+} // namespace
+
+// The three windows as designed, at 96 DPI: every control's kind, rectangle and text, nested as placed.
+TEST_F(AppTest, TheThreeWindowsAreLaidOutAsDesigned) {
+    Start();
+    Form1->Show();
+    Form2->Show();
+    AboutBox->Show();
+    const std::vector<Placed> main = {
+        {K::Button, 48, 64, 169, 33, L"恢复系统原来的设置", {}},
+        {K::Button, 48, 114, 169, 33, L"800 * 600", {}},
+        {K::Button, 48, 165, 169, 33, L"1024 * 768", {}},
+        {K::Button, 48, 216, 169, 33, L"1280 * 800", {}},
+        {K::Button, 48, 280, 201, 33, L"自定义 1024 * 600", {}},
+        {K::Button, 48, 328, 201, 33, L"自定义 800 * 480", {}},
+        {K::Button, 336, 280, 105, 33, L"自定义设置", {}},
+        {K::Button, 336, 328, 105, 33, L"自定义设置", {}},
+        {K::Frame, 40, 16, 249, 33, L"当前屏幕分辨率设置为", {}},
+        {K::Static, 224, 67, 153, 25, L"1280 * 800", {}},
+        {K::Frame, 256, 291, 73, 9, L"", {}},
+        {K::Frame, 256, 336, 73, 9, L"", {}},
+        {K::Frame, 32, 264, 449, 113, L"", {}},
+    };
+    const std::vector<Placed> dialog = {
+        {K::Edit, 40, 112, 137, 33, L"Edit1", {}},
+        {K::Edit, 248, 112, 137, 33, L"Edit2", {}},
+        {K::Button, 88, 320, 105, 41, L"确定", {}},
+        {K::Button, 232, 320, 105, 41, L"取消", {}},
+        {K::Static, 88, 56, 225, 25, L"自定义屏幕分辨率", {}},
+        {K::Frame, 200, 112, 33, 33, L"*", {}},
+        {K::Frame, 47, 167, 329, 129,
+         L"注意：不要设置为显示器不支持的分辨率，本人不承担所引起的一切后果！         以下为我的显示器支持的分辨率，"
+         L"仅供参考！   640*480，  720*480，  800*600，  848*480，  1024*768，  1152*864，  1280*720，  1280*768，  "
+         L"1280*800，  1280*960，  1280*1024，  1360*768，  1440*900，  1600*1200",
+         {}},
+    };
+    const std::vector<Placed> about = {
+        {K::Button, 143, 180, 75, 25, L"OK", {}},
+        {K::Frame, 6, 8, 355, 161, L"",
+         {{K::Frame, 8, 8, 65, 57, L"", {}},
+          {K::Frame, 88, 8, 161, 25, L"Vorlen屏幕分辨率设置v2.1", {}},
+          {K::Frame, 88, 43, 233, 17, L"作者：Vorlen（中国·杭州）", {}},
+          {K::Frame, 8, 80, 273, 33, L"网站：https://vorlen.example.com/", {}},
+          {K::Frame, 8, 120, 337, 26, L"邮件：vorlen@example.com  （双击打开，单击复制）", {}}}},
+    };
+    const struct {
+        const char* name;
+        TForm* form;
+        const wchar_t* caption;
+        int width, height;             // outer, for the main window; client, for the others
+        const std::vector<Placed>* controls;
+    } windows[] = {
+        {"main window", Form1, L"Vorlen屏幕分辨率设置v2.1", 544, 486, &main},
+        {"dialog", Form2, L"自定义设置", 420, 390, &dialog},
+        {"About box", AboutBox, L"About", 369, 213, &about},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        const fake::FakeWindow& frame = ui.Window(w.form->Handle());
+        EXPECT_EQ(frame.text, w.caption);
+        const plat::Rect client = ui.GetClientRect(w.form->Handle());
+        if (w.form == Form1) {
+            EXPECT_EQ(frame.width, w.width);
+            EXPECT_EQ(frame.height, w.height);
+        } else {
+            EXPECT_EQ(client.right - client.left, w.width);
+            EXPECT_EQ(client.bottom - client.top, w.height);
+        }
+        EXPECT_EQ(PlacedOn(ui, w.form->Handle()), *w.controls);
+    }
+}
