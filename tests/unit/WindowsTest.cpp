@@ -4,6 +4,9 @@
 
 #include "BuildInfo.h"
 #include "classlib/SysUtils.h"
+#include "platform/Messages.h"
+
+#include <algorithm>
 
 // ---- Command table -------------------------------------------------------------------------
 
@@ -96,6 +99,14 @@ TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
     const auto tracks = ui.CallsOf("TrackPopupMenu");
     ASSERT_EQ(tracks.size(), 1u);
     EXPECT_EQ(tracks[0].target, Form1->PopupMenu1->Handle());
+    // Then a null message to the menu's owner, so that the system switches tasks properly afterwards.
+    const auto track = std::find_if(ui.calls.begin(), ui.calls.end(),
+                                    [](const fake::UiCall& c) { return c.op == "TrackPopupMenu"; });
+    const auto null = std::find_if(track, ui.calls.end(), [](const fake::UiCall& c) {
+        return c.op == "PostMessage" && c.args[0] == win::WM_NULL;
+    });
+    ASSERT_NE(null, ui.calls.end());
+    EXPECT_EQ(null->target, static_cast<plat::WindowHandle>(tracks[0].args[2]));
     EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1024*768"}));
 }
