@@ -64,7 +64,9 @@ struct DepthTick {
     int bits, index; // the depth found and the colour item it marks
 };
 
-void PrintTo(const DepthTick& c, std::ostream* os) { *os << c.bits << " bits"; }
+void PrintTo(const DepthTick &c, std::ostream *os) {
+    *os << c.bits << " bits";
+}
 
 class StartupDepth : public AppTest, public ::testing::WithParamInterface<DepthTick> {};
 
@@ -80,8 +82,8 @@ TEST_P(StartupDepth, TicksTheDepthFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, StartupDepth,
-                         ::testing::Values(DepthTick{1, 0}, DepthTick{4, 1}, DepthTick{8, 2}, DepthTick{16, 3},
-                                           DepthTick{24, 4}, DepthTick{32, 5}));
+                         ::testing::Values(DepthTick{1, 0}, DepthTick{4, 1}, DepthTick{8, 2},
+                                           DepthTick{16, 3}, DepthTick{24, 4}, DepthTick{32, 5}));
 
 TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
     platform.display.current.bits = 15;
@@ -265,7 +267,7 @@ TEST_F(AppTest, RefusedOrUnqueryableRestoreKeepsTheFlagSoExitTriesAgain) {
 namespace {
 
 struct ShutdownCase {
-    const char* name;
+    const char *name;
     int startBits;
     bool switchRes, restoreRes, optionRes, optionColour;
     Ops expectedOps;
@@ -292,19 +294,23 @@ const ShutdownCase kShutdownCases[] = {
      {0, 24}},
 };
 
-void PrintTo(const ShutdownCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShutdownCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class Shutdown : public AppTest, public ::testing::WithParamInterface<ShutdownCase> {};
 
 } // namespace
 
 TEST_P(Shutdown, RestoresAsTheOptionsSay) {
-    const ShutdownCase& c = GetParam();
+    const ShutdownCase &c = GetParam();
     platform.display.current = {1280, 800, c.startBits};
     Start();
     Form1->gengaiqueren->SetChecked(false);
-    if (c.switchRes) UserClick(Form1->Button3);
-    if (c.restoreRes) UserClick(Form1->Button1);
+    if (c.switchRes)
+        UserClick(Form1->Button3);
+    if (c.restoreRes)
+        UserClick(Form1->Button1);
     Form1->tuicuzidonghuifu->SetChecked(c.optionRes);
     Form1->tuicuhuifuyanse->SetChecked(c.optionColour);
     platform.display.calls.clear();
@@ -324,8 +330,8 @@ TEST_P(Shutdown, RestoresAsTheOptionsSay) {
     }
     // Switched with the option off: the switched resolution stays in force after the program ends.
     const bool staysSwitched = c.switchRes && !c.restoreRes && !c.optionRes;
-    EXPECT_EQ(platform.display.current, (fake::Mode{staysSwitched ? 1024 : 1280, staysSwitched ? 768 : 800,
-                                                    c.startBits}));
+    EXPECT_EQ(platform.display.current,
+              (fake::Mode{staysSwitched ? 1024 : 1280, staysSwitched ? 768 : 800, c.startBits}));
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Application->Terminated());
 }
@@ -337,11 +343,13 @@ INSTANTIATE_TEST_SUITE_P(Options, Shutdown, ::testing::ValuesIn(kShutdownCases))
 namespace {
 
 struct ExitFailure {
-    const char* name;
+    const char *name;
     bool unqueryable; // the mode list cannot be read; otherwise every change is refused
 };
 
-void PrintTo(const ExitFailure& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExitFailure &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ShutdownFailure : public AppTest, public ::testing::WithParamInterface<ExitFailure> {};
 
@@ -362,7 +370,8 @@ TEST_P(ShutdownFailure, IsNotReportedAndTheExitGoesOn) {
     // No resolution change goes out when the list cannot be read; the depth request always does.
     const auto changes = platform.display.Changes();
     ASSERT_EQ(changes.size(), GetParam().unqueryable ? 1u : 2u);
-    if (!GetParam().unqueryable) EXPECT_EQ(changes.front().record.dmPelsWidth, 1280u);
+    if (!GetParam().unqueryable)
+        EXPECT_EQ(changes.front().record.dmPelsWidth, 1280u);
     EXPECT_EQ(changes.back().record.dmBitsPerPel, 32u);
     EXPECT_EQ(platform.display.current.width, 1024);
     EXPECT_TRUE(Boxes().empty());
@@ -547,14 +556,16 @@ const RateCase kRateCases[] = {
      0},
 };
 
-void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RateCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class RequestedRate : public AppTest, public ::testing::WithParamInterface<RateCase> {};
 
 } // namespace
 
 TEST_P(RequestedRate, NamesDepthAndRefreshRateOnlyWhenTheModeListOffersThem) {
-    const RateCase& c = GetParam();
+    const RateCase &c = GetParam();
     platform.display.current = kRateStart;
     platform.display.supported = c.modes;
     Start();
@@ -579,8 +590,8 @@ TEST_P(RequestedRate, NamesDepthAndRefreshRateOnlyWhenTheModeListOffersThem) {
     if (c.fields & plat::DM_DISPLAYFREQUENCY) {
         EXPECT_EQ(change.record.dmDisplayFrequency, c.frequency);
         EXPECT_EQ(change.record.dmBitsPerPel, 32u);
-        EXPECT_EQ(platform.display.current, (fake::Mode{static_cast<int>(width), static_cast<int>(height),
-                                                        32, static_cast<int>(c.frequency)}));
+        EXPECT_EQ(platform.display.current, (fake::Mode{static_cast<int>(width), static_cast<int>(height), 32,
+                                                        static_cast<int>(c.frequency)}));
     }
     // The list is read from mode 0 on until it ends or offers the mode.
     std::uint32_t expectedNumber = 0;

@@ -101,12 +101,15 @@ struct IconSize {
     int dpi, small; // the scaling and its small-icon size
 };
 
-void PrintTo(const IconSize &c, std::ostream *os) { *os << c.dpi << " DPI"; }
+void PrintTo(const IconSize &c, std::ostream *os) {
+    *os << c.dpi << " DPI";
+}
 
 class IconScaling : public ScalingTest, public ::testing::WithParamInterface<IconSize> {};
 
 INSTANTIATE_TEST_SUITE_P(Dpi, IconScaling,
-                         ::testing::Values(IconSize{96, 16}, IconSize{120, 20}, IconSize{144, 24}, IconSize{192, 32}));
+                         ::testing::Values(IconSize{96, 16}, IconSize{120, 20}, IconSize{144, 24},
+                                           IconSize{192, 32}));
 
 TEST_P(ScalingAt, WindowsAreLaidOutInDevicePixels) {
     const int dpi = GetParam();
@@ -130,9 +133,7 @@ TEST_P(ScalingAt, WindowsAreLaidOutInDevicePixels) {
 
 TEST_P(ScalingAt, HeadingPaintsItsGradientAndLineOverItsDeviceWidth) {
     const Box heading = At(Rectangles()[0], GetParam());
-    const struct {
-        int dpi, width, height;
-    } c{GetParam(), heading.width, heading.height};
+    const struct { int dpi, width, height; } c{GetParam(), heading.width, heading.height};
     StartAt(c.dpi);
     fake::FakeCanvas *canvas = ui.PaintWindow(Form1->zuLabel1->Handle());
     ASSERT_NE(canvas, nullptr);
@@ -172,10 +173,8 @@ TEST_P(ScalingAt, SurfacesArePaintedAllOver) {
         const char *op;
     };
     const Surface surfaces[] = {
-        {"bevel", Form1->Bevel1, "FillRect"},
-        {"dialog note", Form2->Label2, "FillRect"},
-        {"About panel", AboutBox->Panel1, "FillRect"},
-        {"About picture", AboutBox->ProgramIcon, "DrawImage"},
+        {"bevel", Form1->Bevel1, "FillRect"},          {"dialog note", Form2->Label2, "FillRect"},
+        {"About panel", AboutBox->Panel1, "FillRect"}, {"About picture", AboutBox->ProgramIcon, "DrawImage"},
         {"heading", Form1->zuLabel1, "FillRect"},
     };
     for (const auto &s : surfaces) {

@@ -75,7 +75,7 @@ TEST_P(LogOffSave, AFailureIsNotShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LogOffSave, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
+                         [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? "ReadOnly" : "Missing";
                          });
 

@@ -51,7 +51,7 @@ TEST_F(AppTest, SaveWritesTheThreeLinesExactly) {
 namespace {
 
 struct LoadCase {
-    const char* name;
+    const char *name;
     std::string content;
     bool dataError;
     PresetState expected;
@@ -64,10 +64,20 @@ const LoadCase kLoadCases[] = {
     {"four values", "1280 720 800 600", false, {1280, 720, 800, 600, false, false, false}},
     {"five values", "1280 720 800 600 1", false, {1280, 720, 800, 600, true, false, false}},
     {"-1 and 2 tick", "1280 720 800 600 -1 2 0", false, {1280, 720, 800, 600, true, true, false}},
-    {"text after the seventh", "1280 720 800 600 1 1 1 junk ~~~", false, {1280, 720, 800, 600, true, true, true}},
-    {"char 26 ends the data", "1280 720 800 600\x1a 1 1 1", false, {1280, 720, 800, 600, false, false, false}},
+    {"text after the seventh",
+     "1280 720 800 600 1 1 1 junk ~~~",
+     false,
+     {1280, 720, 800, 600, true, true, true}},
+    {"char 26 ends the data",
+     "1280 720 800 600\x1a 1 1 1",
+     false,
+     {1280, 720, 800, 600, false, false, false}},
     {"hexadecimal and sign", "$500 0x2D0 +800 0X258 1 0 1", false, {1280, 720, 800, 600, true, false, true}},
-    {"control characters separate", "1280\x01\x02" "720\x1f" "800 600 1 1 1", false,
+    {"control characters separate",
+     "1280\x01\x02"
+     "720\x1f"
+     "800 600 1 1 1",
+     false,
      {1280, 720, 800, 600, true, true, true}},
     {"empty file", "", true, kDefaults},
     {"only blanks", " \r\n\t ", true, kDefaults},
@@ -81,14 +91,16 @@ const LoadCase kLoadCases[] = {
     {"trailing letter", "1024x 600 800 480 1 1 1", true, kDefaults},
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class LoadAtStart : public AppTest, public ::testing::WithParamInterface<LoadCase> {};
 
 } // namespace
 
 TEST_P(LoadAtStart, ReadsSevenBlankSeparatedIntegers) {
-    const LoadCase& c = GetParam();
+    const LoadCase &c = GetParam();
     platform.files.files[L"C:\\Vorlen\\set"] = c.content;
     StartMainWindow();
     EXPECT_EQ(Current(), c.expected);
@@ -104,9 +116,9 @@ TEST_P(LoadAtStart, ReadsSevenBlankSeparatedIntegers) {
     const auto caption = [](std::int32_t w, std::int32_t h) {
         return L"自定义 " + std::to_wstring(w) + L" * " + std::to_wstring(h);
     };
-    const PresetState& e = c.expected;
-    EXPECT_EQ(Captions(), (std::vector<std::wstring>{caption(e.w1, e.h1), caption(e.w1, e.h1), caption(e.w2, e.h2),
-                                                     caption(e.w2, e.h2)}));
+    const PresetState &e = c.expected;
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{caption(e.w1, e.h1), caption(e.w1, e.h1),
+                                                     caption(e.w2, e.h2), caption(e.w2, e.h2)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, LoadAtStart, ::testing::ValuesIn(kLoadCases));
@@ -170,7 +182,7 @@ struct SaveFailure {
     plat::FileStep step;
     std::uint32_t code;
     bool temporaryCreated;
-    const wchar_t* reason;
+    const wchar_t *reason;
 };
 
 const SaveFailure kSaveFailures[] = {
@@ -181,14 +193,16 @@ const SaveFailure kSaveFailures[] = {
     {plat::FileStep::Replace, plat::ERROR_SHARING_VIOLATION, true, L"文件正被另一个程序使用"},
 };
 
-void PrintTo(const SaveFailure& c, std::ostream* os) { *os << "step " << static_cast<int>(c.step); }
+void PrintTo(const SaveFailure &c, std::ostream *os) {
+    *os << "step " << static_cast<int>(c.step);
+}
 
 class FailedSave : public AppTest, public ::testing::WithParamInterface<SaveFailure> {};
 
 } // namespace
 
 TEST_P(FailedSave, KeepsTheOldBytesRemovesTheTemporaryAndSaysWhy) {
-    const SaveFailure& c = GetParam();
+    const SaveFailure &c = GetParam();
     const std::string old = "1280 720\r\n800 600\r\n1 1 1";
     platform.files.files = {{L"C:\\Vorlen\\set", old}};
     Start();
@@ -202,7 +216,7 @@ TEST_P(FailedSave, KeepsTheOldBytesRemovesTheTemporaryAndSaysWhy) {
     const std::wstring report =
         std::wstring(L"无法保存设置文件 C:\\Vorlen\\set：") + c.reason + L"。原文件保持不变。";
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
-    const auto& box = platform.boxes.shown[0];
+    const auto &box = platform.boxes.shown[0];
     EXPECT_EQ(box.text, report); // no full stop after the full-width one
     EXPECT_EQ(box.caption, kAppTitle);
     EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR);
@@ -272,8 +286,8 @@ TEST_F(AppTest, UnreadableFileAtStartIsReportedAndTheStartGoesOn) {
     EXPECT_EQ(platform.boxes.shown[0].text, L"无法读取设置文件 C:\\Vorlen\\set：拒绝访问（没有权限）。");
     EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK | plat::MB_ICONERROR);
     EXPECT_EQ(Current(), kDefaults);
-    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"自定义 1024 * 600", L"自定义 1024 * 600", L"自定义 800 * 480",
-                                                     L"自定义 800 * 480"}));
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"自定义 1024 * 600", L"自定义 1024 * 600",
+                                                     L"自定义 800 * 480", L"自定义 800 * 480"}));
     // The rest of the program starts as usual.
     Application->CreateForm(Form2);
     Application->CreateForm(AboutBox);

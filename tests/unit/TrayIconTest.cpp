@@ -136,7 +136,7 @@ protected:
 
 TEST_F(TrayIconTest, ConstructionFillsTheRecordAndSendsNothing) {
     const plat::NotifyIconRecord& r = tray->IconData();
-    EXPECT_EQ(r.cbSize, sizeof(void*) == 8 ? 168u : 152u); // NOTIFYICONDATAW_V1_SIZE
+    EXPECT_EQ(r.cbSize, sizeof(void *) == 8 ? 168u : 152u); // NOTIFYICONDATAW_V1_SIZE
     EXPECT_EQ(r.cbSize, sizeof(plat::NotifyIconRecord)); // the record is the shell's first form
     EXPECT_NE(tray->Handle(), 0u);
     EXPECT_TRUE(ui.Exists(tray->Handle()));

@@ -75,11 +75,11 @@ TEST_F(AppTest, TrayClickHidesAndRestoresTheWindowInFront) {
 TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
     Start();
     Form1->Show();
-    TTrayIcon* tray = Form1->TrayIcon1;
+    TTrayIcon *tray = Form1->TrayIcon1;
     tray->SetHide(false);
     ASSERT_FALSE(platform.shell.notifies.empty());
-    const plat::NotifyIconRecord& record = platform.shell.notifies.back().record;
-    EXPECT_EQ(record.cbSize, sizeof(void*) == 8 ? 168u : 152u); // NOTIFYICONDATAW_V1_SIZE
+    const plat::NotifyIconRecord &record = platform.shell.notifies.back().record;
+    EXPECT_EQ(record.cbSize, sizeof(void *) == 8 ? 168u : 152u); // NOTIFYICONDATAW_V1_SIZE
     EXPECT_EQ(record.hWnd, tray->Handle());
     EXPECT_EQ(record.uCallbackMessage, 1025u);
     const auto notify = [&](std::intptr_t mouseMessage) {
@@ -101,8 +101,8 @@ TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
     EXPECT_EQ(tracks[0].target, Form1->PopupMenu1->Handle());
     // Then a null message to the menu's owner, so that the system switches tasks properly afterwards.
     const auto track = std::find_if(ui.calls.begin(), ui.calls.end(),
-                                    [](const fake::UiCall& c) { return c.op == "TrackPopupMenu"; });
-    const auto null = std::find_if(track, ui.calls.end(), [](const fake::UiCall& c) {
+                                    [](const fake::UiCall &c) { return c.op == "TrackPopupMenu"; });
+    const auto null = std::find_if(track, ui.calls.end(), [](const fake::UiCall &c) {
         return c.op == "PostMessage" && c.args[0] == win::WM_NULL;
     });
     ASSERT_NE(null, ui.calls.end());
@@ -146,8 +146,8 @@ struct DialogCase {
     std::wstring width, height;
     bool stored;
     std::int32_t w, h;
-    const wchar_t* caption; // of the preset's button and tray item once stored
-    const wchar_t* error;   // default error report text, or a refusal message, or null
+    const wchar_t *caption; // of the preset's button and tray item once stored
+    const wchar_t *error;   // default error report text, or a refusal message, or null
 };
 
 const DialogCase kDialogCases[] = {
@@ -163,9 +163,9 @@ const DialogCase kDialogCases[] = {
     {L"1280", L"4294967296", false, 0, 0, nullptr, L"'4294967296' is not a valid integer value."},
 };
 
-void PrintTo(const DialogCase& c, std::ostream* os) {
-    *os << '"' << std::string(c.width.begin(), c.width.end()) << "\" / \"" << std::string(c.height.begin(), c.height.end())
-        << '"';
+void PrintTo(const DialogCase &c, std::ostream *os) {
+    *os << '"' << std::string(c.width.begin(), c.width.end()) << "\" / \""
+        << std::string(c.height.begin(), c.height.end()) << '"';
 }
 
 class DialogOk : public AppTest, public ::testing::WithParamInterface<DialogCase> {};
@@ -173,7 +173,7 @@ class DialogOk : public AppTest, public ::testing::WithParamInterface<DialogCase
 } // namespace
 
 TEST_P(DialogOk, StoresBothNumbersOrNeither) {
-    const DialogCase& c = GetParam();
+    const DialogCase &c = GetParam();
     Start();
     UserClick(Form1->BitBtn1);
     Form2->Edit1->SetText(c.width);
@@ -250,7 +250,7 @@ TEST_F(AppTest, InternalErrorWhenNoPresetIsBeingEdited) {
 // ---- Help menu -----------------------------------------------------------------------------
 
 // The start directory: a folder, or a drive's root (whose settings path gets two backslashes).
-class HelpDocuments : public AppTest, public ::testing::WithParamInterface<const wchar_t*> {};
+class HelpDocuments : public AppTest, public ::testing::WithParamInterface<const wchar_t *> {};
 
 TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
     const std::wstring startDir = GetParam();
@@ -262,7 +262,7 @@ TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
         {&TForm1::N7, L"帮助.txt"}, {&TForm1::N8, L"个人介绍.txt"}, {&TForm1::N28, L"接受定做软件.txt"}};
     platform.files.currentDir = startDir;
     Start();
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const std::wstring path = startDir + L"\\帮助\\" + c.document;
         platform.files.files.erase(path);
         platform.shell.executes.clear();
@@ -285,7 +285,7 @@ TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartDirs, HelpDocuments, ::testing::Values(L"C:\\Vorlen", L"D:\\"),
-                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                         [](const ::testing::TestParamInfo<const wchar_t *> &info) {
                              return info.index == 0 ? "Folder" : "DriveRoot";
                          });
 
@@ -490,22 +490,24 @@ struct Placed {
     int x, y, width, height;
     std::wstring text;
     std::vector<Placed> children;
-    bool operator==(const Placed&) const = default;
+    bool operator==(const Placed &) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Placed& p) {
-    out << "{kind " << static_cast<int>(p.kind) << ", " << p.x << ", " << p.y << ", " << p.width << ", " << p.height
-        << ", \"" << std::string(p.text.begin(), p.text.begin() + std::min<std::size_t>(p.text.size(), 12))
-        << "\"";
-    for (const Placed& c : p.children) out << " " << c;
+std::ostream &operator<<(std::ostream &out, const Placed &p) {
+    out << "{kind " << static_cast<int>(p.kind) << ", " << p.x << ", " << p.y << ", " << p.width << ", "
+        << p.height << ", \""
+        << std::string(p.text.begin(), p.text.begin() + std::min<std::size_t>(p.text.size(), 12)) << "\"";
+    for (const Placed &c : p.children)
+        out << " " << c;
     return out << "}";
 }
 
-std::vector<Placed> PlacedOn(fake::FakeUi& ui, plat::WindowHandle parent) {
+std::vector<Placed> PlacedOn(fake::FakeUi &ui, plat::WindowHandle parent) {
     std::vector<Placed> out;
     for (plat::WindowHandle child : ui.Children(parent)) {
-        const fake::FakeWindow& w = ui.Window(child);
-        if (w.params.kind == plat::WindowKind::Tooltip) continue;
+        const fake::FakeWindow &w = ui.Window(child);
+        if (w.params.kind == plat::WindowKind::Tooltip)
+            continue;
         out.push_back({w.params.kind, w.x, w.y, w.width, w.height, w.text, PlacedOn(ui, child)});
     }
     return out;
@@ -543,15 +545,26 @@ TEST_F(AppTest, TheThreeWindowsAreLaidOutAsDesigned) {
         {K::Button, 232, 320, 105, 41, L"取消", {}},
         {K::Static, 88, 56, 225, 25, L"自定义屏幕分辨率", {}},
         {K::Frame, 200, 112, 33, 33, L"*", {}},
-        {K::Frame, 47, 167, 329, 129,
-         L"注意：不要设置为显示器不支持的分辨率，本人不承担所引起的一切后果！         以下为我的显示器支持的分辨率，"
-         L"仅供参考！   640*480，  720*480，  800*600，  848*480，  1024*768，  1152*864，  1280*720，  1280*768，  "
+        {K::Frame,
+         47,
+         167,
+         329,
+         129,
+         L"注意：不要设置为显示器不支持的分辨率，本人不承担所引起的一切后果！         "
+         L"以下为我的显示器支持的分辨率，"
+         L"仅供参考！   640*480，  720*480，  800*600，  848*480，  1024*768，  1152*864，  1280*720，  "
+         L"1280*768，  "
          L"1280*800，  1280*960，  1280*1024，  1360*768，  1440*900，  1600*1200",
          {}},
     };
     const std::vector<Placed> about = {
         {K::Button, 143, 180, 75, 25, L"OK", {}},
-        {K::Frame, 6, 8, 355, 161, L"",
+        {K::Frame,
+         6,
+         8,
+         355,
+         161,
+         L"",
          {{K::Frame, 8, 8, 65, 57, L"", {}},
           {K::Frame, 88, 8, 161, 25, L"Vorlen屏幕分辨率设置v2.1", {}},
           {K::Frame, 88, 43, 233, 17, L"作者：Vorlen（中国·杭州）", {}},
@@ -559,19 +572,19 @@ TEST_F(AppTest, TheThreeWindowsAreLaidOutAsDesigned) {
           {K::Frame, 8, 120, 337, 26, L"邮件：vorlen@example.com  （双击打开，单击复制）", {}}}},
     };
     const struct {
-        const char* name;
-        TForm* form;
-        const wchar_t* caption;
-        int width, height;             // outer, for the main window; client, for the others
-        const std::vector<Placed>* controls;
+        const char *name;
+        TForm *form;
+        const wchar_t *caption;
+        int width, height; // outer, for the main window; client, for the others
+        const std::vector<Placed> *controls;
     } windows[] = {
         {"main window", Form1, L"Vorlen屏幕分辨率设置v2.1", 544, 486, &main},
         {"dialog", Form2, L"自定义设置", 420, 390, &dialog},
         {"About box", AboutBox, L"About", 369, 213, &about},
     };
-    for (const auto& w : windows) {
+    for (const auto &w : windows) {
         SCOPED_TRACE(w.name);
-        const fake::FakeWindow& frame = ui.Window(w.form->Handle());
+        const fake::FakeWindow &frame = ui.Window(w.form->Handle());
         EXPECT_EQ(frame.text, w.caption);
         const plat::Rect client = ui.GetClientRect(w.form->Handle());
         if (w.form == Form1) {

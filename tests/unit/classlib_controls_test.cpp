@@ -23,7 +23,7 @@ using classlib_test::WindowlessEnv;
 TEST(TControl, PropertiesLiveInTheObjectWithoutWindows) {
     WindowlessEnv env;
     TForm form(&env.app);
-    auto* button = Place<TButton>(form);
+    auto *button = Place<TButton>(form);
     button->SetBounds(48, 64, 169, 33);
     button->SetCaption(L"恢复系统原来的设置");
     button->SetHint(L"点击后屏幕如无反应，表示显示器不支持这种分辨率");
@@ -53,7 +53,7 @@ TEST(TControl, SettersMirrorToTheWindowScaledByItsDpi) {
         WindowedEnv env;
         env.ui.dpi = c.dpi;
         TForm form(&env.app);
-        auto* button = Place<TButton>(form);
+        auto *button = Place<TButton>(form);
         form.CreateHandle();
         env.ui.ClearCalls();
         button->SetBounds(48, 64, 169, 33);
@@ -74,7 +74,7 @@ TEST(TControl, SettersMirrorToTheWindowScaledByItsDpi) {
 TEST(TControl, VisibleAndEnabledReachTheWindow) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* edit = Place<TEdit>(form);
+    auto *edit = Place<TEdit>(form);
     form.CreateHandle();
     form.Show();
     EXPECT_TRUE(env.ui.IsVisible(edit->Handle()));
@@ -89,8 +89,8 @@ TEST(TControl, VisibleAndEnabledReachTheWindow) {
 TEST(TControl, ControlsWithoutAFontOfTheirOwnUseTheirFormsFont) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* plain = Place<TButton>(form);
-    auto* own = Place<TButton>(form);
+    auto *plain = Place<TButton>(form);
+    auto *own = Place<TButton>(form);
     own->Font().SetName(L"宋体");
     own->Font().SetHeight(-19);
     EXPECT_TRUE(plain->ParentFont());
@@ -110,13 +110,13 @@ TEST(TControl, ControlsWithoutAFontOfTheirOwnUseTheirFormsFont) {
 TEST(TControl, ShownHintsBecomeToolsOfTheFormsTooltipWhenThePointerFirstMovesOverOne) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* shown = Place<TButton>(form);
+    auto *shown = Place<TButton>(form);
     shown->SetHint(L"点击后屏幕如无反应，表示显示器不支持这种分辨率");
     shown->SetShowHint(true);
-    auto* silent = Place<TButton>(form);
+    auto *silent = Place<TButton>(form);
     silent->SetHint(L"never shown");
-    auto* panel = Place<TPanel>(form);
-    auto* inner = Place<TLabel>(form, *panel);
+    auto *panel = Place<TPanel>(form);
+    auto *inner = Place<TLabel>(form, *panel);
     form.CreateHandle();
     inner->SetShowHint(true);
     inner->SetHint(L"双击复制");
@@ -238,7 +238,7 @@ TEST(TLabel, PaintFillsUnlessTransparentAndLeavesItsFontAndAClearBrush) {
 TEST(TLabel, IsACustomDrawnWindowThatPaintsOnWmPaint) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* label = Place<TLabel>(form);
+    auto *label = Place<TLabel>(form);
     label->SetCaption(L"Vorlen屏幕分辨率设置v2.1");
     form.CreateHandle();
     const fake::FakeWindow& w = env.ui.Window(label->Handle());
@@ -258,7 +258,7 @@ TEST(TLabel, IsACustomDrawnWindowThatPaintsOnWmPaint) {
 TEST(TLabel, ADoubleClickIsPrecededByOneClick) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* label = Place<TLabel>(form);
+    auto *label = Place<TLabel>(form);
     form.CreateHandle();
     std::vector<std::string> journal;
     label->OnClick = [&](TObject* s) { journal.push_back(s == label ? "click" : "?"); };
@@ -279,7 +279,7 @@ TEST(TLabel, ADoubleClickIsPrecededByOneClick) {
 TEST(TEdit, TypedCharactersGoThroughOnKeyPress) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* edit = Place<TEdit>(form);
+    auto *edit = Place<TEdit>(form);
     edit->SetText(L"Edit1");
     form.CreateHandle();
     EXPECT_EQ(env.ui.Window(edit->Handle()).params.kind, plat::WindowKind::Edit);
@@ -302,7 +302,7 @@ TEST(TEdit, TypedCharactersGoThroughOnKeyPress) {
 TEST(TEdit, SettingTheTextAgainReplacesWhatWasTyped) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* edit = Place<TEdit>(form);
+    auto *edit = Place<TEdit>(form);
     form.CreateHandle();
     edit->SetText(L"1024");
     env.ui.Type(edit->Handle(), L"\b\b9");
@@ -321,7 +321,7 @@ TEST(TStaticText, BorderStylesAndNoTabStop) {
     for (const auto& c : cases) {
         WindowedEnv env;
         TForm form(&env.app);
-        auto* text = Place<TStaticText>(form);
+        auto *text = Place<TStaticText>(form);
         text->SetBorderStyle(c.border);
         form.CreateHandle();
         const std::uint32_t style = env.ui.Window(text->Handle()).style;
@@ -332,7 +332,7 @@ TEST(TStaticText, BorderStylesAndNoTabStop) {
     }
     WindowedEnv env;
     TForm form(&env.app);
-    auto* text = Place<TStaticText>(form);
+    auto *text = Place<TStaticText>(form);
     form.CreateHandle();
     text->SetBorderStyle(sbsSingle);
     EXPECT_NE(env.ui.Window(text->Handle()).style & win::WS_BORDER, 0u);
@@ -386,7 +386,7 @@ TEST(TBevel, LetsTheMouseThroughAndShowsItsParentsColourInside) {
     WindowedEnv env;
     TForm form(&env.app);
     form.SetColor(clSkyBlue);
-    auto* bevel = Place<TBevel>(form);
+    auto *bevel = Place<TBevel>(form);
     bevel->SetBounds(32, 264, 449, 113);
     form.CreateHandle();
     EXPECT_EQ(env.ui.Deliver(bevel->Handle(), win::WM_NCHITTEST), win::HTTRANSPARENT);
@@ -413,7 +413,7 @@ TEST(TImage, DecodesItsJpegAtTheFirstPaintAndDrawsItStretchedIntoItsClientArea) 
     WindowedEnv env;
     {
         TForm form(&env.app);
-        auto* image = Place<TImage>(form);
+        auto *image = Place<TImage>(form);
         image->SetBounds(8, 8, 65, 57);
         image->SetStretch(true);
         image->LoadJpegResource(L"ABOUTJPG");
@@ -446,7 +446,7 @@ TEST(TImage, WithoutWindowsItRemembersWhatToLoad) {
     fake::FakeUi ui;
     TApplication app;
     TForm form(&app);
-    auto* image = Place<TImage>(form);
+    auto *image = Place<TImage>(form);
     image->LoadJpegResource(L"ABOUTJPG");
     EXPECT_EQ(image->Picture(), 0u);
     EXPECT_EQ(image->PictureResource(), L"ABOUTJPG");

@@ -252,7 +252,7 @@ TEST(TForm, MenuBarIsBuiltAndItsCommandsRunTheItems) {
 TEST(TForm, ButtonClicksArriveAsNotificationsFromTheChild) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* button = Place<TButton>(form);
+    auto *button = Place<TButton>(form);
     form.CreateHandle();
     int clicks = 0;
     button->OnClick = [&](TObject* sender) {
@@ -270,8 +270,8 @@ TEST(TForm, ButtonClicksArriveAsNotificationsFromTheChild) {
 TEST(TForm, DefaultButtonAnswersTheDialogsDefaultIdQuery) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* other = Place<TButton>(form);
-    auto* ok = Place<TButton>(form);
+    auto *other = Place<TButton>(form);
+    auto *ok = Place<TButton>(form);
     form.CreateHandle();
     EXPECT_EQ(env.ui.Deliver(form.Handle(), win::DM_GETDEFID), 0);
     ok->SetDefault(true);
@@ -291,12 +291,12 @@ TEST(TForm, DefaultButtonAnswersTheDialogsDefaultIdQuery) {
 TEST(TForm, ChildWindowsAreCreatedInTabOrderSoTheTabOrderIsTheCreationOrder) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* bevel = Place<TBevel>(form);
-    auto* edit1 = Place<TEdit>(form);
-    auto* label = Place<TLabel>(form);
-    auto* edit2 = Place<TEdit>(form);
-    auto* ok = Place<TButton>(form);
-    auto* text = Place<TStaticText>(form);
+    auto *bevel = Place<TBevel>(form);
+    auto *edit1 = Place<TEdit>(form);
+    auto *label = Place<TLabel>(form);
+    auto *edit2 = Place<TEdit>(form);
+    auto *ok = Place<TButton>(form);
+    auto *text = Place<TStaticText>(form);
     ok->SetTabOrder(0);
     edit1->SetTabOrder(1);
     edit2->SetTabOrder(2);
@@ -327,8 +327,8 @@ TEST(TForm, TabStopsGetTabOrdersInTheOrderTheyArePlaced) {
 TEST(TForm, ActivationGivesTheFocusToTheFirstTabStop) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* first = Place<TEdit>(form);
-    auto* second = Place<TEdit>(form);
+    auto *first = Place<TEdit>(form);
+    auto *second = Place<TEdit>(form);
     form.CreateHandle();
     form.Show();
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_ACTIVE);
