@@ -205,6 +205,27 @@ TEST_P(DialogOk, StoresBothNumbersOrNeither) {
 
 INSTANTIATE_TEST_SUITE_P(Typed, DialogOk, ::testing::ValuesIn(kDialogCases));
 
+// Reopened for the other preset before OK: OK stores into the preset it was opened for last.
+TEST_F(AppTest, OkAfterReopeningForTheOtherPresetStoresIntoThatOne) {
+    Start();
+    UserClick(Form1->BitBtn1);
+    Form2->Edit1->SetText(L"1280");
+    Form2->Edit2->SetText(L"720");
+    UserClick(Form1->BitBtn2);
+    Form2->Edit1->SetText(L"640");
+    Form2->Edit2->SetText(L"480");
+    UserClick(Form2->Button1);
+    EXPECT_EQ(CustomWidth2, 640);
+    EXPECT_EQ(CustomHeight2, 480);
+    EXPECT_EQ(Form1->Button6->Caption(), L"自定义 640 * 480");
+    EXPECT_EQ(Form1->zidinyi_t2->Caption(), L"自定义 640 * 480");
+    EXPECT_EQ(CustomWidth1, 1024);
+    EXPECT_EQ(CustomHeight1, 600);
+    EXPECT_EQ(Form1->Button5->Caption(), L"自定义 1024 * 600");
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(AppTest, ConversionErrorIsTheDefaultErrorReport) {
     Start();
     UserClick(Form1->BitBtn1);
