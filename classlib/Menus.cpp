@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -167,5 +168,8 @@ void TPopupMenu::Popup(int x, int y, plat::WindowHandle owner) {
     if (!Handle()) Rebuild();
     if (!owner && Application) owner = Application->Handle();
     const int chosen = ui->TrackPopupMenu(Handle(), x, y, owner);
+    // A notification-area menu needs it for the system to switch tasks properly afterwards. If it
+    // cannot be posted nothing is lost but that.
+    (void)ui->PostMessage(owner, win::WM_NULL, 0, 0);
     if (chosen) DispatchCommand(chosen);
 }

@@ -334,8 +334,7 @@ public:
     virtual void SetMenuItemChecked(MenuHandle menu, int id, bool checked) = 0;
     virtual void SetWindowMenu(WindowHandle window, MenuHandle menu) = 0;
     // TrackPopupMenu at the screen point, owned by `owner`; answers the command id of the chosen item
-    // (0: none). Afterwards posts WM_NULL to the owner (notification-area menus need it to close when
-    // the user clicks elsewhere).
+    // (0: none).
     virtual int TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) = 0;
 
     virtual bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) = 0;

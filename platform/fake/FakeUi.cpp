@@ -732,7 +732,6 @@ int FakeUi::TrackPopupMenu(plat::MenuHandle menu, int x, int y, plat::WindowHand
         answer = popupAnswers.front();
         popupAnswers.pop_front();
     }
-    PostMessage(owner, win::WM_NULL, 0, 0);
     return answer;
 }
 

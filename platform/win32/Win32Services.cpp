@@ -198,7 +198,9 @@ std::intptr_t Win32Shell::Execute(WindowHandle parent, const std::wstring &verb,
 
 bool Win32Shell::NotifyIcon(std::uint32_t message, const NotifyIconRecord &record) {
     NOTIFYICONDATAW data{};
-    data.cbSize = NOTIFYICONDATAW_V1_SIZE; // the first form: 64-unit tip, no balloons
+    // The caller's size, the first form's (64-unit tip, no balloons): the record mirrors that form.
+    static_assert(sizeof(NotifyIconRecord) == NOTIFYICONDATAW_V1_SIZE);
+    data.cbSize = record.cbSize;
     data.hWnd = reinterpret_cast<HWND>(record.hWnd);
     data.uID = record.uID;
     data.uFlags = record.uFlags;

@@ -584,8 +584,6 @@ int Win32Ui::TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) {
     ::SetForegroundWindow(hwnd);
     const int command = static_cast<int>(::TrackPopupMenuEx(
         ToHmenu(menu), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, hwnd, nullptr));
-    // Makes the system switch tasks properly after a menu of a notification-area icon.
-    ::PostMessageW(hwnd, WM_NULL, 0, 0);
     RethrowSinkError();
     return command;
 }

@@ -45,13 +45,18 @@ protected:
         AboutBox = nullptr;
     }
 
-    // The program entry up to the message loop.
-    void Start() {
+    // The program entry up to the main window's creation, with what it shows and asks left recorded.
+    void StartMainWindow() {
         app = std::make_unique<TApplication>();
         Application = app.get();
         Application->Initialize();
         Application->SetTitle(kAppTitle);
         Application->CreateForm(Form1);
+    }
+
+    // The program entry up to the message loop.
+    void Start() {
+        StartMainWindow();
         Application->CreateForm(Form2);
         Application->CreateForm(AboutBox);
         platform.display.calls.clear();

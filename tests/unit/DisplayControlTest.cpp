@@ -42,11 +42,7 @@ std::vector<bool> ColourTicks() {
 // ---- Start-up ------------------------------------------------------------------------------
 
 TEST_F(AppTest, StartupReadsDepthThenSizeAndAsksNoChange) {
-    app = std::make_unique<TApplication>();
-    Application = app.get();
-    Application->Initialize();
-    Application->SetTitle(kAppTitle);
-    Application->CreateForm(Form1);
+    StartMainWindow();
     EXPECT_EQ(platform.display.Ops(), (Ops{"bits", "width", "height", "enumcurrent"}));
     EXPECT_EQ(StartFrequency, 60u);
     EXPECT_EQ(StartWidth, 1280);
@@ -62,29 +58,37 @@ TEST_F(AppTest, StartupReadsDepthThenSizeAndAsksNoChange) {
     EXPECT_TRUE(platform.boxes.shown.empty());
 }
 
-TEST_F(AppTest, StartupTicksTheDepthFound) {
-    const std::vector<std::pair<int, int>> cases = {{1, 0}, {4, 1}, {8, 2}, {16, 3}, {24, 4}, {32, 5}};
-    for (auto [bits, index] : cases) {
-        SCOPED_TRACE(bits);
-        TearDown();
-        ResetProgramState();
-        platform.display.current.bits = bits;
-        Start();
-        std::vector<bool> expected(6, false);
-        expected[index] = true;
-        EXPECT_EQ(ColourTicks(), expected);
-        EXPECT_EQ(StartBitsPerPel, bits);
-    }
+namespace {
+
+struct DepthTick {
+    int bits, index; // the depth found and the colour item it marks
+};
+
+void PrintTo(const DepthTick &c, std::ostream *os) {
+    *os << c.bits << " bits";
 }
+
+class StartupDepth : public AppTest, public ::testing::WithParamInterface<DepthTick> {};
+
+} // namespace
+
+TEST_P(StartupDepth, TicksTheDepthFound) {
+    platform.display.current.bits = GetParam().bits;
+    Start();
+    std::vector<bool> expected(6, false);
+    expected[GetParam().index] = true;
+    EXPECT_EQ(ColourTicks(), expected);
+    EXPECT_EQ(StartBitsPerPel, GetParam().bits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, StartupDepth,
+                         ::testing::Values(DepthTick{1, 0}, DepthTick{4, 1}, DepthTick{8, 2},
+                                           DepthTick{16, 3}, DepthTick{24, 4}, DepthTick{32, 5}));
 
 TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
     platform.display.current.bits = 15;
     platform.display.supported.push_back({1280, 800, 15});
-    app = std::make_unique<TApplication>();
-    Application = app.get();
-    Application->Initialize();
-    Application->SetTitle(kAppTitle);
-    Application->CreateForm(Form1);
+    StartMainWindow();
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     EXPECT_EQ(platform.boxes.shown[0].text, L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！");
     EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
@@ -165,10 +169,23 @@ TEST_F(AppTest, FailedModeQueryReportsAndChangesNothing) {
     EXPECT_EQ(platform.display.Ops(), (Ops{"enum0"}));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"系统出错，无法设置分辨率！"}));
     EXPECT_FALSE(ResolutionChanged);
+    // After a real switch the flag stays set, so the exit still restores.
+    platform.display.failEnum = false;
+    UserClick(Form1->Button3);
+    ASSERT_TRUE(ResolutionChanged);
+    platform.display.failEnum = true;
+    platform.display.calls.clear();
+    platform.boxes.shown.clear();
+    UserClick(Form1->Button2);
+    EXPECT_EQ(platform.display.Ops(), (Ops{"enum0"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"系统出错，无法设置分辨率！"}));
+    EXPECT_TRUE(ResolutionChanged);
+    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    platform.boxes.shown.clear();
     // Shown even with the confirmation option off.
     Form1->gengaiqueren->SetChecked(false);
     UserClick(Form1->Button2);
-    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"系统出错，无法设置分辨率！"}));
 }
 
 TEST_F(AppTest, RefusedResolutionIsReportedNotConfirmed) {
@@ -247,66 +264,139 @@ TEST_F(AppTest, RefusedOrUnqueryableRestoreKeepsTheFlagSoExitTriesAgain) {
 
 // ---- Shut-down -----------------------------------------------------------------------------
 
-TEST_F(AppTest, ShutdownRestoresAsTheOptionsSay) {
-    struct Case {
-        const char* name;
-        int startBits;
-        bool switchRes, restoreRes, optionRes, optionColour;
-        Ops expectedOps;
-        std::vector<std::uint32_t> changeBits; // dmBitsPerPel of each change (0: a resolution change)
-    };
-    const std::vector<Case> cases = {
-        {"nothing changed, 32 bits found", 32, false, false, true, true, {"enumcurrent", "change"}, {32}},
-        {"nothing changed, 16 bits found", 16, false, false, true, true, {}, {}},
-        {"switched", 32, true, false, true, false, ModeRequest(2), {0}},
-        {"switched, option off", 32, true, false, false, false, {}, {}},
-        {"switched and restored", 32, true, true, true, false, {}, {}},
-        {"switched, both options",
-         24,
-         true,
-         false,
-         true,
-         true,
-         [] {
-             Ops ops = ModeRequest(9); // 1280 x 800 x 24 is entry 9
-             ops.insert(ops.end(), {"enumcurrent", "change"});
-             return ops;
-         }(),
-         {0, 24}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        ResetProgramState();
-        platform.display.current = {1280, 800, c.startBits};
-        Start();
-        Form1->gengaiqueren->SetChecked(false);
-        if (c.switchRes) UserClick(Form1->Button3);
-        if (c.restoreRes) UserClick(Form1->Button1);
-        Form1->tuicuzidonghuifu->SetChecked(c.optionRes);
-        Form1->tuicuhuifuyanse->SetChecked(c.optionColour);
-        platform.display.calls.clear();
-        Close();
-        EXPECT_EQ(platform.display.Ops(), c.expectedOps);
-        const auto changes = platform.display.Changes();
-        ASSERT_EQ(changes.size(), c.changeBits.size());
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            if (c.changeBits[i] == 0) {
-                EXPECT_EQ(changes[i].record.dmFields, kSizeDepthAndRate);
-                EXPECT_EQ(changes[i].record.dmBitsPerPel, static_cast<std::uint32_t>(c.startBits));
-                EXPECT_EQ(changes[i].record.dmPelsWidth, 1280u);
-                EXPECT_EQ(changes[i].record.dmPelsHeight, 800u);
-            } else {
-                EXPECT_EQ(changes[i].record.dmBitsPerPel, c.changeBits[i]);
-            }
+namespace {
+
+struct ShutdownCase {
+    const char *name;
+    int startBits;
+    bool switchRes, restoreRes, optionRes, optionColour;
+    Ops expectedOps;
+    std::vector<std::uint32_t> changeBits; // dmBitsPerPel of each change (0: a resolution change)
+};
+
+const ShutdownCase kShutdownCases[] = {
+    {"nothing changed, 32 bits found", 32, false, false, true, true, {"enumcurrent", "change"}, {32}},
+    {"nothing changed, 16 bits found", 16, false, false, true, true, {}, {}},
+    {"switched", 32, true, false, true, false, ModeRequest(2), {0}},
+    {"switched, option off", 32, true, false, false, false, {}, {}},
+    {"switched and restored", 32, true, true, true, false, {}, {}},
+    {"switched, both options",
+     24,
+     true,
+     false,
+     true,
+     true,
+     [] {
+         Ops ops = ModeRequest(9); // 1280 x 800 x 24 is entry 9
+         ops.insert(ops.end(), {"enumcurrent", "change"});
+         return ops;
+     }(),
+     {0, 24}},
+};
+
+void PrintTo(const ShutdownCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class Shutdown : public AppTest, public ::testing::WithParamInterface<ShutdownCase> {};
+
+} // namespace
+
+TEST_P(Shutdown, RestoresAsTheOptionsSay) {
+    const ShutdownCase &c = GetParam();
+    platform.display.current = {1280, 800, c.startBits};
+    Start();
+    Form1->gengaiqueren->SetChecked(false);
+    if (c.switchRes)
+        UserClick(Form1->Button3);
+    if (c.restoreRes)
+        UserClick(Form1->Button1);
+    Form1->tuicuzidonghuifu->SetChecked(c.optionRes);
+    Form1->tuicuhuifuyanse->SetChecked(c.optionColour);
+    platform.display.calls.clear();
+    Close();
+    EXPECT_EQ(platform.display.Ops(), c.expectedOps);
+    const auto changes = platform.display.Changes();
+    ASSERT_EQ(changes.size(), c.changeBits.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (c.changeBits[i] == 0) {
+            EXPECT_EQ(changes[i].record.dmFields, kSizeDepthAndRate);
+            EXPECT_EQ(changes[i].record.dmBitsPerPel, static_cast<std::uint32_t>(c.startBits));
+            EXPECT_EQ(changes[i].record.dmPelsWidth, 1280u);
+            EXPECT_EQ(changes[i].record.dmPelsHeight, 800u);
+        } else {
+            EXPECT_EQ(changes[i].record.dmBitsPerPel, c.changeBits[i]);
         }
-        // Switched with the option off: the switched resolution stays in force after the program ends.
-        const bool staysSwitched = c.switchRes && !c.restoreRes && !c.optionRes;
-        EXPECT_EQ(platform.display.current, (fake::Mode{staysSwitched ? 1024 : 1280, staysSwitched ? 768 : 800,
-                                                        c.startBits}));
-        EXPECT_TRUE(Boxes().empty());
-        EXPECT_TRUE(Application->Terminated());
     }
+    // Switched with the option off: the switched resolution stays in force after the program ends.
+    const bool staysSwitched = c.switchRes && !c.restoreRes && !c.optionRes;
+    EXPECT_EQ(platform.display.current,
+              (fake::Mode{staysSwitched ? 1024 : 1280, staysSwitched ? 768 : 800, c.startBits}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Application->Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Shutdown, ::testing::ValuesIn(kShutdownCases));
+
+// A refused or failed request at exit is not reported: the depth is still asked for, the settings
+// are saved and the program ends, leaving the display as the driver keeps it.
+namespace {
+
+struct ExitFailure {
+    const char *name;
+    bool unqueryable; // the mode list cannot be read; otherwise every change is refused
+};
+
+void PrintTo(const ExitFailure &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class ShutdownFailure : public AppTest, public ::testing::WithParamInterface<ExitFailure> {};
+
+} // namespace
+
+TEST_P(ShutdownFailure, IsNotReportedAndTheExitGoesOn) {
+    Start();
+    Form1->gengaiqueren->SetChecked(false);
+    UserClick(Form1->Button3);
+    UserClick(Form1->clzen16);
+    ASSERT_EQ(platform.display.current, (fake::Mode{1024, 768, 16}));
+    if (GetParam().unqueryable)
+        platform.display.failEnum = true;
+    else
+        platform.display.refuseWith = plat::DISP_CHANGE_FAILED;
+    platform.display.calls.clear();
+    Close();
+    // No resolution change goes out when the list cannot be read; the depth request always does.
+    const auto changes = platform.display.Changes();
+    ASSERT_EQ(changes.size(), GetParam().unqueryable ? 1u : 2u);
+    if (!GetParam().unqueryable)
+        EXPECT_EQ(changes.front().record.dmPelsWidth, 1280u);
+    EXPECT_EQ(changes.back().record.dmBitsPerPel, 32u);
+    EXPECT_EQ(platform.display.current.width, 1024);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(SetFile(), "1024 600\r\n800 480\r\n1 1 0"); // the confirmation option unticked
+    EXPECT_TRUE(Application->Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ShutdownFailure,
+                         ::testing::Values(ExitFailure{"refused", false}, ExitFailure{"unqueryable", true}));
+
+// A switch to the resolution in force is asked for and confirmed like any other, and sets the flag:
+// the exit asks for the start resolution again.
+TEST_F(AppTest, SwitchToTheResolutionInForceIsRequestedAndConfirmed) {
+    Start();
+    UserClick(Form1->Button4); // 1280 * 800, the start resolution
+    const auto change = OnlyChange(platform.display);
+    EXPECT_EQ(change.record.dmPelsWidth, 1280u);
+    EXPECT_EQ(change.record.dmPelsHeight, 800u);
+    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1280*800"}));
+    EXPECT_TRUE(ResolutionChanged);
+    platform.display.calls.clear();
+    Form1->tuicuhuifuyanse->SetChecked(false);
+    Close();
+    EXPECT_EQ(OnlyChange(platform.display).record.dmPelsWidth, 1280u);
 }
 
 TEST_F(AppTest, TrayExitClosesLikeTheCloseBox) {
@@ -367,9 +457,12 @@ TEST_F(AppTest, ColourRecordTakesTheResolutionInForce) {
 
 TEST_F(AppTest, ClickOnTheMarkedItemRequestsAgainAndKeepsTheMenu) {
     Start();
+    ui.ClearCalls();
     UserClick(Form1->clzen32);
-    EXPECT_EQ(platform.display.Changes().size(), 1u);
+    EXPECT_EQ(OnlyChange(platform.display).record.dmBitsPerPel, 32u);
     EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
+    // The menu is not touched at all: no mark is cleared and set again.
+    EXPECT_TRUE(ui.CallsOf("SetMenuItemChecked").empty());
 }
 
 TEST_F(AppTest, RefusedDepthIsReportedAndTheMarkStays) {
@@ -408,98 +501,110 @@ TEST_F(AppTest, DepthPickLeavesTheResolutionStateAlone) {
 // A switch asks for the refresh rate and depth in force, the restore and the exit restore for the
 // start mode's refresh rate at the depth in force; each names them only when the driver's mode list
 // offers that width and height with them, and asks for width and height alone otherwise.
-TEST_F(AppTest, ResolutionRequestsNameDepthAndRefreshRateOnlyWhenTheModeListOffersThem) {
-    enum Action { Switch, Restore, ExitRestore };
-    struct Case {
-        const char *name;
-        Action action;
-        std::vector<fake::Mode> modes; // the driver's list; the start mode is 1280 x 800 x 32 at 75 Hz
-        int rateBeforeRequest;         // the refresh rate in force when the request is made
-        std::uint32_t fields;          // of the request
-        std::uint32_t frequency;       // named in the request (fields with DM_DISPLAYFREQUENCY)
-    };
-    const fake::Mode start{1280, 800, 32, 75};
-    const std::vector<Case> cases = {
-        {"switch, offered at the rate in force",
-         Switch,
-         {start, {1024, 768, 32, 60}, {1024, 768, 32, 75}},
-         75,
-         kSizeDepthAndRate,
-         75},
-        {"switch, offered at another rate only", Switch, {start, {1024, 768, 32, 60}}, 75, kSizeOnly, 0},
-        {"switch, the rate offered at another depth only",
-         Switch,
-         {start, {1024, 768, 16, 75}, {1024, 768, 32, 60}},
-         75,
-         kSizeOnly,
-         0},
-        {"restore, the start rate offered",
-         Restore,
-         {{1280, 800, 32, 60}, start, {1024, 768, 32, 60}},
-         60,
-         kSizeDepthAndRate,
-         75},
-        {"restore, the start rate not offered",
-         Restore,
-         {{1280, 800, 32, 60}, {1024, 768, 32, 60}},
-         60,
-         kSizeOnly,
-         0},
-        {"exit restore, the start rate offered",
-         ExitRestore,
-         {{1280, 800, 32, 60}, start, {1024, 768, 32, 60}},
-         60,
-         kSizeDepthAndRate,
-         75},
-        {"exit restore, the start rate not offered",
-         ExitRestore,
-         {{1280, 800, 32, 60}, {1024, 768, 32, 60}},
-         60,
-         kSizeOnly,
-         0},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        ResetProgramState();
-        platform.display.current = start;
-        platform.display.supported = c.modes;
-        Start();
-        Form1->gengaiqueren->SetChecked(false);
-        Form1->tuicuhuifuyanse->SetChecked(false);
-        if (c.action != Switch) {
-            UserClick(Form1->Button3); // to 1024 x 768, then the driver runs it at its own rate
-        }
-        platform.display.current.frequency = c.rateBeforeRequest;
-        platform.display.calls.clear();
-        if (c.action == Switch)
-            UserClick(Form1->Button3);
-        else if (c.action == Restore)
-            UserClick(Form1->Button1);
-        else
-            Close();
-        const auto change = OnlyChange(platform.display);
-        EXPECT_EQ(change.record.dmFields, c.fields);
-        const std::uint32_t width = c.action == Switch ? 1024 : 1280, height = c.action == Switch ? 768 : 800;
-        EXPECT_EQ(change.record.dmPelsWidth, width);
-        EXPECT_EQ(change.record.dmPelsHeight, height);
-        if (c.fields & plat::DM_DISPLAYFREQUENCY) {
-            EXPECT_EQ(change.record.dmDisplayFrequency, c.frequency);
-            EXPECT_EQ(change.record.dmBitsPerPel, 32u);
-            EXPECT_EQ(platform.display.current, (fake::Mode{static_cast<int>(width), static_cast<int>(height),
-                                                            32, static_cast<int>(c.frequency)}));
-        }
-        // The list is read from mode 0 on until it ends or offers the mode.
-        std::uint32_t expectedNumber = 0;
-        for (const auto &call : platform.display.calls) {
-            if (call.op == "enum") {
-                EXPECT_EQ(call.modeNumber, expectedNumber++);
-            }
-        }
-        EXPECT_GT(expectedNumber, 0u);
-        EXPECT_TRUE(Boxes().empty());
-    }
+namespace {
+
+enum Action { Switch, Restore, ExitRestore };
+
+const fake::Mode kRateStart{1280, 800, 32, 75}; // the mode in force at start
+
+struct RateCase {
+    const char *name;
+    Action action;
+    std::vector<fake::Mode> modes; // the driver's list
+    int rateBeforeRequest;         // the refresh rate in force when the request is made
+    std::uint32_t fields;          // of the request
+    std::uint32_t frequency;       // named in the request (fields with DM_DISPLAYFREQUENCY)
+};
+
+const RateCase kRateCases[] = {
+    {"switch, offered at the rate in force",
+     Switch,
+     {kRateStart, {1024, 768, 32, 60}, {1024, 768, 32, 75}},
+     75,
+     kSizeDepthAndRate,
+     75},
+    {"switch, offered at another rate only", Switch, {kRateStart, {1024, 768, 32, 60}}, 75, kSizeOnly, 0},
+    {"switch, the rate offered at another depth only",
+     Switch,
+     {kRateStart, {1024, 768, 16, 75}, {1024, 768, 32, 60}},
+     75,
+     kSizeOnly,
+     0},
+    {"restore, the start rate offered",
+     Restore,
+     {{1280, 800, 32, 60}, kRateStart, {1024, 768, 32, 60}},
+     60,
+     kSizeDepthAndRate,
+     75},
+    {"restore, the start rate not offered",
+     Restore,
+     {{1280, 800, 32, 60}, {1024, 768, 32, 60}},
+     60,
+     kSizeOnly,
+     0},
+    {"exit restore, the start rate offered",
+     ExitRestore,
+     {{1280, 800, 32, 60}, kRateStart, {1024, 768, 32, 60}},
+     60,
+     kSizeDepthAndRate,
+     75},
+    {"exit restore, the start rate not offered",
+     ExitRestore,
+     {{1280, 800, 32, 60}, {1024, 768, 32, 60}},
+     60,
+     kSizeOnly,
+     0},
+};
+
+void PrintTo(const RateCase &c, std::ostream *os) {
+    *os << c.name;
 }
+
+class RequestedRate : public AppTest, public ::testing::WithParamInterface<RateCase> {};
+
+} // namespace
+
+TEST_P(RequestedRate, NamesDepthAndRefreshRateOnlyWhenTheModeListOffersThem) {
+    const RateCase &c = GetParam();
+    platform.display.current = kRateStart;
+    platform.display.supported = c.modes;
+    Start();
+    Form1->gengaiqueren->SetChecked(false);
+    Form1->tuicuhuifuyanse->SetChecked(false);
+    if (c.action != Switch) {
+        UserClick(Form1->Button3); // to 1024 x 768, then the driver runs it at its own rate
+    }
+    platform.display.current.frequency = c.rateBeforeRequest;
+    platform.display.calls.clear();
+    if (c.action == Switch)
+        UserClick(Form1->Button3);
+    else if (c.action == Restore)
+        UserClick(Form1->Button1);
+    else
+        Close();
+    const auto change = OnlyChange(platform.display);
+    EXPECT_EQ(change.record.dmFields, c.fields);
+    const std::uint32_t width = c.action == Switch ? 1024 : 1280, height = c.action == Switch ? 768 : 800;
+    EXPECT_EQ(change.record.dmPelsWidth, width);
+    EXPECT_EQ(change.record.dmPelsHeight, height);
+    if (c.fields & plat::DM_DISPLAYFREQUENCY) {
+        EXPECT_EQ(change.record.dmDisplayFrequency, c.frequency);
+        EXPECT_EQ(change.record.dmBitsPerPel, 32u);
+        EXPECT_EQ(platform.display.current, (fake::Mode{static_cast<int>(width), static_cast<int>(height), 32,
+                                                        static_cast<int>(c.frequency)}));
+    }
+    // The list is read from mode 0 on until it ends or offers the mode.
+    std::uint32_t expectedNumber = 0;
+    for (const auto &call : platform.display.calls) {
+        if (call.op == "enum") {
+            EXPECT_EQ(call.modeNumber, expectedNumber++);
+        }
+    }
+    EXPECT_GT(expectedNumber, 0u);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RequestedRate, ::testing::ValuesIn(kRateCases));
 
 // A depth changed in the menu is kept by a later switch: the list offers the size at that depth.
 TEST_F(AppTest, SwitchAfterADepthChangeKeepsThatDepth) {

@@ -92,123 +92,119 @@ class ScalingTest : public AppTest {
     }
 };
 
-TEST_F(ScalingTest, WindowsAreLaidOutInDevicePixels) {
-    struct FormSize {
-        int dpi;
-        Box mainOuter;    // designed as an outer size, 544 x 486
-        Box aboutClient;  // designed as a client size, 369 x 213
-        Box dialogClient; // designed as a client size
-    };
-    for (const int dpi : {96, 144, 192}) {
-        SCOPED_TRACE(dpi);
-        TearDown();
-        ResetProgramState();
-        StartAt(dpi);
-        for (const auto &row : Rectangles()) {
-            SCOPED_TRACE(row.name);
-            EXPECT_EQ(BoxOf(ui, row.control()), At(row, dpi));
-        }
-        const Box main = BoxOf(ui, Form1);
-        EXPECT_EQ(main.width, dpi == 96 ? 544 : dpi == 144 ? 816 : 1088);
-        EXPECT_EQ(main.height, dpi == 96 ? 486 : dpi == 144 ? 729 : 972);
-        // A client size is the designed one scaled, whatever the frame measures.
-        const Box about = SizeOf(ui.GetClientRect(AboutBox->Handle()));
-        EXPECT_EQ(about, (dpi == 96    ? Box{0, 0, 369, 213}
-                          : dpi == 144 ? Box{0, 0, 554, 320}
-                                       : Box{0, 0, 738, 426}));
-        // The properties keep the design.
-        EXPECT_EQ(Form1->Button1->Width(), 169);
-        EXPECT_EQ(Form1->zuLabel1->Width(), 249);
-    }
+// A started program at each of the scalings the windows are checked at.
+class ScalingAt : public ScalingTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ScalingAt, ::testing::Values(96, 144, 192));
+
+struct IconSize {
+    int dpi, small; // the scaling and its small-icon size
+};
+
+void PrintTo(const IconSize &c, std::ostream *os) {
+    *os << c.dpi << " DPI";
 }
 
-TEST_F(ScalingTest, HeadingPaintsItsGradientAndLineOverItsDeviceWidth) {
-    const struct {
-        int dpi, width, height;
-        std::uint32_t firstColumn; // k = 1, at the right edge
-    } cases[] = {{96, 249, 33, 0xFF01FF}, {144, 374, 50, 0xFF01FF}, {192, 498, 66, 0xFF01FF}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.dpi);
-        TearDown();
-        ResetProgramState();
-        StartAt(c.dpi);
-        fake::FakeCanvas *canvas = ui.PaintWindow(Form1->zuLabel1->Handle());
+class IconScaling : public ScalingTest, public ::testing::WithParamInterface<IconSize> {};
+
+INSTANTIATE_TEST_SUITE_P(Dpi, IconScaling,
+                         ::testing::Values(IconSize{96, 16}, IconSize{120, 20}, IconSize{144, 24},
+                                           IconSize{192, 32}));
+
+TEST_P(ScalingAt, WindowsAreLaidOutInDevicePixels) {
+    const int dpi = GetParam();
+    StartAt(dpi);
+    for (const auto &row : Rectangles()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(BoxOf(ui, row.control()), At(row, dpi));
+    }
+    const Box main = BoxOf(ui, Form1);
+    EXPECT_EQ(main.width, dpi == 96 ? 544 : dpi == 144 ? 816 : 1088);
+    EXPECT_EQ(main.height, dpi == 96 ? 486 : dpi == 144 ? 729 : 972);
+    // A client size is the designed one scaled, whatever the frame measures.
+    const Box about = SizeOf(ui.GetClientRect(AboutBox->Handle()));
+    EXPECT_EQ(about, (dpi == 96    ? Box{0, 0, 369, 213}
+                      : dpi == 144 ? Box{0, 0, 554, 320}
+                                   : Box{0, 0, 738, 426}));
+    // The properties keep the design.
+    EXPECT_EQ(Form1->Button1->Width(), 169);
+    EXPECT_EQ(Form1->zuLabel1->Width(), 249);
+}
+
+TEST_P(ScalingAt, HeadingPaintsItsGradientAndLineOverItsDeviceWidth) {
+    const Box heading = At(Rectangles()[0], GetParam());
+    const struct { int dpi, width, height; } c{GetParam(), heading.width, heading.height};
+    StartAt(c.dpi);
+    fake::FakeCanvas *canvas = ui.PaintWindow(Form1->zuLabel1->Handle());
+    ASSERT_NE(canvas, nullptr);
+    const auto fills = canvas->Of("FillRect");
+    // The label's background over the whole surface, then one fill per column.
+    ASSERT_EQ(fills.size(), static_cast<std::size_t>(c.width) + 1);
+    EXPECT_EQ(fills[0].args, (std::vector<std::int64_t>{0, 0, c.width, c.height}));
+    EXPECT_EQ(fills[1].args, (std::vector<std::int64_t>{c.width - 1, 0, c.width, c.height}));
+    EXPECT_EQ(fills.back().args, (std::vector<std::int64_t>{0, 0, 1, c.height}));
+    EXPECT_EQ(canvas->Of("NearestColor").size(), static_cast<std::size_t>(c.width));
+    // The brush of each column: the first column near fuchsia, the last white.
+    std::vector<std::uint32_t> brushes;
+    for (const auto &call : canvas->calls)
+        if (call.op == "SetBrush")
+            brushes.push_back(static_cast<std::uint32_t>(call.args[0]));
+    ASSERT_GE(brushes.size(), static_cast<std::size_t>(c.width));
+    const std::vector<std::uint32_t> columns(brushes.end() - c.width, brushes.end());
+    EXPECT_EQ(columns.front(), 0xFF01FFu);
+    EXPECT_EQ(columns.back(), 0xFFFFFFu);
+    EXPECT_EQ(columns[static_cast<std::size_t>(c.width) - 1 - c.width / 2] & 0xFF00FFu, 0xFF00FFu);
+    // The bottom line on the last row, from the second column to the last but one.
+    const auto moves = canvas->Of("MoveTo");
+    const auto lines = canvas->Of("LineTo");
+    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(moves[0].args, (std::vector<std::int64_t>{1, c.height - 1}));
+    EXPECT_EQ(lines[0].args, (std::vector<std::int64_t>{c.width - 1, c.height - 1}));
+}
+
+TEST_P(ScalingAt, SurfacesArePaintedAllOver) {
+    const int dpi = GetParam();
+    StartAt(dpi);
+    // Each custom-drawn surface: the operation that covers it, and the rectangle it covers.
+    struct Surface {
+        const char *name;
+        TControl *control;
+        const char *op;
+    };
+    const Surface surfaces[] = {
+        {"bevel", Form1->Bevel1, "FillRect"},          {"dialog note", Form2->Label2, "FillRect"},
+        {"About panel", AboutBox->Panel1, "FillRect"}, {"About picture", AboutBox->ProgramIcon, "DrawImage"},
+        {"heading", Form1->zuLabel1, "FillRect"},
+    };
+    for (const auto &s : surfaces) {
+        SCOPED_TRACE(s.name);
+        fake::FakeCanvas *canvas = ui.PaintWindow(s.control->Handle());
+        ASSERT_NE(canvas, nullptr);
+        const auto ops = canvas->Of(s.op);
+        ASSERT_FALSE(ops.empty());
+        const fake::FakeWindow &w = ui.Window(s.control->Handle());
+        const std::vector<std::int64_t> rect(ops[0].args.end() - 4,
+                                             ops[0].args.end()); // after the picture
+        EXPECT_EQ(rect, (std::vector<std::int64_t>{0, 0, w.width, w.height}));
+    }
+    // The bars: the outline rectangle fills the shape's window (pen 1 wide).
+    fake::FakeCanvas *bar = ui.PaintWindow(Form1->Shape1->Handle());
+    ASSERT_NE(bar, nullptr);
+    const fake::FakeWindow &shape = ui.Window(Form1->Shape1->Handle());
+    ASSERT_EQ(bar->Of("Rectangle").size(), 1u);
+    EXPECT_EQ(bar->Of("Rectangle")[0].args, (std::vector<std::int64_t>{0, 0, shape.width, shape.height}));
+    // The forms' backgrounds cover their client areas.
+    for (TForm *form : std::vector<TForm *>{Form1, Form2, AboutBox}) {
+        fake::FakeCanvas *canvas = ui.PaintWindow(form->Handle());
         ASSERT_NE(canvas, nullptr);
         const auto fills = canvas->Of("FillRect");
-        // The label's background over the whole surface, then one fill per column.
-        ASSERT_EQ(fills.size(), static_cast<std::size_t>(c.width) + 1);
-        EXPECT_EQ(fills[0].args, (std::vector<std::int64_t>{0, 0, c.width, c.height}));
-        EXPECT_EQ(fills[1].args, (std::vector<std::int64_t>{c.width - 1, 0, c.width, c.height}));
-        EXPECT_EQ(fills.back().args, (std::vector<std::int64_t>{0, 0, 1, c.height}));
-        EXPECT_EQ(canvas->Of("NearestColor").size(), static_cast<std::size_t>(c.width));
-        // The brush of each column: the first column near fuchsia, the last white.
-        std::vector<std::uint32_t> brushes;
-        for (const auto &call : canvas->calls)
-            if (call.op == "SetBrush")
-                brushes.push_back(static_cast<std::uint32_t>(call.args[0]));
-        ASSERT_GE(brushes.size(), static_cast<std::size_t>(c.width));
-        const std::vector<std::uint32_t> columns(brushes.end() - c.width, brushes.end());
-        EXPECT_EQ(columns.front(), 0xFF01FFu);
-        EXPECT_EQ(columns.back(), 0xFFFFFFu);
-        EXPECT_EQ(columns[static_cast<std::size_t>(c.width) - 1 - c.width / 2] & 0xFF00FFu, 0xFF00FFu);
-        // The bottom line on the last row, from the second column to the last but one.
-        const auto moves = canvas->Of("MoveTo");
-        const auto lines = canvas->Of("LineTo");
-        ASSERT_EQ(moves.size(), 1u);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(moves[0].args, (std::vector<std::int64_t>{1, c.height - 1}));
-        EXPECT_EQ(lines[0].args, (std::vector<std::int64_t>{c.width - 1, c.height - 1}));
-    }
-}
-
-TEST_F(ScalingTest, SurfacesArePaintedAllOver) {
-    for (const int dpi : {96, 144, 192}) {
-        SCOPED_TRACE(dpi);
-        TearDown();
-        ResetProgramState();
-        StartAt(dpi);
-        // Each custom-drawn surface: the operation that covers it, and the rectangle it covers.
-        struct Surface {
-            const char *name;
-            TControl *control;
-            const char *op;
-        };
-        const Surface surfaces[] = {
-            {"bevel", Form1->Bevel1, "FillRect"},
-            {"dialog note", Form2->Label2, "FillRect"},
-            {"About panel", AboutBox->Panel1, "FillRect"},
-            {"About picture", AboutBox->ProgramIcon, "DrawImage"},
-            {"heading", Form1->zuLabel1, "FillRect"},
-        };
-        for (const auto &s : surfaces) {
-            SCOPED_TRACE(s.name);
-            fake::FakeCanvas *canvas = ui.PaintWindow(s.control->Handle());
-            ASSERT_NE(canvas, nullptr);
-            const auto ops = canvas->Of(s.op);
-            ASSERT_FALSE(ops.empty());
-            const fake::FakeWindow &w = ui.Window(s.control->Handle());
-            const std::vector<std::int64_t> rect(ops[0].args.end() - 4,
-                                                 ops[0].args.end()); // after the picture
-            EXPECT_EQ(rect, (std::vector<std::int64_t>{0, 0, w.width, w.height}));
-        }
-        // The bars: the outline rectangle fills the shape's window (pen 1 wide).
-        fake::FakeCanvas *bar = ui.PaintWindow(Form1->Shape1->Handle());
-        ASSERT_NE(bar, nullptr);
-        const fake::FakeWindow &shape = ui.Window(Form1->Shape1->Handle());
-        ASSERT_EQ(bar->Of("Rectangle").size(), 1u);
-        EXPECT_EQ(bar->Of("Rectangle")[0].args, (std::vector<std::int64_t>{0, 0, shape.width, shape.height}));
-        // The forms' backgrounds cover their client areas.
-        for (TForm *form : std::vector<TForm *>{Form1, Form2, AboutBox}) {
-            fake::FakeCanvas *canvas = ui.PaintWindow(form->Handle());
-            ASSERT_NE(canvas, nullptr);
-            const auto fills = canvas->Of("FillRect");
-            ASSERT_FALSE(fills.empty());
-            const plat::Rect client = ui.GetClientRect(form->Handle());
-            EXPECT_LE(fills[0].args[0], client.left);
-            EXPECT_LE(fills[0].args[1], client.top);
-            EXPECT_GE(fills[0].args[2], client.right);
-            EXPECT_GE(fills[0].args[3], client.bottom);
-        }
+        ASSERT_FALSE(fills.empty());
+        const plat::Rect client = ui.GetClientRect(form->Handle());
+        EXPECT_LE(fills[0].args[0], client.left);
+        EXPECT_LE(fills[0].args[1], client.top);
+        EXPECT_GE(fills[0].args[2], client.right);
+        EXPECT_GE(fills[0].args[3], client.bottom);
     }
 }
 
@@ -274,40 +270,33 @@ TEST_F(ScalingTest, DpiChangeLaysTheWindowOutAgain) {
 
 // The tray images and the windows' small icons come at the small-icon size of the scaling, from the
 // resources' images of that size; the big window icons stay at 32 pixels.
-TEST_F(ScalingTest, IconsComeAtTheSmallIconSizeOfTheScaling) {
-    const struct { int dpi, small; } cases[] = {{96, 16}, {120, 20}, {144, 24}, {192, 32}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.dpi);
-        TearDown();
-        ResetProgramState();
-        platform.shell.notifies.clear();
-        ui.ClearCalls();
-        StartAt(c.dpi);
-        for (const auto &call : ui.CallsOf("LoadIconResource")) {
-            if (call.text == L"TRAYBULB" || call.text == L"TRAYPC") {
-                EXPECT_EQ(call.args[0], c.small) << call.Describe();
-            }
+TEST_P(IconScaling, IconsComeAtTheSmallIconSizeOfTheScaling) {
+    const IconSize &c = GetParam();
+    StartAt(c.dpi);
+    for (const auto &call : ui.CallsOf("LoadIconResource")) {
+        if (call.text == L"TRAYBULB" || call.text == L"TRAYPC") {
+            EXPECT_EQ(call.args[0], c.small) << call.Describe();
         }
-        // Shown in the tray: the icon the shell gets is one of those.
-        Form1->TrayIcon1->SetHide(false);
-        ASSERT_FALSE(platform.shell.notifies.empty());
-        const plat::IconHandle shown = platform.shell.notifies.back().record.hIcon;
-        ASSERT_TRUE(ui.liveIcons.count(shown));
-        EXPECT_EQ(ui.liveIcons[shown].resource, L"TRAYPC");
-        EXPECT_EQ(ui.liveIcons[shown].size, c.small);
-        // The windows: a big and a small image of their own resource.
-        const struct {
-            TForm *form;
-            const wchar_t *resource;
-        } windows[] = {{Form1, L"MAINICON"}, {Form2, L"PRESETICON"}};
-        for (const auto &w : windows) {
-            const plat::CreateParams &params = ui.Window(w.form->Handle()).params;
-            ASSERT_TRUE(ui.liveIcons.count(params.icon));
-            ASSERT_TRUE(ui.liveIcons.count(params.smallIcon));
-            EXPECT_EQ(ui.liveIcons[params.icon].resource, w.resource);
-            EXPECT_EQ(ui.liveIcons[params.icon].size, 32);
-            EXPECT_EQ(ui.liveIcons[params.smallIcon].resource, w.resource);
-            EXPECT_EQ(ui.liveIcons[params.smallIcon].size, c.small);
-        }
+    }
+    // Shown in the tray: the icon the shell gets is one of those.
+    Form1->TrayIcon1->SetHide(false);
+    ASSERT_FALSE(platform.shell.notifies.empty());
+    const plat::IconHandle shown = platform.shell.notifies.back().record.hIcon;
+    ASSERT_TRUE(ui.liveIcons.count(shown));
+    EXPECT_EQ(ui.liveIcons[shown].resource, L"TRAYPC");
+    EXPECT_EQ(ui.liveIcons[shown].size, c.small);
+    // The windows: a big and a small image of their own resource.
+    const struct {
+        TForm *form;
+        const wchar_t *resource;
+    } windows[] = {{Form1, L"MAINICON"}, {Form2, L"PRESETICON"}};
+    for (const auto &w : windows) {
+        const plat::CreateParams &params = ui.Window(w.form->Handle()).params;
+        ASSERT_TRUE(ui.liveIcons.count(params.icon));
+        ASSERT_TRUE(ui.liveIcons.count(params.smallIcon));
+        EXPECT_EQ(ui.liveIcons[params.icon].resource, w.resource);
+        EXPECT_EQ(ui.liveIcons[params.icon].size, 32);
+        EXPECT_EQ(ui.liveIcons[params.smallIcon].resource, w.resource);
+        EXPECT_EQ(ui.liveIcons[params.smallIcon].size, c.small);
     }
 }

@@ -58,24 +58,26 @@ TEST_F(SessionTest, LogOffFollowsTheTwoRestoreOptions) {
     EXPECT_EQ(SetFile(), "1024 600\r\n800 480\r\n0 1 0");
 }
 
-TEST_F(SessionTest, ASaveThatFailsAtLogOffIsNotShown) {
-    for (const bool readOnly : {true, false}) {
-        SCOPED_TRACE(readOnly);
-        TearDown();
-        ResetProgramState();
-        platform.files.files = {{L"C:\\Vorlen\\set", kDefaultSettings}};
-        platform.files.attributes.clear();
-        if (readOnly)
-            platform.files.attributes[L"C:\\Vorlen\\set"] = fake::FakeFiles::kReadOnly;
-        else
-            platform.files.files.clear(); // no settings file at all
-        Start();
-        EndSession(kTrue);
-        EXPECT_TRUE(Boxes().empty());
-        EXPECT_TRUE(Application->Terminated());
-        EXPECT_EQ(platform.files.files.size(), readOnly ? 1u : 0u);
-    }
+// Whether the settings file is there but read-only, or missing.
+class LogOffSave : public SessionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LogOffSave, AFailureIsNotShown) {
+    const bool readOnly = GetParam();
+    if (readOnly)
+        platform.files.attributes[L"C:\\Vorlen\\set"] = fake::FakeFiles::kReadOnly;
+    else
+        platform.files.files.clear(); // no settings file at all
+    Start();
+    EndSession(kTrue);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(platform.files.files.size(), readOnly ? 1u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, LogOffSave, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "ReadOnly" : "Missing";
+                         });
 
 TEST_F(SessionTest, ACancelledLogOffChangesNothing) {
     Start();

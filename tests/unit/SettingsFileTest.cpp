@@ -48,63 +48,80 @@ TEST_F(AppTest, SaveWritesTheThreeLinesExactly) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(AppTest, LoadReadsSevenBlankSeparatedIntegers) {
-    struct Case {
-        const char* name;
-        std::string content;
-        bool dataError;
-        PresetState expected;
-    };
-    const std::vector<Case> cases = {
-        {"three lines", "1280 720\r\n800 600\r\n0 1 0", false, {1280, 720, 800, 600, false, true, false}},
-        {"one line", "1024 600 800 480 1 1 1", false, {1024, 600, 800, 480, true, true, true}},
-        {"seven lines, tabs", "1\n2\t3\n4\n0\n0\n0", false, {1, 2, 3, 4, false, false, false}},
-        {"four values", "1280 720 800 600", false, {1280, 720, 800, 600, false, false, false}},
-        {"five values", "1280 720 800 600 1", false, {1280, 720, 800, 600, true, false, false}},
-        {"-1 and 2 tick", "1280 720 800 600 -1 2 0", false, {1280, 720, 800, 600, true, true, false}},
-        {"text after the seventh", "1280 720 800 600 1 1 1 junk ~~~", false, {1280, 720, 800, 600, true, true, true}},
-        {"char 26 ends the data", "1280 720 800 600\x1a 1 1 1", false, {1280, 720, 800, 600, false, false, false}},
-        {"hexadecimal and sign", "$500 0x2D0 +800 0X258 1 0 1", false, {1280, 720, 800, 600, true, false, true}},
-        {"control characters separate", "1280\x01\x02" "720\x1f" "800 600 1 1 1", false,
-         {1280, 720, 800, 600, true, true, true}},
-        {"empty file", "", true, kDefaults},
-        {"only blanks", " \r\n\t ", true, kDefaults},
-        {"first value 0", "0 600 800 480 1 1 1", true, kDefaults},
-        {"negative height", "1024 -600 800 480 1 1 1", true, kDefaults},
-        {"three values", "1024 600 800", true, kDefaults},
-        {"word among presets", "1024 six 800 480 1 1 1", true, kDefaults},
-        {"word among options", "1280 720 800 600 1 yes 1", true, kDefaults},
-        {"decimal above 32 bits", "2147483648 600 800 480 1 1 1", true, kDefaults},
-        {"largest value", "2147483647 600 800 480 1 1 1", false, {2147483647, 600, 800, 480, true, true, true}},
-        {"trailing letter", "1024x 600 800 480 1 1 1", true, kDefaults},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        ResetProgramState();
-        platform.files.files[L"C:\\Vorlen\\set"] = c.content;
-        app = std::make_unique<TApplication>();
-        Application = app.get();
-        Application->Initialize();
-        Application->SetTitle(kAppTitle);
-        Application->CreateForm(Form1);
-        EXPECT_EQ(Current(), c.expected);
-        if (c.dataError) {
-            ASSERT_EQ(platform.boxes.shown.size(), 1u);
-            EXPECT_EQ(platform.boxes.shown[0].text, kDataError);
-            EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
-            EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK);
-        } else {
-            EXPECT_TRUE(platform.boxes.shown.empty());
-        }
-        // The captions always show the presets the buttons apply.
-        EXPECT_EQ(Captions(), (std::vector<std::wstring>{PresetCaption(CustomWidth1, CustomHeight1),
-                                                         PresetCaption(CustomWidth1, CustomHeight1),
-                                                         PresetCaption(CustomWidth2, CustomHeight2),
-                                                         PresetCaption(CustomWidth2, CustomHeight2)}));
-        platform.boxes.shown.clear();
-    }
+namespace {
+
+struct LoadCase {
+    const char *name;
+    std::string content;
+    bool dataError;
+    PresetState expected;
+};
+
+const LoadCase kLoadCases[] = {
+    {"three lines", "1280 720\r\n800 600\r\n0 1 0", false, {1280, 720, 800, 600, false, true, false}},
+    {"one line", "1024 600 800 480 1 1 1", false, {1024, 600, 800, 480, true, true, true}},
+    {"seven lines, tabs", "1\n2\t3\n4\n0\n0\n0", false, {1, 2, 3, 4, false, false, false}},
+    {"four values", "1280 720 800 600", false, {1280, 720, 800, 600, false, false, false}},
+    {"five values", "1280 720 800 600 1", false, {1280, 720, 800, 600, true, false, false}},
+    {"-1 and 2 tick", "1280 720 800 600 -1 2 0", false, {1280, 720, 800, 600, true, true, false}},
+    {"text after the seventh",
+     "1280 720 800 600 1 1 1 junk ~~~",
+     false,
+     {1280, 720, 800, 600, true, true, true}},
+    {"char 26 ends the data",
+     "1280 720 800 600\x1a 1 1 1",
+     false,
+     {1280, 720, 800, 600, false, false, false}},
+    {"hexadecimal and sign", "$500 0x2D0 +800 0X258 1 0 1", false, {1280, 720, 800, 600, true, false, true}},
+    {"control characters separate",
+     "1280\x01\x02"
+     "720\x1f"
+     "800 600 1 1 1",
+     false,
+     {1280, 720, 800, 600, true, true, true}},
+    {"empty file", "", true, kDefaults},
+    {"only blanks", " \r\n\t ", true, kDefaults},
+    {"first value 0", "0 600 800 480 1 1 1", true, kDefaults},
+    {"negative height", "1024 -600 800 480 1 1 1", true, kDefaults},
+    {"three values", "1024 600 800", true, kDefaults},
+    {"word among presets", "1024 six 800 480 1 1 1", true, kDefaults},
+    {"word among options", "1280 720 800 600 1 yes 1", true, kDefaults},
+    {"decimal above 32 bits", "2147483648 600 800 480 1 1 1", true, kDefaults},
+    {"largest value", "2147483647 600 800 480 1 1 1", false, {2147483647, 600, 800, 480, true, true, true}},
+    {"trailing letter", "1024x 600 800 480 1 1 1", true, kDefaults},
+};
+
+void PrintTo(const LoadCase &c, std::ostream *os) {
+    *os << c.name;
 }
+
+class LoadAtStart : public AppTest, public ::testing::WithParamInterface<LoadCase> {};
+
+} // namespace
+
+TEST_P(LoadAtStart, ReadsSevenBlankSeparatedIntegers) {
+    const LoadCase &c = GetParam();
+    platform.files.files[L"C:\\Vorlen\\set"] = c.content;
+    StartMainWindow();
+    EXPECT_EQ(Current(), c.expected);
+    if (c.dataError) {
+        ASSERT_EQ(platform.boxes.shown.size(), 1u);
+        EXPECT_EQ(platform.boxes.shown[0].text, kDataError);
+        EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
+        EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK);
+    } else {
+        EXPECT_TRUE(platform.boxes.shown.empty());
+    }
+    // The captions always show the presets the buttons apply.
+    const auto caption = [](std::int32_t w, std::int32_t h) {
+        return L"自定义 " + std::to_wstring(w) + L" * " + std::to_wstring(h);
+    };
+    const PresetState &e = c.expected;
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{caption(e.w1, e.h1), caption(e.w1, e.h1),
+                                                     caption(e.w2, e.h2), caption(e.w2, e.h2)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, LoadAtStart, ::testing::ValuesIn(kLoadCases));
 
 TEST_F(AppTest, BadOptionValueChangesNothingAtAll) {
     Start();
@@ -137,11 +154,7 @@ TEST_F(AppTest, SaveThenLoadGivesBackTheSameState) {
 
 TEST_F(AppTest, MissingFileIsReportedAtStartAndExitAndNeverCreated) {
     platform.files.files.clear();
-    app = std::make_unique<TApplication>();
-    Application = app.get();
-    Application->Initialize();
-    Application->SetTitle(kAppTitle);
-    Application->CreateForm(Form1);
+    StartMainWindow();
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"设置文件不存在,无法读取  C:\\Vorlen\\set"}));
     EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
     EXPECT_EQ(Current(), kDefaults);
@@ -163,52 +176,60 @@ static std::vector<std::wstring> FilesBesideSet(const fake::FakeFiles& files) {
     return others;
 }
 
-TEST_F(AppTest, AFailedSaveKeepsTheOldBytesRemovesTheTemporaryAndSaysWhy) {
-    using plat::FileStep;
-    const struct {
-        FileStep step;
-        std::uint32_t code;
-        bool temporaryCreated;
-        const wchar_t* reason;
-    } cases[] = {
-        {FileStep::Check, plat::ERROR_FILENAME_EXCED_RANGE, false, L"路径太长"},
-        {FileStep::CreateTemporary, plat::ERROR_ACCESS_DENIED, false, L"拒绝访问（没有权限）"},
-        {FileStep::Write, plat::ERROR_DISK_FULL, true, L"磁盘已满"},
-        {FileStep::Flush, plat::ERROR_HANDLE_DISK_FULL, true, L"磁盘已满"},
-        {FileStep::Replace, plat::ERROR_SHARING_VIOLATION, true, L"文件正被另一个程序使用"},
-    };
-    const std::string old = "1280 720\r\n800 600\r\n1 1 1";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.step));
-        TearDown();
-        ResetProgramState();
-        platform.files.files = {{L"C:\\Vorlen\\set", old}};
-        platform.files.temporaries.clear();
-        platform.files.failAt = FileStep::None;
-        Start();
-        platform.files.failAt = c.step;
-        platform.files.failCode = c.code;
-        CustomWidth1 = 640;
-        UserClick(Form1->baocun);
-        EXPECT_EQ(SetFile(), old);
-        EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
-        EXPECT_EQ(platform.files.temporaries.size(), c.temporaryCreated ? 1u : 0u);
-        const std::wstring report =
-            std::wstring(L"无法保存设置文件 C:\\Vorlen\\set：") + c.reason + L"。原文件保持不变。";
-        ASSERT_EQ(platform.boxes.shown.size(), 1u);
-        const auto& box = platform.boxes.shown[0];
-        EXPECT_EQ(box.text, report); // no full stop after the full-width one
-        EXPECT_EQ(box.caption, kAppTitle);
-        EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR);
-        // Exit reports it too and still ends the program.
-        platform.boxes.shown.clear();
-        Close();
-        EXPECT_EQ(Boxes(), std::vector<std::wstring>{report});
-        EXPECT_TRUE(Application->Terminated());
-        EXPECT_EQ(SetFile(), old);
-        EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
-    }
+namespace {
+
+struct SaveFailure {
+    plat::FileStep step;
+    std::uint32_t code;
+    bool temporaryCreated;
+    const wchar_t *reason;
+};
+
+const SaveFailure kSaveFailures[] = {
+    {plat::FileStep::Check, plat::ERROR_FILENAME_EXCED_RANGE, false, L"路径太长"},
+    {plat::FileStep::CreateTemporary, plat::ERROR_ACCESS_DENIED, false, L"拒绝访问（没有权限）"},
+    {plat::FileStep::Write, plat::ERROR_DISK_FULL, true, L"磁盘已满"},
+    {plat::FileStep::Flush, plat::ERROR_HANDLE_DISK_FULL, true, L"磁盘已满"},
+    {plat::FileStep::Replace, plat::ERROR_SHARING_VIOLATION, true, L"文件正被另一个程序使用"},
+};
+
+void PrintTo(const SaveFailure &c, std::ostream *os) {
+    *os << "step " << static_cast<int>(c.step);
 }
+
+class FailedSave : public AppTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+} // namespace
+
+TEST_P(FailedSave, KeepsTheOldBytesRemovesTheTemporaryAndSaysWhy) {
+    const SaveFailure &c = GetParam();
+    const std::string old = "1280 720\r\n800 600\r\n1 1 1";
+    platform.files.files = {{L"C:\\Vorlen\\set", old}};
+    Start();
+    platform.files.failAt = c.step;
+    platform.files.failCode = c.code;
+    CustomWidth1 = 640;
+    UserClick(Form1->baocun);
+    EXPECT_EQ(SetFile(), old);
+    EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
+    EXPECT_EQ(platform.files.temporaries.size(), c.temporaryCreated ? 1u : 0u);
+    const std::wstring report =
+        std::wstring(L"无法保存设置文件 C:\\Vorlen\\set：") + c.reason + L"。原文件保持不变。";
+    ASSERT_EQ(platform.boxes.shown.size(), 1u);
+    const auto &box = platform.boxes.shown[0];
+    EXPECT_EQ(box.text, report); // no full stop after the full-width one
+    EXPECT_EQ(box.caption, kAppTitle);
+    EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR);
+    // Exit reports it too and still ends the program.
+    platform.boxes.shown.clear();
+    Close();
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{report});
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(SetFile(), old);
+    EXPECT_EQ(FilesBesideSet(platform.files), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSave, ::testing::ValuesIn(kSaveFailures));
 
 TEST_F(AppTest, AReadOnlySettingsFileIsNeverWrittenAndTheExitGoesOn) {
     const std::uint32_t attributes = fake::FakeFiles::kReadOnly | fake::FakeFiles::kHidden;
@@ -256,4 +277,31 @@ TEST_F(AppTest, UnreadableFileIsReportedByTheDefaultReport) {
     EXPECT_EQ(platform.boxes.shown[0].text, L"无法读取设置文件 C:\\Vorlen\\set：拒绝访问（没有权限）。");
     EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK | plat::MB_ICONERROR);
     EXPECT_EQ(Current(), kDefaults);
+}
+
+TEST_F(AppTest, UnreadableFileAtStartIsReportedAndTheStartGoesOn) {
+    platform.files.failRead = true;
+    StartMainWindow();
+    ASSERT_EQ(platform.boxes.shown.size(), 1u);
+    EXPECT_EQ(platform.boxes.shown[0].text, L"无法读取设置文件 C:\\Vorlen\\set：拒绝访问（没有权限）。");
+    EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK | plat::MB_ICONERROR);
+    EXPECT_EQ(Current(), kDefaults);
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"自定义 1024 * 600", L"自定义 1024 * 600",
+                                                     L"自定义 800 * 480", L"自定义 800 * 480"}));
+    // The rest of the program starts as usual.
+    Application->CreateForm(Form2);
+    Application->CreateForm(AboutBox);
+    EXPECT_EQ(platform.boxes.shown.size(), 1u);
+}
+
+TEST_F(AppTest, APresetOfZeroIsSavedAsItIsAndRefusedByTheNextLoad) {
+    Start();
+    CustomWidth1 = 0;
+    UserClick(Form1->baocun);
+    EXPECT_EQ(SetFile(), "0 600\r\n800 480\r\n1 1 1");
+    EXPECT_TRUE(Boxes().empty());
+    CustomWidth1 = 1280;
+    UserClick(Form1->congdiaoru);
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{kDataError});
+    EXPECT_EQ(CustomWidth1, 1280);
 }

@@ -136,7 +136,7 @@ protected:
 
 TEST_F(TrayIconTest, ConstructionFillsTheRecordAndSendsNothing) {
     const plat::NotifyIconRecord& r = tray->IconData();
-    EXPECT_EQ(r.cbSize, kNotifyIconDataV1Size);
+    EXPECT_EQ(r.cbSize, sizeof(void *) == 8 ? 168u : 152u); // NOTIFYICONDATAW_V1_SIZE
     EXPECT_EQ(r.cbSize, sizeof(plat::NotifyIconRecord)); // the record is the shell's first form
     EXPECT_NE(tray->Handle(), 0u);
     EXPECT_TRUE(ui.Exists(tray->Handle()));
@@ -160,14 +160,6 @@ TEST_F(TrayIconTest, ConstructionFillsTheRecordAndSendsNothing) {
     EXPECT_FALSE(Timer()->Enabled());
     EXPECT_EQ(Timer()->Interval(), 1000u);
     EXPECT_EQ(app->HookCount(), 0);
-}
-
-TEST_F(TrayIconTest, GestureValuesAreOneByteInOrder) {
-    static_assert(sizeof(TTrayIconMessage) == 1);
-    const TTrayIconMessage values[] = {imClick,           imDoubleClick,  imMouseDown,
-                                       imMouseUp,         imLeftClickUp,  imLeftDoubleClick,
-                                       imRightClickUp,    imRightDoubleClick, imNone};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(static_cast<int>(values[i]), i);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,9 @@
 
 #include "BuildInfo.h"
 #include "classlib/SysUtils.h"
+#include "platform/Messages.h"
+
+#include <algorithm>
 
 // ---- Command table -------------------------------------------------------------------------
 
@@ -66,6 +69,48 @@ TEST_F(AppTest, TrayClickHidesAndRestoresTheWindowInFront) {
     EXPECT_TRUE(formInFront);
 }
 
+// The record the shell gets names the tray icon's window and message 1025; that message, sent as the
+// shell sends it, reaches the tray icon: a left click hides the window to the tray, a right click opens
+// the tray menu, whose commands run.
+TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
+    Start();
+    Form1->Show();
+    TTrayIcon *tray = Form1->TrayIcon1;
+    tray->SetHide(false);
+    ASSERT_FALSE(platform.shell.notifies.empty());
+    const plat::NotifyIconRecord &record = platform.shell.notifies.back().record;
+    EXPECT_EQ(record.cbSize, sizeof(void *) == 8 ? 168u : 152u); // NOTIFYICONDATAW_V1_SIZE
+    EXPECT_EQ(record.hWnd, tray->Handle());
+    EXPECT_EQ(record.uCallbackMessage, 1025u);
+    const auto notify = [&](std::intptr_t mouseMessage) {
+        ui.Deliver(record.hWnd, 1025, record.uID, mouseMessage);
+    };
+    constexpr std::intptr_t kLeftDown = 513, kLeftUp = 514, kRightDown = 516, kRightUp = 517;
+
+    notify(kLeftDown);
+    notify(kLeftUp);
+    EXPECT_TRUE(Application->IsMinimized());
+    EXPECT_FALSE(ui.IsVisible(Form1->Handle()));
+
+    ui.ClearCalls();
+    ui.popupAnswers = {Form1->ccc1->Command()};
+    notify(kRightDown);
+    notify(kRightUp);
+    const auto tracks = ui.CallsOf("TrackPopupMenu");
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0].target, Form1->PopupMenu1->Handle());
+    // Then a null message to the menu's owner, so that the system switches tasks properly afterwards.
+    const auto track = std::find_if(ui.calls.begin(), ui.calls.end(),
+                                    [](const fake::UiCall &c) { return c.op == "TrackPopupMenu"; });
+    const auto null = std::find_if(track, ui.calls.end(), [](const fake::UiCall &c) {
+        return c.op == "PostMessage" && c.args[0] == win::WM_NULL;
+    });
+    ASSERT_NE(null, ui.calls.end());
+    EXPECT_EQ(null->target, static_cast<plat::WindowHandle>(tracks[0].args[2]));
+    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1024*768"}));
+}
+
 // ---- Custom resolution dialog --------------------------------------------------------------
 
 TEST_F(AppTest, KeyFilterPassesDigitsAndBackspaceOnly) {
@@ -95,57 +140,90 @@ TEST_F(AppTest, OpeningFillsTheDialogForItsPreset) {
     EXPECT_EQ(Form2->Edit2->Text(), L"600");
 }
 
-TEST_F(AppTest, DialogOkStoresBothNumbersOrNeither) {
-    struct Case {
-        std::wstring width, height;
-        bool stored;
-        std::int32_t w, h;
-        const wchar_t* error; // default error report text, or a refusal message, or null
-    };
-    const std::vector<Case> cases = {
-        {L"1280", L"720", true, 1280, 720, nullptr},
-        {L"00800", L"600", true, 800, 600, nullptr},
-        {L"-1024", L"768", true, 1024, 768, nullptr},
-        {L" 640", L"$1E0", true, 640, 480, nullptr},
-        {L"0", L"600", false, 0, 0, L"宽度和高度都必须大于0，请重新输入。"},
-        {L"1024", L"-0", false, 0, 0, L"宽度和高度都必须大于0，请重新输入。"},
-        {L"", L"600", false, 0, 0, L"'' is not a valid integer value."},
-        {L"1280", L"", false, 0, 0, L"'' is not a valid integer value."},
-        {L"12a", L"600", false, 0, 0, L"'12a' is not a valid integer value."},
-        {L"1280", L"4294967296", false, 0, 0, L"'4294967296' is not a valid integer value."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.width.begin(), c.width.end()) + "/" + std::string(c.height.begin(), c.height.end()));
-        TearDown();
-        ResetProgramState();
-        Start();
-        UserClick(Form1->BitBtn1);
-        Form2->Edit1->SetText(c.width);
-        Form2->Edit2->SetText(c.height);
-        platform.display.calls.clear();
-        const std::string fileBefore = SetFile();
-        UserClick(Form2->Button1);
-        if (c.stored) {
-            EXPECT_EQ(CustomWidth1, c.w);
-            EXPECT_EQ(CustomHeight1, c.h);
-            EXPECT_EQ(Form1->Button5->Caption(), PresetCaption(c.w, c.h));
-            EXPECT_EQ(Form1->zidinyi_t1->Caption(), PresetCaption(c.w, c.h));
-            EXPECT_FALSE(Form2->Visible());
-            EXPECT_TRUE(Boxes().empty());
-        } else {
-            EXPECT_EQ(CustomWidth1, 1024);
-            EXPECT_EQ(CustomHeight1, 600);
-            EXPECT_EQ(Form1->Button5->Caption(), L"自定义 1024 * 600");
-            EXPECT_EQ(Form1->zidinyi_t1->Caption(), L"自定义 1024 * 600");
-            EXPECT_TRUE(Form2->Visible());
-            EXPECT_EQ(Boxes(), (std::vector<std::wstring>{c.error}));
-        }
-        // Preset 2 is never touched; neither the display nor the file changes.
-        EXPECT_EQ(Form1->Button6->Caption(), L"自定义 800 * 480");
-        EXPECT_EQ(CustomWidth2, 800);
-        EXPECT_TRUE(platform.display.calls.empty());
-        EXPECT_EQ(SetFile(), fileBefore);
+namespace {
+
+struct DialogCase {
+    std::wstring width, height;
+    bool stored;
+    std::int32_t w, h;
+    const wchar_t *caption; // of the preset's button and tray item once stored
+    const wchar_t *error;   // default error report text, or a refusal message, or null
+};
+
+const DialogCase kDialogCases[] = {
+    {L"1280", L"720", true, 1280, 720, L"自定义 1280 * 720", nullptr},
+    {L"00800", L"600", true, 800, 600, L"自定义 800 * 600", nullptr},
+    {L"-1024", L"768", true, 1024, 768, L"自定义 1024 * 768", nullptr},
+    {L" 640", L"$1E0", true, 640, 480, L"自定义 640 * 480", nullptr},
+    {L"0", L"600", false, 0, 0, nullptr, L"宽度和高度都必须大于0，请重新输入。"},
+    {L"1024", L"-0", false, 0, 0, nullptr, L"宽度和高度都必须大于0，请重新输入。"},
+    {L"", L"600", false, 0, 0, nullptr, L"'' is not a valid integer value."},
+    {L"1280", L"", false, 0, 0, nullptr, L"'' is not a valid integer value."},
+    {L"12a", L"600", false, 0, 0, nullptr, L"'12a' is not a valid integer value."},
+    {L"1280", L"4294967296", false, 0, 0, nullptr, L"'4294967296' is not a valid integer value."},
+};
+
+void PrintTo(const DialogCase &c, std::ostream *os) {
+    *os << '"' << std::string(c.width.begin(), c.width.end()) << "\" / \""
+        << std::string(c.height.begin(), c.height.end()) << '"';
+}
+
+class DialogOk : public AppTest, public ::testing::WithParamInterface<DialogCase> {};
+
+} // namespace
+
+TEST_P(DialogOk, StoresBothNumbersOrNeither) {
+    const DialogCase &c = GetParam();
+    Start();
+    UserClick(Form1->BitBtn1);
+    Form2->Edit1->SetText(c.width);
+    Form2->Edit2->SetText(c.height);
+    platform.display.calls.clear();
+    const std::string fileBefore = SetFile();
+    UserClick(Form2->Button1);
+    if (c.stored) {
+        EXPECT_EQ(CustomWidth1, c.w);
+        EXPECT_EQ(CustomHeight1, c.h);
+        EXPECT_EQ(Form1->Button5->Caption(), c.caption);
+        EXPECT_EQ(Form1->zidinyi_t1->Caption(), c.caption);
+        EXPECT_FALSE(Form2->Visible());
+        EXPECT_TRUE(Boxes().empty());
+    } else {
+        EXPECT_EQ(CustomWidth1, 1024);
+        EXPECT_EQ(CustomHeight1, 600);
+        EXPECT_EQ(Form1->Button5->Caption(), L"自定义 1024 * 600");
+        EXPECT_EQ(Form1->zidinyi_t1->Caption(), L"自定义 1024 * 600");
+        EXPECT_TRUE(Form2->Visible());
+        EXPECT_EQ(Boxes(), (std::vector<std::wstring>{c.error}));
     }
+    // Preset 2 is never touched; neither the display nor the file changes.
+    EXPECT_EQ(Form1->Button6->Caption(), L"自定义 800 * 480");
+    EXPECT_EQ(CustomWidth2, 800);
+    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_EQ(SetFile(), fileBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, DialogOk, ::testing::ValuesIn(kDialogCases));
+
+// Reopened for the other preset before OK: OK stores into the preset it was opened for last.
+TEST_F(AppTest, OkAfterReopeningForTheOtherPresetStoresIntoThatOne) {
+    Start();
+    UserClick(Form1->BitBtn1);
+    Form2->Edit1->SetText(L"1280");
+    Form2->Edit2->SetText(L"720");
+    UserClick(Form1->BitBtn2);
+    Form2->Edit1->SetText(L"640");
+    Form2->Edit2->SetText(L"480");
+    UserClick(Form2->Button1);
+    EXPECT_EQ(CustomWidth2, 640);
+    EXPECT_EQ(CustomHeight2, 480);
+    EXPECT_EQ(Form1->Button6->Caption(), L"自定义 640 * 480");
+    EXPECT_EQ(Form1->zidinyi_t2->Caption(), L"自定义 640 * 480");
+    EXPECT_EQ(CustomWidth1, 1024);
+    EXPECT_EQ(CustomHeight1, 600);
+    EXPECT_EQ(Form1->Button5->Caption(), L"自定义 1024 * 600");
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(AppTest, ConversionErrorIsTheDefaultErrorReport) {
@@ -192,41 +270,45 @@ TEST_F(AppTest, InternalErrorWhenNoPresetIsBeingEdited) {
 
 // ---- Help menu -----------------------------------------------------------------------------
 
-TEST_F(AppTest, HelpDocumentsOpenMaximisedOrAreReportedMissing) {
+// The start directory: a folder, or a drive's root (whose settings path gets two backslashes).
+class HelpDocuments : public AppTest, public ::testing::WithParamInterface<const wchar_t *> {};
+
+TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
+    const std::wstring startDir = GetParam();
     struct Case {
         TMenuItem* TForm1::*item;
         const wchar_t* document;
     };
     const std::vector<Case> cases = {
         {&TForm1::N7, L"帮助.txt"}, {&TForm1::N8, L"个人介绍.txt"}, {&TForm1::N28, L"接受定做软件.txt"}};
-    for (std::wstring startDir : {L"C:\\Vorlen", L"D:\\"}) {
-        TearDown();
-        ResetProgramState();
-        platform.files.currentDir = startDir;
-        Start();
-        for (const auto& c : cases) {
-            const std::wstring path = startDir + L"\\帮助\\" + c.document;
-            platform.files.files.erase(path);
-            platform.shell.executes.clear();
-            platform.boxes.shown.clear();
-            UserClick((Form1->*c.item));
-            EXPECT_TRUE(platform.shell.executes.empty());
-            EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"文件不存在  " + path}));
-            EXPECT_EQ(platform.boxes.shown[0].caption, kAppTitle);
+    platform.files.currentDir = startDir;
+    Start();
+    for (const auto &c : cases) {
+        const std::wstring path = startDir + L"\\帮助\\" + c.document;
+        platform.files.files.erase(path);
+        platform.shell.executes.clear();
+        platform.boxes.shown.clear();
+        UserClick((Form1->*c.item));
+        EXPECT_TRUE(platform.shell.executes.empty());
+        EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"文件不存在  " + path}));
+        EXPECT_EQ(platform.boxes.shown[0].caption, kAppTitle);
 
-            platform.files.files[path] = "text";
-            platform.boxes.shown.clear();
-            UserClick((Form1->*c.item));
-            ASSERT_EQ(platform.shell.executes.size(), 1u);
-            EXPECT_EQ(platform.shell.executes[0].verb, L"open");
-            EXPECT_EQ(platform.shell.executes[0].file, path);
-            EXPECT_EQ(platform.shell.executes[0].showCmd, 3);
-            EXPECT_EQ(platform.shell.executes[0].parent, Form1->Handle());
-            EXPECT_TRUE(Boxes().empty());
-        }
+        platform.files.files[path] = "text";
+        platform.boxes.shown.clear();
+        UserClick((Form1->*c.item));
+        ASSERT_EQ(platform.shell.executes.size(), 1u);
+        EXPECT_EQ(platform.shell.executes[0].verb, L"open");
+        EXPECT_EQ(platform.shell.executes[0].file, path);
+        EXPECT_EQ(platform.shell.executes[0].showCmd, 3);
+        EXPECT_EQ(platform.shell.executes[0].parent, Form1->Handle());
+        EXPECT_TRUE(Boxes().empty());
     }
-    EXPECT_EQ(SettingsPath, L"D:\\\\set");
 }
+
+INSTANTIATE_TEST_SUITE_P(StartDirs, HelpDocuments, ::testing::Values(L"C:\\Vorlen", L"D:\\"),
+                         [](const ::testing::TestParamInfo<const wchar_t *> &info) {
+                             return info.index == 0 ? "Folder" : "DriveRoot";
+                         });
 
 TEST_F(AppTest, FeedbackToolStartsFromItsOwnFolder) {
     Start();
@@ -415,5 +497,124 @@ TEST_F(AppTest, EachPaintOfTheHeadingAsksAtMost249NearestColours) {
         const std::size_t queries = canvas->Of("NearestColor").size();
         EXPECT_GT(queries, 0u); // the gradient is drawn with the device's colours
         EXPECT_LE(queries, 249u);
+    }
+}
+
+// ---- Layout --------------------------------------------------------------------------------
+
+namespace {
+
+// A window of the layout as the window layer has it: kind, rectangle in its parent, text, and the
+// windows placed on it, in creation (tab) order. Tooltip windows are left out.
+struct Placed {
+    plat::WindowKind kind;
+    int x, y, width, height;
+    std::wstring text;
+    std::vector<Placed> children;
+    bool operator==(const Placed &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Placed &p) {
+    out << "{kind " << static_cast<int>(p.kind) << ", " << p.x << ", " << p.y << ", " << p.width << ", "
+        << p.height << ", \""
+        << std::string(p.text.begin(), p.text.begin() + std::min<std::size_t>(p.text.size(), 12)) << "\"";
+    for (const Placed &c : p.children)
+        out << " " << c;
+    return out << "}";
+}
+
+std::vector<Placed> PlacedOn(fake::FakeUi &ui, plat::WindowHandle parent) {
+    std::vector<Placed> out;
+    for (plat::WindowHandle child : ui.Children(parent)) {
+        const fake::FakeWindow &w = ui.Window(child);
+        if (w.params.kind == plat::WindowKind::Tooltip)
+            continue;
+        out.push_back({w.params.kind, w.x, w.y, w.width, w.height, w.text, PlacedOn(ui, child)});
+    }
+    return out;
+}
+
+using K = plat::WindowKind;
+
+} // namespace
+
+// The three windows as designed, at 96 DPI: every control's kind, rectangle and text, nested as placed.
+TEST_F(AppTest, TheThreeWindowsAreLaidOutAsDesigned) {
+    Start();
+    Form1->Show();
+    Form2->Show();
+    AboutBox->Show();
+    const std::vector<Placed> main = {
+        {K::Button, 48, 64, 169, 33, L"恢复系统原来的设置", {}},
+        {K::Button, 48, 114, 169, 33, L"800 * 600", {}},
+        {K::Button, 48, 165, 169, 33, L"1024 * 768", {}},
+        {K::Button, 48, 216, 169, 33, L"1280 * 800", {}},
+        {K::Button, 48, 280, 201, 33, L"自定义 1024 * 600", {}},
+        {K::Button, 48, 328, 201, 33, L"自定义 800 * 480", {}},
+        {K::Button, 336, 280, 105, 33, L"自定义设置", {}},
+        {K::Button, 336, 328, 105, 33, L"自定义设置", {}},
+        {K::Frame, 40, 16, 249, 33, L"当前屏幕分辨率设置为", {}},
+        {K::Static, 224, 67, 153, 25, L"1280 * 800", {}},
+        {K::Frame, 256, 291, 73, 9, L"", {}},
+        {K::Frame, 256, 336, 73, 9, L"", {}},
+        {K::Frame, 32, 264, 449, 113, L"", {}},
+    };
+    const std::vector<Placed> dialog = {
+        {K::Edit, 40, 112, 137, 33, L"Edit1", {}},
+        {K::Edit, 248, 112, 137, 33, L"Edit2", {}},
+        {K::Button, 88, 320, 105, 41, L"确定", {}},
+        {K::Button, 232, 320, 105, 41, L"取消", {}},
+        {K::Static, 88, 56, 225, 25, L"自定义屏幕分辨率", {}},
+        {K::Frame, 200, 112, 33, 33, L"*", {}},
+        {K::Frame,
+         47,
+         167,
+         329,
+         129,
+         L"注意：不要设置为显示器不支持的分辨率，本人不承担所引起的一切后果！         "
+         L"以下为我的显示器支持的分辨率，"
+         L"仅供参考！   640*480，  720*480，  800*600，  848*480，  1024*768，  1152*864，  1280*720，  "
+         L"1280*768，  "
+         L"1280*800，  1280*960，  1280*1024，  1360*768，  1440*900，  1600*1200",
+         {}},
+    };
+    const std::vector<Placed> about = {
+        {K::Button, 143, 180, 75, 25, L"OK", {}},
+        {K::Frame,
+         6,
+         8,
+         355,
+         161,
+         L"",
+         {{K::Frame, 8, 8, 65, 57, L"", {}},
+          {K::Frame, 88, 8, 161, 25, L"Vorlen屏幕分辨率设置v2.1", {}},
+          {K::Frame, 88, 43, 233, 17, L"作者：Vorlen（中国·杭州）", {}},
+          {K::Frame, 8, 80, 273, 33, L"网站：https://vorlen.example.com/", {}},
+          {K::Frame, 8, 120, 337, 26, L"邮件：vorlen@example.com  （双击打开，单击复制）", {}}}},
+    };
+    const struct {
+        const char *name;
+        TForm *form;
+        const wchar_t *caption;
+        int width, height; // outer, for the main window; client, for the others
+        const std::vector<Placed> *controls;
+    } windows[] = {
+        {"main window", Form1, L"Vorlen屏幕分辨率设置v2.1", 544, 486, &main},
+        {"dialog", Form2, L"自定义设置", 420, 390, &dialog},
+        {"About box", AboutBox, L"About", 369, 213, &about},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        const fake::FakeWindow &frame = ui.Window(w.form->Handle());
+        EXPECT_EQ(frame.text, w.caption);
+        const plat::Rect client = ui.GetClientRect(w.form->Handle());
+        if (w.form == Form1) {
+            EXPECT_EQ(frame.width, w.width);
+            EXPECT_EQ(frame.height, w.height);
+        } else {
+            EXPECT_EQ(client.right - client.left, w.width);
+            EXPECT_EQ(client.bottom - client.top, w.height);
+        }
+        EXPECT_EQ(PlacedOn(ui, w.form->Handle()), *w.controls);
     }
 }

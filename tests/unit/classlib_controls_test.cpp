@@ -13,6 +13,7 @@
 namespace {
 
 using classlib_test::Filter;
+using classlib_test::Place;
 using classlib_test::WindowedEnv;
 using classlib_test::WindowlessEnv;
 
@@ -22,8 +23,7 @@ using classlib_test::WindowlessEnv;
 TEST(TControl, PropertiesLiveInTheObjectWithoutWindows) {
     WindowlessEnv env;
     TForm form(&env.app);
-    auto* button = new TButton(&form);
-    button->SetParent(&form);
+    auto *button = Place<TButton>(form);
     button->SetBounds(48, 64, 169, 33);
     button->SetCaption(L"恢复系统原来的设置");
     button->SetHint(L"点击后屏幕如无反应，表示显示器不支持这种分辨率");
@@ -53,8 +53,7 @@ TEST(TControl, SettersMirrorToTheWindowScaledByItsDpi) {
         WindowedEnv env;
         env.ui.dpi = c.dpi;
         TForm form(&env.app);
-        auto* button = new TButton(&form);
-        button->SetParent(&form);
+        auto *button = Place<TButton>(form);
         form.CreateHandle();
         env.ui.ClearCalls();
         button->SetBounds(48, 64, 169, 33);
@@ -75,8 +74,7 @@ TEST(TControl, SettersMirrorToTheWindowScaledByItsDpi) {
 TEST(TControl, VisibleAndEnabledReachTheWindow) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* edit = new TEdit(&form);
-    edit->SetParent(&form);
+    auto *edit = Place<TEdit>(form);
     form.CreateHandle();
     form.Show();
     EXPECT_TRUE(env.ui.IsVisible(edit->Handle()));
@@ -91,10 +89,8 @@ TEST(TControl, VisibleAndEnabledReachTheWindow) {
 TEST(TControl, ControlsWithoutAFontOfTheirOwnUseTheirFormsFont) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* plain = new TButton(&form);
-    plain->SetParent(&form);
-    auto* own = new TButton(&form);
-    own->SetParent(&form);
+    auto *plain = Place<TButton>(form);
+    auto *own = Place<TButton>(form);
     own->Font().SetName(L"宋体");
     own->Font().SetHeight(-19);
     EXPECT_TRUE(plain->ParentFont());
@@ -114,17 +110,13 @@ TEST(TControl, ControlsWithoutAFontOfTheirOwnUseTheirFormsFont) {
 TEST(TControl, ShownHintsBecomeToolsOfTheFormsTooltipWhenThePointerFirstMovesOverOne) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* shown = new TButton(&form);
-    shown->SetParent(&form);
+    auto *shown = Place<TButton>(form);
     shown->SetHint(L"点击后屏幕如无反应，表示显示器不支持这种分辨率");
     shown->SetShowHint(true);
-    auto* silent = new TButton(&form);
-    silent->SetParent(&form);
+    auto *silent = Place<TButton>(form);
     silent->SetHint(L"never shown");
-    auto* panel = new TPanel(&form);
-    panel->SetParent(&form);
-    auto* inner = new TLabel(&form);
-    inner->SetParent(panel);
+    auto *panel = Place<TPanel>(form);
+    auto *inner = Place<TLabel>(form, *panel);
     form.CreateHandle();
     inner->SetShowHint(true);
     inner->SetHint(L"双击复制");
@@ -246,8 +238,7 @@ TEST(TLabel, PaintFillsUnlessTransparentAndLeavesItsFontAndAClearBrush) {
 TEST(TLabel, IsACustomDrawnWindowThatPaintsOnWmPaint) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* label = new TLabel(&form);
-    label->SetParent(&form);
+    auto *label = Place<TLabel>(form);
     label->SetCaption(L"Vorlen屏幕分辨率设置v2.1");
     form.CreateHandle();
     const fake::FakeWindow& w = env.ui.Window(label->Handle());
@@ -267,8 +258,7 @@ TEST(TLabel, IsACustomDrawnWindowThatPaintsOnWmPaint) {
 TEST(TLabel, ADoubleClickIsPrecededByOneClick) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* label = new TLabel(&form);
-    label->SetParent(&form);
+    auto *label = Place<TLabel>(form);
     form.CreateHandle();
     std::vector<std::string> journal;
     label->OnClick = [&](TObject* s) { journal.push_back(s == label ? "click" : "?"); };
@@ -289,8 +279,7 @@ TEST(TLabel, ADoubleClickIsPrecededByOneClick) {
 TEST(TEdit, TypedCharactersGoThroughOnKeyPress) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* edit = new TEdit(&form);
-    edit->SetParent(&form);
+    auto *edit = Place<TEdit>(form);
     edit->SetText(L"Edit1");
     form.CreateHandle();
     EXPECT_EQ(env.ui.Window(edit->Handle()).params.kind, plat::WindowKind::Edit);
@@ -313,8 +302,7 @@ TEST(TEdit, TypedCharactersGoThroughOnKeyPress) {
 TEST(TEdit, SettingTheTextAgainReplacesWhatWasTyped) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* edit = new TEdit(&form);
-    edit->SetParent(&form);
+    auto *edit = Place<TEdit>(form);
     form.CreateHandle();
     edit->SetText(L"1024");
     env.ui.Type(edit->Handle(), L"\b\b9");
@@ -333,8 +321,7 @@ TEST(TStaticText, BorderStylesAndNoTabStop) {
     for (const auto& c : cases) {
         WindowedEnv env;
         TForm form(&env.app);
-        auto* text = new TStaticText(&form);
-        text->SetParent(&form);
+        auto *text = Place<TStaticText>(form);
         text->SetBorderStyle(c.border);
         form.CreateHandle();
         const std::uint32_t style = env.ui.Window(text->Handle()).style;
@@ -345,8 +332,7 @@ TEST(TStaticText, BorderStylesAndNoTabStop) {
     }
     WindowedEnv env;
     TForm form(&env.app);
-    auto* text = new TStaticText(&form);
-    text->SetParent(&form);
+    auto *text = Place<TStaticText>(form);
     form.CreateHandle();
     text->SetBorderStyle(sbsSingle);
     EXPECT_NE(env.ui.Window(text->Handle()).style & win::WS_BORDER, 0u);
@@ -363,9 +349,10 @@ TEST(TShape, RectangleFilledWithItsBrushAndOutlinedWithItsPen) {
     shape.Changed();
     fake::FakeCanvas device;
     shape.PaintTo(device);
-    EXPECT_EQ(device.Log(), (std::vector<std::string>{"SetPen(0, 0, 1)", "SetBrush(128, 1)",
-                                                      "SetTextTransparent(0)", "SetBackColor(128)",
-                                                      "Rectangle(0, 0, 73, 9)"}));
+    // One rectangle over the whole control, with a solid maroon brush and a black pen 1 wide.
+    EXPECT_EQ(Filter(device.Log(), "Rectangle"), std::vector<std::string>{"Rectangle(0, 0, 73, 9)"});
+    EXPECT_EQ(Filter(device.Log(), "SetBrush"), std::vector<std::string>{"SetBrush(128, 1)"});
+    EXPECT_EQ(Filter(device.Log(), "SetPen"), std::vector<std::string>{"SetPen(0, 0, 1)"});
     EXPECT_GE(shape.InvalidateCount(), 1);
 }
 
@@ -399,8 +386,7 @@ TEST(TBevel, LetsTheMouseThroughAndShowsItsParentsColourInside) {
     WindowedEnv env;
     TForm form(&env.app);
     form.SetColor(clSkyBlue);
-    auto* bevel = new TBevel(&form);
-    bevel->SetParent(&form);
+    auto *bevel = Place<TBevel>(form);
     bevel->SetBounds(32, 264, 449, 113);
     form.CreateHandle();
     EXPECT_EQ(env.ui.Deliver(bevel->Handle(), win::WM_NCHITTEST), win::HTTRANSPARENT);
@@ -427,8 +413,7 @@ TEST(TImage, DecodesItsJpegAtTheFirstPaintAndDrawsItStretchedIntoItsClientArea) 
     WindowedEnv env;
     {
         TForm form(&env.app);
-        auto* image = new TImage(&form);
-        image->SetParent(&form);
+        auto *image = Place<TImage>(form);
         image->SetBounds(8, 8, 65, 57);
         image->SetStretch(true);
         image->LoadJpegResource(L"ABOUTJPG");
@@ -461,8 +446,7 @@ TEST(TImage, WithoutWindowsItRemembersWhatToLoad) {
     fake::FakeUi ui;
     TApplication app;
     TForm form(&app);
-    auto* image = new TImage(&form);
-    image->SetParent(&form);
+    auto *image = Place<TImage>(form);
     image->LoadJpegResource(L"ABOUTJPG");
     EXPECT_EQ(image->Picture(), 0u);
     EXPECT_EQ(image->PictureResource(), L"ABOUTJPG");

@@ -38,4 +38,15 @@ inline std::vector<std::string> Filter(const std::vector<std::string>& log, cons
     return out;
 }
 
+// A control owned by `owner` and placed on `parent` (the owner itself when no other is named), as a
+// form's stored layout creates it.
+template <class T> T *Place(TComponent &owner, TWinControl &parent) {
+    auto *control = new T(&owner);
+    control->SetParent(&parent);
+    return control;
+}
+template <class T> T *Place(TWinControl &owner) {
+    return Place<T>(owner, owner);
+}
+
 } // namespace classlib_test

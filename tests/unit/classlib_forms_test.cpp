@@ -12,6 +12,7 @@
 namespace {
 
 using classlib_test::Filter;
+using classlib_test::Place;
 using classlib_test::WindowedEnv;
 using classlib_test::WindowlessEnv;
 
@@ -251,8 +252,7 @@ TEST(TForm, MenuBarIsBuiltAndItsCommandsRunTheItems) {
 TEST(TForm, ButtonClicksArriveAsNotificationsFromTheChild) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* button = new TButton(&form);
-    button->SetParent(&form);
+    auto *button = Place<TButton>(form);
     form.CreateHandle();
     int clicks = 0;
     button->OnClick = [&](TObject* sender) {
@@ -270,10 +270,8 @@ TEST(TForm, ButtonClicksArriveAsNotificationsFromTheChild) {
 TEST(TForm, DefaultButtonAnswersTheDialogsDefaultIdQuery) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* other = new TButton(&form);
-    other->SetParent(&form);
-    auto* ok = new TButton(&form);
-    ok->SetParent(&form);
+    auto *other = Place<TButton>(form);
+    auto *ok = Place<TButton>(form);
     form.CreateHandle();
     EXPECT_EQ(env.ui.Deliver(form.Handle(), win::DM_GETDEFID), 0);
     ok->SetDefault(true);
@@ -293,18 +291,12 @@ TEST(TForm, DefaultButtonAnswersTheDialogsDefaultIdQuery) {
 TEST(TForm, ChildWindowsAreCreatedInTabOrderSoTheTabOrderIsTheCreationOrder) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* bevel = new TBevel(&form);
-    bevel->SetParent(&form);
-    auto* edit1 = new TEdit(&form);
-    edit1->SetParent(&form);
-    auto* label = new TLabel(&form);
-    label->SetParent(&form);
-    auto* edit2 = new TEdit(&form);
-    edit2->SetParent(&form);
-    auto* ok = new TButton(&form);
-    ok->SetParent(&form);
-    auto* text = new TStaticText(&form);
-    text->SetParent(&form);
+    auto *bevel = Place<TBevel>(form);
+    auto *edit1 = Place<TEdit>(form);
+    auto *label = Place<TLabel>(form);
+    auto *edit2 = Place<TEdit>(form);
+    auto *ok = Place<TButton>(form);
+    auto *text = Place<TStaticText>(form);
     ok->SetTabOrder(0);
     edit1->SetTabOrder(1);
     edit2->SetTabOrder(2);
@@ -335,10 +327,8 @@ TEST(TForm, TabStopsGetTabOrdersInTheOrderTheyArePlaced) {
 TEST(TForm, ActivationGivesTheFocusToTheFirstTabStop) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* first = new TEdit(&form);
-    first->SetParent(&form);
-    auto* second = new TEdit(&form);
-    second->SetParent(&form);
+    auto *first = Place<TEdit>(form);
+    auto *second = Place<TEdit>(form);
     form.CreateHandle();
     form.Show();
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_ACTIVE);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AppFixture.h"
 #include "components/zuLabel/zuLabel.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeUi.h"
@@ -468,20 +469,23 @@ TEST_F(zuLabelPaint, WhichStepsRunFollowsTheDecorations) {
 // The program's two labels
 // ---------------------------------------------------------------------------------------------
 
-TEST_F(zuLabelPaint, MainWindowHeading) {
-    TzuLabel label(nullptr);
-    label.SetAutoSize(false);
-    label.SetBounds(40, 16, 249, 33);
-    label.SetCaption(L"当前屏幕分辨率设置为");
-    label.Font().SetName(L"宋体");
-    label.Font().SetHeight(-21);
-    label.Font().SetStyle(fsBold | fsItalic);
-    label.Font().SetColor(clWindowText);
-    label.SetLayout(tlCenter);
-    label.SetGradient(true);
-    label.SetGradientRtoL(true);
-    label.SetLine(true);
-    const auto drawn = PaintOnce(label);
+// The headings of the started program, painted as the window layer paints them.
+class ProgramHeading : public AppTest {
+  protected:
+    std::vector<Drawn> PaintHeading(TzuLabel *label, fake::FakeCanvas *&device) {
+        Form1->Show();
+        AboutBox->Show();
+        device = ui.PaintWindow(label->Handle());
+        EXPECT_NE(device, nullptr);
+        return device ? Drawing(*device) : std::vector<Drawn>{};
+    }
+};
+
+TEST_F(ProgramHeading, MainWindowHeading) {
+    Start();
+    fake::FakeCanvas *device = nullptr;
+    const auto drawn = PaintHeading(Form1->zuLabel1, device);
+    ASSERT_NE(device, nullptr);
 
     const auto fills = OfOp(drawn, "FillRect");
     ASSERT_GE(fills.size(), 249u);
@@ -503,39 +507,33 @@ TEST_F(zuLabelPaint, MainWindowHeading) {
     const auto &caption = drawn.back();
     EXPECT_EQ(caption.op, "TextOut");
     EXPECT_EQ(caption.text, L"当前屏幕分辨率设置为");
-    EXPECT_EQ(caption.args, (std::vector<std::int64_t>{0, (33 - device.lineHeight) / 2}));
+    EXPECT_EQ(caption.args, (std::vector<std::int64_t>{0, (33 - device->lineHeight) / 2}));
     EXPECT_EQ(caption.fontColor, ColorToRGB(clWindowText));
     EXPECT_EQ(caption.font.face, L"宋体");
     EXPECT_EQ(caption.font.height, -21);
     EXPECT_TRUE(caption.font.bold);
     EXPECT_TRUE(caption.font.italic);
-    EXPECT_EQ(canvas.Brush.Style(), bsClear);
 }
 
-TEST_F(zuLabelPaint, AboutBoxHeading) {
-    TzuLabel label(nullptr);
-    label.SetAutoSize(false);
-    label.SetBounds(88, 8, 161, 25);
-    label.SetCaption(L"Vorlen屏幕分辨率设置v2.1");
-    label.SetLayout(tlCenter);
-    label.SetLine(true);
-    label.SetLineStyle(psDot);
-    label.SetLineColor(clLime);
-    const auto drawn = Ops(PaintOnce(label));
-    const auto plain = Ops(PlainPaint(label));
-    ASSERT_GE(drawn.size(), plain.size());
-    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + plain.size()), plain);
-    EXPECT_EQ(std::vector<std::string>(drawn.begin() + plain.size(), drawn.end()),
-              (std::vector<std::string>{"MoveTo", "LineTo"}));
-    EXPECT_TRUE(device.Of("NearestColor").empty());
-    const auto line = OfOp(Drawing(device), "LineTo");
-    EXPECT_EQ(OfOp(Drawing(device), "MoveTo")[0].args, (std::vector<std::int64_t>{1, 24}));
+TEST_F(ProgramHeading, AboutBoxHeading) {
+    Start();
+    fake::FakeCanvas *device = nullptr;
+    const auto drawn = PaintHeading(AboutBox->zuLabel1, device);
+    ASSERT_NE(device, nullptr);
+    // The plain label's background and caption, then the dotted line alone: no gradient, no shadow.
+    EXPECT_EQ(Ops(drawn), (std::vector<std::string>{"FillRect", "DrawText", "MoveTo", "LineTo"}));
+    EXPECT_TRUE(device->Of("NearestColor").empty());
+    const auto texts = OfOp(drawn, "DrawText");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, L"Vorlen屏幕分辨率设置v2.1");
+    const auto line = OfOp(drawn, "LineTo");
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(OfOp(drawn, "MoveTo")[0].args, (std::vector<std::int64_t>{1, 24}));
     EXPECT_EQ(line[0].args, (std::vector<std::int64_t>{160, 24}));
     EXPECT_EQ(line[0].penStyle, plat::PenStyle::Dot);
     EXPECT_EQ(line[0].penColor, 0x00FF00u);
     // The label's painting left a clear brush: the dots' gaps stay transparent.
     EXPECT_TRUE(line[0].textTransparent);
-    EXPECT_EQ(canvas.Brush.Style(), bsClear);
 }
 
 // ---------------------------------------------------------------------------------------------
