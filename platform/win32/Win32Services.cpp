@@ -8,7 +8,6 @@
 
 #include "platform/win32/LazyCom.h"
 #include "platform/win32/ScopedWin.h"
-#include "platform/win32/SinkErrors.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -379,10 +378,7 @@ void Win32Instances::CallFirstCopy(const std::wstring &message) {
 
 int Win32MessageBoxes::Show(WindowHandle owner, const std::wstring &text, const std::wstring &caption,
                             std::uint32_t flags) {
-    const int pressed = ::MessageBoxW(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
-    // The box's own message loop dispatches messages to the program's windows meanwhile.
-    RethrowSinkError();
-    return pressed;
+    return ::MessageBoxW(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
 }
 
 } // namespace plat::win32

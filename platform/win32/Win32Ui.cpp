@@ -1,11 +1,9 @@
 #include "platform/win32/Win32Ui.h"
 
-#include <exception>
 #include <vector>
 
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/ScopedWin.h"
-#include "platform/win32/SinkErrors.h"
 #include "platform/win32/WicImage.h"
 
 namespace plat::win32 {
@@ -51,22 +49,18 @@ bool IsFrame(HWND window) {
 }
 
 // Hands a message to the sink; true when the sink handled it (its answer is then in `result`).
-bool Deliver(IMessageSink *sink, HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+// Sinks let no error escape; noexcept ends the program on one that does instead of unwinding
+// through user32.
+bool Deliver(IMessageSink *sink, HWND window, UINT msg, WPARAM wParam, LPARAM lParam,
+             LRESULT &result) noexcept {
     if (!sink)
         return false;
     Message m;
     m.msg = msg;
     m.wParam = wParam;
     m.lParam = lParam;
-    try {
-        if (!sink->HandleMessage(FromHwnd(window), m))
-            return false;
-    } catch (...) {
-        // Must not unwind through user32; the platform call that led here rethrows it. The message
-        // gets its default handling meanwhile.
-        KeepSinkError(std::current_exception());
+    if (!sink->HandleMessage(FromHwnd(window), m))
         return false;
-    }
     result = m.result;
     return true;
 }
@@ -338,7 +332,6 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
                 g_dialogStates[root].defaultButtonId = params.id;
         }
     }
-    RethrowSinkError();
     return FromHwnd(window);
 }
 
@@ -349,13 +342,11 @@ void Win32Ui::DestroyWindow(WindowHandle window) {
             menuBars_.Erase(bar); // detached at WM_DESTROY
         ::DestroyWindow(hwnd);
     }
-    RethrowSinkError();
 }
 
 std::intptr_t Win32Ui::SendMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
                                    std::intptr_t lParam) {
     const LRESULT result = ::SendMessageW(ToHwnd(window), msg, wParam, lParam);
-    RethrowSinkError();
     return result;
 }
 
@@ -366,7 +357,6 @@ bool Win32Ui::PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t
 
 void Win32Ui::SetText(WindowHandle window, const std::wstring &text) {
     ::SetWindowTextW(ToHwnd(window), text.c_str());
-    RethrowSinkError();
 }
 
 std::wstring Win32Ui::GetText(WindowHandle window) {
@@ -378,14 +368,12 @@ std::wstring Win32Ui::GetText(WindowHandle window) {
         const int copied = ::GetWindowTextW(hwnd, buffer.data(), length + 1);
         text.assign(buffer.data(), copied > 0 ? static_cast<std::size_t>(copied) : 0);
     }
-    RethrowSinkError();
     return text;
 }
 
 void Win32Ui::SetBounds(WindowHandle window, int x, int y, int width, int height) {
     ::SetWindowPos(ToHwnd(window), nullptr, x, y, width, height,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    RethrowSinkError();
 }
 
 Rect Win32Ui::GetWindowRect(WindowHandle window) {
@@ -402,7 +390,6 @@ Rect Win32Ui::GetClientRect(WindowHandle window) {
 
 bool Win32Ui::ShowWindow(WindowHandle window, int command) {
     const bool wasVisible = ::ShowWindow(ToHwnd(window), command) != FALSE;
-    RethrowSinkError();
     return wasVisible;
 }
 
@@ -416,7 +403,6 @@ bool Win32Ui::IsIconic(WindowHandle window) {
 
 bool Win32Ui::SetForegroundWindow(WindowHandle window) {
     const bool done = ::SetForegroundWindow(ToHwnd(window)) != FALSE;
-    RethrowSinkError();
     return done;
 }
 
@@ -426,7 +412,6 @@ WindowHandle Win32Ui::GetForegroundWindow() {
 
 void Win32Ui::SetFocus(WindowHandle window) {
     ::SetFocus(ToHwnd(window));
-    RethrowSinkError();
 }
 
 void Win32Ui::Invalidate(WindowHandle window) {
@@ -440,7 +425,6 @@ void Win32Ui::SetFont(WindowHandle window, const FontDesc &font) {
     // it shows: no repaint is asked for now.
     HWND hwnd = ToHwnd(window);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(handle), ::IsWindowVisible(hwnd));
-    RethrowSinkError();
 }
 
 void Win32Ui::SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle) {
@@ -454,14 +438,12 @@ void Win32Ui::SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t e
                    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
                        SWP_NOOWNERZORDER);
     ::InvalidateRect(hwnd, nullptr, TRUE);
-    RethrowSinkError();
 }
 
 void Win32Ui::SetWindowIcons(WindowHandle window, IconHandle big, IconHandle small) {
     // The answers are the icons set before, which their owners destroy themselves.
     ::SendMessageW(ToHwnd(window), WM_SETICON, ICON_BIG, static_cast<LPARAM>(big));
     ::SendMessageW(ToHwnd(window), WM_SETICON, ICON_SMALL, static_cast<LPARAM>(small));
-    RethrowSinkError();
 }
 
 int Win32Ui::DpiForWindow(WindowHandle window) {
@@ -575,7 +557,6 @@ void Win32Ui::SetWindowMenu(WindowHandle window, MenuHandle menu) {
     // A hidden window draws its bar when it shows.
     if (::IsWindowVisible(hwnd))
         ::DrawMenuBar(hwnd);
-    RethrowSinkError();
 }
 
 int Win32Ui::TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) {
@@ -586,7 +567,6 @@ int Win32Ui::TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) {
         ToHmenu(menu), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, hwnd, nullptr));
     // Makes the system switch tasks properly after a menu of a notification-area icon.
     ::PostMessageW(hwnd, WM_NULL, 0, 0);
-    RethrowSinkError();
     return command;
 }
 
@@ -652,12 +632,9 @@ void Win32Ui::AddTool(WindowHandle tooltip, WindowHandle control, const std::wst
 
 // --- Painting ------------------------------------------------------------------------------
 
-ICanvas *Win32Ui::BeginPaint(WindowHandle window) {
-    return new GdiCanvas(ToHwnd(window), fonts_, DpiForWindow(window));
-}
-
-void Win32Ui::EndPaint(WindowHandle, ICanvas *canvas) {
-    delete static_cast<GdiCanvas *>(canvas); // restores the device context and calls EndPaint
+std::unique_ptr<IPaintScope> Win32Ui::BeginPaint(WindowHandle window) {
+    // The canvas restores the device context and calls EndPaint when it goes.
+    return std::make_unique<GdiCanvas>(ToHwnd(window), fonts_, DpiForWindow(window));
 }
 
 std::uint32_t Win32Ui::SysColor(int index) {
@@ -679,7 +656,6 @@ int Win32Ui::RunMessageLoop() {
         if (got == -1)
             return -1; // only with an invalid window filter, which is never given
         DispatchOne(message);
-        RethrowSinkError();
     }
     return static_cast<int>(message.wParam);
 }
@@ -697,7 +673,6 @@ void Win32Ui::ProcessMessages() {
             break;
         }
         DispatchOne(message);
-        RethrowSinkError();
     }
 }
 
