@@ -8,6 +8,7 @@
 
 #include "platform/win32/LazyCom.h"
 #include "platform/win32/ScopedWin.h"
+#include "platform/win32/Trace.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -180,7 +181,10 @@ long Win32Display::ChangeMode(const DevModeA &record) {
     DEVMODEA mode;
     std::memcpy(&mode, &record, sizeof mode);
     // Flags 0: the running desktop only, never the stored settings.
-    return ::ChangeDisplaySettingsA(&mode, 0);
+    const LONG answer = ::ChangeDisplaySettingsA(&mode, 0);
+    if (answer != DISP_CHANGE_SUCCESSFUL)
+        TraceFailure("ChangeDisplaySettingsA", answer);
+    return answer;
 }
 
 // --- Shell ---------------------------------------------------------------------------------
@@ -192,7 +196,10 @@ std::intptr_t Win32Shell::Execute(WindowHandle parent, const std::wstring &verb,
     // An empty verb asks for the document's default verb.
     HINSTANCE result = ::ShellExecuteW(reinterpret_cast<HWND>(parent), verb.empty() ? nullptr : verb.c_str(),
                                        file.c_str(), nullptr, nullptr, showCmd);
-    return reinterpret_cast<std::intptr_t>(result);
+    const auto answer = reinterpret_cast<std::intptr_t>(result);
+    if (answer <= 32) // its failures answer an error code
+        TraceFailure("ShellExecuteW", static_cast<long>(answer));
+    return answer;
 }
 
 bool Win32Shell::NotifyIcon(std::uint32_t message, const NotifyIconRecord &record) {
@@ -206,7 +213,7 @@ bool Win32Shell::NotifyIcon(std::uint32_t message, const NotifyIconRecord &recor
     static_assert(kNotifyTipUnits <= sizeof(data.szTip) / sizeof(data.szTip[0]));
     std::memcpy(data.szTip, record.szTip, sizeof(record.szTip));
     data.szTip[kNotifyTipUnits - 1] = L'\0';
-    return ::Shell_NotifyIconW(message, &data) != FALSE;
+    return Traced(::Shell_NotifyIconW(message, &data), "Shell_NotifyIconW") != FALSE;
 }
 
 // --- Clipboard -----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/ScopedWin.h"
+#include "platform/win32/Trace.h"
 #include "platform/win32/WicImage.h"
 
 namespace plat::win32 {
@@ -197,6 +198,7 @@ bool SubclassControl(HWND window, IMessageSink *sink) {
     const LONG_PTR original =
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc));
     if (!original) {
+        TraceFailure("SetWindowLongPtrW(GWLP_WNDPROC)");
         g_controlSubclasses.Erase(window);
         return false;
     }
@@ -276,7 +278,7 @@ Win32Ui::Win32Ui() {
     frame.hbrBackground = nullptr; // the sink paints the whole client area
     frame.lpszClassName = kFrameClassName;
     // When registration fails, creating a Frame window fails and CreateWindow answers 0.
-    frameClass_ = ::RegisterClassExW(&frame);
+    frameClass_ = Traced(::RegisterClassExW(&frame), "RegisterClassExW");
     g_frameAtom = frameClass_;
 }
 
@@ -299,8 +301,10 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
     if (params.kind == WindowKind::Frame) {
         if (params.messageOnly)
             parent = HWND_MESSAGE;
-        window = ::CreateWindowExW(exStyle, kFrameClassName, params.text.c_str(), style, params.x, params.y,
-                                   params.width, params.height, parent, idOrMenu, ThisModule(), params.sink);
+        window = Traced(::CreateWindowExW(exStyle, kFrameClassName, params.text.c_str(), style, params.x,
+                                          params.y, params.width, params.height, parent, idOrMenu,
+                                          ThisModule(), params.sink),
+                        "CreateWindowExW(frame)");
         if (window && params.icon) {
             ::SendMessageW(window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(params.icon));
             ::SendMessageW(window, WM_SETICON, ICON_SMALL,
@@ -314,10 +318,11 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
             exStyle |= WS_EX_TOPMOST;
             idOrMenu = nullptr;
         }
-        window = ::CreateWindowExW(exStyle, StandardClassName(params.kind),
-                                   params.kind == WindowKind::Tooltip ? nullptr : params.text.c_str(), style,
-                                   params.x, params.y, params.width, params.height, parent, idOrMenu,
-                                   ThisModule(), nullptr);
+        window = Traced(::CreateWindowExW(exStyle, StandardClassName(params.kind),
+                                          params.kind == WindowKind::Tooltip ? nullptr : params.text.c_str(),
+                                          style, params.x, params.y, params.width, params.height, parent,
+                                          idOrMenu, ThisModule(), nullptr),
+                        "CreateWindowExW(control)");
         if (window && params.sink && !SubclassControl(window, params.sink)) {
             // A control whose messages its object would not see is worse than none.
             ::DestroyWindow(window);
@@ -340,7 +345,7 @@ void Win32Ui::DestroyWindow(WindowHandle window) {
         HMENU bar = ::GetMenu(hwnd);
         if (bar && !(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
             menuBars_.Erase(bar); // detached at WM_DESTROY
-        ::DestroyWindow(hwnd);
+        Traced(::DestroyWindow(hwnd), "DestroyWindow");
     }
 }
 
@@ -356,7 +361,7 @@ bool Win32Ui::PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t
 }
 
 void Win32Ui::SetText(WindowHandle window, const std::wstring &text) {
-    ::SetWindowTextW(ToHwnd(window), text.c_str());
+    Traced(::SetWindowTextW(ToHwnd(window), text.c_str()), "SetWindowTextW");
 }
 
 std::wstring Win32Ui::GetText(WindowHandle window) {
@@ -372,8 +377,9 @@ std::wstring Win32Ui::GetText(WindowHandle window) {
 }
 
 void Win32Ui::SetBounds(WindowHandle window, int x, int y, int width, int height) {
-    ::SetWindowPos(ToHwnd(window), nullptr, x, y, width, height,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    Traced(::SetWindowPos(ToHwnd(window), nullptr, x, y, width, height,
+                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER),
+           "SetWindowPos");
 }
 
 Rect Win32Ui::GetWindowRect(WindowHandle window) {
@@ -493,13 +499,14 @@ int Win32Ui::ScreenHeight() {
 // --- Menus ---------------------------------------------------------------------------------
 
 MenuHandle Win32Ui::CreateMenu(bool popup) {
-    return reinterpret_cast<MenuHandle>(popup ? ::CreatePopupMenu() : ::CreateMenu());
+    return reinterpret_cast<MenuHandle>(
+        Traced(popup ? ::CreatePopupMenu() : ::CreateMenu(), popup ? "CreatePopupMenu" : "CreateMenu"));
 }
 
 void Win32Ui::DestroyMenu(MenuHandle menu) {
     // DestroyMenu also destroys the submenus attached to the menu.
     menuBars_.Erase(ToHmenu(menu));
-    ::DestroyMenu(ToHmenu(menu));
+    Traced(::DestroyMenu(ToHmenu(menu)), "DestroyMenu");
 }
 
 void Win32Ui::AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, MenuHandle submenu,
@@ -509,8 +516,10 @@ void Win32Ui::AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, MenuH
     const bool popup = (flags & MF_POPUP) != 0;
     const UINT_PTR item =
         popup ? static_cast<UINT_PTR>(submenu) : static_cast<UINT_PTR>(static_cast<UINT>(id));
-    if (!::AppendMenuW(hmenu, flags, item, separator ? nullptr : text.c_str()))
+    if (!::AppendMenuW(hmenu, flags, item, separator ? nullptr : text.c_str())) {
+        TraceFailure("AppendMenuW");
         return;
+    }
     if (popup && id != 0) {
         // A submenu item's identifier is its menu handle; give it the command id as well, so that it
         // is found by id like every other item (for a change of its text).
@@ -518,7 +527,7 @@ void Win32Ui::AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, MenuH
         info.cbSize = sizeof info;
         info.fMask = MIIM_ID;
         info.wID = static_cast<UINT>(id);
-        ::SetMenuItemInfoW(hmenu, ::GetMenuItemCount(hmenu) - 1, TRUE, &info);
+        Traced(::SetMenuItemInfoW(hmenu, ::GetMenuItemCount(hmenu) - 1, TRUE, &info), "SetMenuItemInfoW");
     }
     RedrawIfMenuBar(hmenu);
 }
@@ -528,7 +537,7 @@ void Win32Ui::SetMenuItemText(MenuHandle menu, int id, const std::wstring &text)
     info.cbSize = sizeof info;
     info.fMask = MIIM_STRING; // the text only: check mark and state stay
     info.dwTypeData = const_cast<wchar_t *>(text.c_str());
-    ::SetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(id), FALSE, &info);
+    Traced(::SetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(id), FALSE, &info), "SetMenuItemInfoW");
     RedrawIfMenuBar(ToHmenu(menu));
 }
 
@@ -551,7 +560,7 @@ void Win32Ui::SetMenuItemChecked(MenuHandle menu, int id, bool checked) {
 void Win32Ui::SetWindowMenu(WindowHandle window, MenuHandle menu) {
     HWND hwnd = ToHwnd(window);
     menuBars_.EraseValuesIf([hwnd](HWND barWindow) { return barWindow == hwnd; });
-    ::SetMenu(hwnd, ToHmenu(menu));
+    Traced(::SetMenu(hwnd, ToHmenu(menu)), "SetMenu");
     if (menu)
         menuBars_[ToHmenu(menu)] = hwnd;
     // A hidden window draws its bar when it shows.
@@ -573,7 +582,7 @@ int Win32Ui::TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) {
 // --- Timers --------------------------------------------------------------------------------
 
 bool Win32Ui::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
-    return ::SetTimer(ToHwnd(window), id, milliseconds, nullptr) != 0;
+    return Traced(::SetTimer(ToHwnd(window), id, milliseconds, nullptr), "SetTimer") != 0;
 }
 
 void Win32Ui::KillTimer(WindowHandle window, std::uintptr_t id) {
@@ -585,31 +594,33 @@ void Win32Ui::KillTimer(WindowHandle window, std::uintptr_t id) {
 IconHandle Win32Ui::LoadIconResource(const std::wstring &name, int size) {
     const UINT flags = size == 0 ? LR_DEFAULTCOLOR | LR_DEFAULTSIZE : LR_DEFAULTCOLOR;
     return reinterpret_cast<IconHandle>(
-        ::LoadImageW(ThisModule(), name.c_str(), IMAGE_ICON, size, size, flags));
+        Traced(::LoadImageW(ThisModule(), name.c_str(), IMAGE_ICON, size, size, flags), "LoadImageW(icon)"));
 }
 
 IconHandle Win32Ui::CopyIcon(IconHandle icon) {
-    return icon ? reinterpret_cast<IconHandle>(::CopyIcon(reinterpret_cast<HICON>(icon))) : 0;
+    return icon ? reinterpret_cast<IconHandle>(Traced(::CopyIcon(reinterpret_cast<HICON>(icon)), "CopyIcon"))
+                : 0;
 }
 
 void Win32Ui::DestroyIcon(IconHandle icon) {
     if (icon)
-        ::DestroyIcon(reinterpret_cast<HICON>(icon));
+        Traced(::DestroyIcon(reinterpret_cast<HICON>(icon)), "DestroyIcon");
 }
 
 ImageHandle Win32Ui::LoadJpegResource(const std::wstring &name) {
     HMODULE module = ThisModule();
-    HRSRC found = ::FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HRSRC found =
+        Traced(::FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10)), "FindResourceW"); // RT_RCDATA
     if (!found)
         return 0;
-    HGLOBAL loaded = ::LoadResource(module, found);
+    HGLOBAL loaded = Traced(::LoadResource(module, found), "LoadResource");
     const void *bytes = loaded ? ::LockResource(loaded) : nullptr;
     return reinterpret_cast<ImageHandle>(DecodePicture(bytes, ::SizeofResource(module, found)));
 }
 
 void Win32Ui::FreeImage(ImageHandle image) {
     if (image)
-        ::DeleteObject(reinterpret_cast<HBITMAP>(image));
+        Traced(::DeleteObject(reinterpret_cast<HBITMAP>(image)), "DeleteObject(picture)");
 }
 
 // --- Tooltips ------------------------------------------------------------------------------
@@ -642,7 +653,7 @@ std::uint32_t Win32Ui::SysColor(int index) {
 }
 
 std::uint32_t Win32Ui::RegisterWindowMessage(const std::wstring &name) {
-    return ::RegisterWindowMessageW(name.c_str());
+    return Traced(::RegisterWindowMessageW(name.c_str()), "RegisterWindowMessageW");
 }
 
 // --- The message loop ----------------------------------------------------------------------
