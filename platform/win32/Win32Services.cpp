@@ -326,10 +326,12 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
     const std::wstring temporary = CreateTemporaryBeside(target, created, code);
     ScopedHandle file(created);
     if (temporary.empty()) {
+        TraceFailure("CreateFileW(temporary)", static_cast<long>(code));
         error = {FileStep::CreateTemporary, code};
         return false;
     }
-    auto fail = [&](FileStep step, DWORD failure) {
+    auto fail = [&](FileStep step, const char *call, DWORD failure) {
+        TraceFailure(call, static_cast<long>(failure));
         file.Close(); // a failed close changes nothing here: the file is removed next
         // The old file stays as it was. A temporary file that cannot be removed is left to the user.
         (void)::DeleteFileW(temporary.c_str());
@@ -337,21 +339,21 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
         return false;
     };
     if (!WriteAll(file.Get(), bytes))
-        return fail(FileStep::Write, ::GetLastError());
+        return fail(FileStep::Write, "WriteFile", ::GetLastError());
     if (!::FlushFileBuffers(file.Get()))
-        return fail(FileStep::Flush, ::GetLastError());
+        return fail(FileStep::Flush, "FlushFileBuffers", ::GetLastError());
     if (!file.Close())
-        return fail(FileStep::Flush, ::GetLastError());
+        return fail(FileStep::Flush, "CloseHandle", ::GetLastError());
 
     // The new file carries the old one's attributes from the moment it takes its place; ReplaceFileW
     // keeps its permissions (security descriptor) on Windows.
     const DWORD kept =
         (attributes & kKeptAttributes) ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_NORMAL;
     if (!::SetFileAttributesW(temporary.c_str(), kept))
-        return fail(FileStep::Replace, ::GetLastError());
+        return fail(FileStep::Replace, "SetFileAttributesW", ::GetLastError());
     if (!::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                         nullptr))
-        return fail(FileStep::Replace, ::GetLastError());
+        return fail(FileStep::Replace, "ReplaceFileW", ::GetLastError());
     // Not every implementation carries the attributes over (Wine's drops them): check, and set them.
     const DWORD now = ::GetFileAttributesW(target.c_str());
     if (now != INVALID_FILE_ATTRIBUTES && (now & kKeptAttributes) != (kept & kKeptAttributes))
