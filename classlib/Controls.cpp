@@ -348,14 +348,9 @@ bool TControl::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         if (!IsCustomDrawn()) return false;
         plat::IUi* ui = Ui();
         if (!ui) return false;
-        plat::ICanvas* device = ui->BeginPaint(window);
-        struct EndPaintGuard {
-            plat::IUi* ui;
-            plat::WindowHandle window;
-            plat::ICanvas* device;
-            ~EndPaintGuard() { ui->EndPaint(window, device); }
-        } guard{ui, window, device};
-        if (device) PaintTo(*device);
+        const std::unique_ptr<plat::IPaintScope> painting = ui->BeginPaint(window);
+        if (plat::ICanvas *device = painting ? painting->Canvas() : nullptr)
+            PaintTo(*device);
         m.result = 0;
         return true;
     }

@@ -127,13 +127,6 @@ void TPanel::Paint(TCanvas& canvas) {
 
 TImage::TImage(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 105, 105); }
 
-TImage::~TImage() {
-    if (picture_) {
-        if (plat::IUi* ui = Ui()) ui->FreeImage(picture_);
-        picture_ = 0;
-    }
-}
-
 void TImage::SetStretch(bool v) {
     if (v == stretch_) return;
     stretch_ = v;
@@ -141,9 +134,7 @@ void TImage::SetStretch(bool v) {
 }
 
 void TImage::LoadJpegResource(const std::wstring& name) {
-    plat::IUi* ui = Ui();
-    if (picture_ && ui) ui->FreeImage(picture_);
-    picture_ = 0;
+    picture_.Reset();
     pictureName_ = name;
     Invalidate();
 }
@@ -153,10 +144,10 @@ void TImage::Paint(TCanvas& canvas) {
     // of a window that may never be shown.
     if (!picture_ && !pictureName_.empty())
         if (plat::IUi *ui = Ui())
-            picture_ = ui->LoadJpegResource(pictureName_);
+            picture_.Reset(ui->LoadJpegResource(pictureName_));
     // Without Stretch the picture is drawn from the top-left corner in the control's size too: the
     // platform gives no picture sizes, and the program shows its one picture stretched.
-    canvas.StretchDraw(ClientRect(), picture_);
+    canvas.StretchDraw(ClientRect(), picture_.Get());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -164,18 +155,12 @@ void TImage::Paint(TCanvas& canvas) {
 
 TImageList::TImageList(TComponent* owner) : TComponent(owner) {}
 
-TImageList::~TImageList() {
-    if (plat::IUi* ui = plat::Current().ui)
-        for (plat::IconHandle icon : icons_)
-            if (icon) ui->DestroyIcon(icon);
-}
-
 int TImageList::AddIconResource(const std::wstring& name) {
     plat::IUi* ui = plat::Current().ui;
     // The list's size is the one at 100 %; the icons come at the system's small-icon size scaled
     // the same way (16 pixels: the small-icon size itself), as the notification area shows them.
     const int size = ui ? (width_ * ui->SmallIconSize(0) + 8) / 16 : width_;
-    icons_.push_back(ui ? ui->LoadIconResource(name, size) : 0);
+    icons_.emplace_back(ui ? ui->LoadIconResource(name, size) : 0);
     names_.push_back(name);
     return static_cast<int>(icons_.size()) - 1;
 }
@@ -186,7 +171,7 @@ void TImageList::GetIcon(int index, TIcon& icon) const {
         return;
     }
     plat::IUi* ui = plat::Current().ui;
-    const plat::IconHandle source = icons_[static_cast<std::size_t>(index)];
+    const plat::IconHandle source = icons_[static_cast<std::size_t>(index)].Get();
     icon.SetHandle(ui && source ? ui->CopyIcon(source) : 0);
 }
 
@@ -201,11 +186,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner) { Update(); }
 
 TTimer::~TTimer() {
     plat::IUi* ui = plat::Current().ui;
-    if (window_) {
-        if (ui && running_) ui->KillTimer(window_, kTimerId);
-        DeallocateHWnd(window_);
-        window_ = 0;
-    }
+    if (ui && window_ && running_) ui->KillTimer(window_.Get(), kTimerId);
     running_ = false;
 }
 
@@ -224,12 +205,12 @@ void TTimer::SetInterval(unsigned v) {
 void TTimer::Update() {
     plat::IUi* ui = plat::Current().ui;
     const bool wanted = enabled_ && interval_ > 0;
-    if (ui && window_ && running_) ui->KillTimer(window_, kTimerId);
+    if (ui && window_ && running_) ui->KillTimer(window_.Get(), kTimerId);
     running_ = false;
     if (!wanted) return;
     if (ui) {
-        if (!window_) window_ = AllocateHWnd(this);
-        if (!window_ || !ui->SetTimer(window_, kTimerId, interval_)) return;
+        if (!window_) window_.Reset(AllocateHWnd(this));
+        if (!window_ || !ui->SetTimer(window_.Get(), kTimerId, interval_)) return;
     }
     running_ = true;
 }

@@ -74,12 +74,11 @@ private:
 class TImage : public TControl {
 public:
     explicit TImage(TComponent* owner);
-    ~TImage() override;
     bool Stretch() const { return stretch_; }
     void SetStretch(bool v);
     // Names the picture; it is decoded at the first paint (Picture() is 0 until then).
     void LoadJpegResource(const std::wstring& name);
-    plat::ImageHandle Picture() const { return picture_; }
+    plat::ImageHandle Picture() const { return picture_.Get(); }
     const std::wstring& PictureResource() const { return pictureName_; }
 
 protected:
@@ -88,7 +87,7 @@ protected:
 
 private:
     bool stretch_ = false;
-    plat::ImageHandle picture_ = 0;
+    TOwnedImage picture_;
     std::wstring pictureName_;
 };
 
@@ -96,7 +95,6 @@ private:
 class TImageList : public TComponent {
 public:
     explicit TImageList(TComponent* owner);
-    ~TImageList() override;
     int Width() const { return width_; }
     int Height() const { return height_; }
     void SetSize(int width, int height) { width_ = width; height_ = height; }
@@ -110,9 +108,16 @@ public:
 
 private:
     int width_ = 16, height_ = 16;
-    std::vector<plat::IconHandle> icons_;
+    std::vector<TOwnedIcon> icons_;
     std::vector<std::wstring> names_;
 };
+
+// A hidden utility window whose messages go to `sink` (it also receives broadcasts, such as the
+// notification area's "TaskbarCreated"). Answers 0 when no windowing layer is installed.
+plat::WindowHandle AllocateHWnd(plat::IMessageSink* sink);
+void DeallocateHWnd(plat::WindowHandle window);
+// A window AllocateHWnd made, deallocated when its owner goes.
+using TAllocatedWindow = TOwnedHandle<plat::WindowHandle, &DeallocateHWnd>;
 
 // A timer: while Enabled and Interval > 0 it calls OnTimer every Interval milliseconds through the
 // message loop (a hidden window of its own).
@@ -136,10 +141,6 @@ private:
     bool enabled_ = true;
     unsigned interval_ = 1000;
     bool running_ = false;
-    plat::WindowHandle window_ = 0;
+    TAllocatedWindow window_; // made when the timer first runs
 };
 
-// A hidden utility window whose messages go to `sink` (it also receives broadcasts, such as the
-// notification area's "TaskbarCreated"). Answers 0 when no windowing layer is installed.
-plat::WindowHandle AllocateHWnd(plat::IMessageSink* sink);
-void DeallocateHWnd(plat::WindowHandle window);

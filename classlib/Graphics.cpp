@@ -179,26 +179,21 @@ void TCanvas::Draw(int x, int y, const TIcon& icon, int size) {
 // ---------------------------------------------------------------------------------------------
 // Icon
 
-TIcon::~TIcon() { SetHandle(0); }
-
 void TIcon::SetHandle(plat::IconHandle handle) {
-    if (handle == handle_) return;
-    if (handle_) {
-        if (plat::IUi* ui = plat::Current().ui) ui->DestroyIcon(handle_);
-    }
-    handle_ = handle;
+    if (handle == handle_.Get()) return;
+    handle_.Reset(handle);
     resourceName_.clear();
 }
 
 void TIcon::Assign(const TIcon& other) {
     if (&other == this) return;
     plat::IUi* ui = plat::Current().ui;
-    SetHandle(other.handle_ && ui ? ui->CopyIcon(other.handle_) : 0);
+    SetHandle(other.handle_ && ui ? ui->CopyIcon(other.handle_.Get()) : 0);
     resourceName_ = other.resourceName_;
 }
 
 void TIcon::Swap(TIcon &other) noexcept {
-    std::swap(handle_, other.handle_);
+    handle_.Swap(other.handle_);
     resourceName_.swap(other.resourceName_);
 }
 

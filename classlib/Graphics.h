@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Classes.h"
+#include "OwnedHandle.h"
 #include "platform/Platform.h"
 
 // A colour: non-negative values are 0x00BBGGRR, negative values name a system colour
@@ -135,19 +136,18 @@ private:
 class TIcon {
 public:
     TIcon() = default;
-    ~TIcon();
     TIcon(const TIcon&) = delete;
     TIcon& operator=(const TIcon&) = delete;
-    plat::IconHandle Handle() const { return handle_; }
+    plat::IconHandle Handle() const { return handle_.Get(); }
     void SetHandle(plat::IconHandle handle); // takes ownership
     void Assign(const TIcon& other);
     void LoadResource(const std::wstring& name, int size); // from the exe's resources
-    bool Empty() const { return handle_ == 0; }
+    bool Empty() const { return !handle_; }
     void Swap(TIcon &other) noexcept; // exchanges the images (and where they came from)
     // The resource the image was loaded from (empty for any other image).
     const std::wstring &ResourceName() const { return resourceName_; }
 
   private:
-    plat::IconHandle handle_ = 0;
+    TOwnedIcon handle_;
     std::wstring resourceName_;
 };

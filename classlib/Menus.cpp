@@ -131,22 +131,20 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(nullptr) { root_.menu
 TMenu::~TMenu() {
     plat::IUi* ui = plat::Current().ui;
     if (ui && window_) ui->SetWindowMenu(window_, 0);
-    if (ui && handle_) ui->DestroyMenu(handle_); // its submenus go with it
-    handle_ = 0;
+    handle_.Reset(); // its submenus go with it
     root_.Forget();
 }
 
 void TMenu::Rebuild() {
     plat::IUi* ui = plat::Current().ui;
     if (!ui) return;
-    const plat::MenuHandle old = handle_;
     root_.Forget();
-    handle_ = ui->CreateMenu(IsPopup());
+    TOwnedMenu built(ui->CreateMenu(IsPopup()));
     root_.handle_ = 0;
-    for (TMenuItem* item : root_.items_) item->Build(handle_);
+    for (TMenuItem* item : root_.items_) item->Build(built.Get());
     // The new menu goes on the window before the old one is destroyed.
-    if (window_) ui->SetWindowMenu(window_, handle_);
-    if (old) ui->DestroyMenu(old);
+    if (window_) ui->SetWindowMenu(window_, built.Get());
+    handle_.Swap(built); // the old menu goes with `built`
 }
 
 bool TMenu::DispatchCommand(int command) {

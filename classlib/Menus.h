@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "OwnedHandle.h"
 #include "platform/Platform.h"
 
 class TMenu;
@@ -58,7 +59,7 @@ public:
     ~TMenu() override;
     TMenuItem* Items() { return &root_; }
     TMenuAutoFlag AutoHotkeys() const { return maManual; }
-    plat::MenuHandle Handle() const { return handle_; }
+    plat::MenuHandle Handle() const { return handle_.Get(); }
     // Builds the platform menu from the items (again after a change of structure).
     void Rebuild();
     // Runs the item with this command id; false when no item has it.
@@ -71,7 +72,7 @@ private:
     friend class TForm;
     friend class TMenuItem;
     TMenuItem root_;
-    plat::MenuHandle handle_ = 0;
+    TOwnedMenu handle_;
     plat::WindowHandle window_ = 0; // the form showing this menu bar
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,8 @@ struct Message {
 // Receives every message of a window the UI layer created for it. Answer true when the message is
 // handled (m.result is then returned); false passes it on to the window's default handling (the
 // system's default procedure, or the original procedure of a standard control).
+// A sink does not let an error escape: the message came through the system's code, which a C++
+// error must not unwind (the class library's guarded sink reports it and the program goes on).
 class IMessageSink {
 public:
     virtual ~IMessageSink() = default;
@@ -285,8 +288,15 @@ public:
     virtual void Rectangle(const Rect& r) = 0; // pen outline, brush interior
 };
 
-// Painting: the sink of a Frame window receives WM_PAINT; it asks the UI for a canvas with
-// BeginPaint and must call EndPaint with it before returning.
+// One painting of a window: its canvas while the scope lives; the painting ends with the scope.
+class IPaintScope {
+  public:
+    virtual ~IPaintScope() = default;
+    virtual ICanvas *Canvas() = 0; // null when the system gave no device to paint on
+};
+
+// Painting: the sink of a Frame window receives WM_PAINT; it begins the painting with BeginPaint and
+// ends it, before returning, by letting the scope go.
 class IUi {
 public:
     virtual ~IUi() = default;
@@ -351,8 +361,7 @@ public:
     virtual void AddTool(WindowHandle tooltip, WindowHandle control, const std::wstring& text) = 0;
 
     // Painting (inside WM_PAINT of a window the UI layer created).
-    virtual ICanvas* BeginPaint(WindowHandle window) = 0;
-    virtual void EndPaint(WindowHandle window, ICanvas* canvas) = 0;
+    virtual std::unique_ptr<IPaintScope> BeginPaint(WindowHandle window) = 0;
 
     virtual std::uint32_t SysColor(int index) = 0; // GetSysColor
     virtual std::uint32_t RegisterWindowMessage(const std::wstring& name) = 0;

@@ -821,16 +821,26 @@ void FakeUi::AddTool(plat::WindowHandle tooltip, plat::WindowHandle control, con
     if (FakeWindow* w = Live(tooltip)) w->tools.push_back({control, text});
 }
 
-plat::ICanvas* FakeUi::BeginPaint(plat::WindowHandle window) {
+std::unique_ptr<plat::IPaintScope> FakeUi::BeginPaint(plat::WindowHandle window) {
+    class Painting : public plat::IPaintScope {
+      public:
+        Painting(FakeUi &ui, plat::WindowHandle window, FakeCanvas *canvas)
+            : ui_(ui), window_(window), canvas_(canvas) {}
+        ~Painting() override {
+            ui_.Record("EndPaint", window_);
+            --ui_.openPaints;
+        }
+        plat::ICanvas *Canvas() override { return canvas_; }
+
+      private:
+        FakeUi &ui_;
+        plat::WindowHandle window_;
+        FakeCanvas *canvas_; // kept in ui_.canvases
+    };
     Record("BeginPaint", window);
     canvases.push_back(std::make_unique<FakeCanvas>(window));
     ++openPaints;
-    return canvases.back().get();
-}
-
-void FakeUi::EndPaint(plat::WindowHandle window, plat::ICanvas*) {
-    Record("EndPaint", window);
-    --openPaints;
+    return std::make_unique<Painting>(*this, window, canvases.back().get());
 }
 
 std::uint32_t FakeUi::SysColor(int index) {

@@ -260,8 +260,8 @@ public:
     plat::ImageHandle LoadJpegResource(const std::wstring& name) override;
     void FreeImage(plat::ImageHandle image) override;
     void AddTool(plat::WindowHandle tooltip, plat::WindowHandle control, const std::wstring& text) override;
-    plat::ICanvas* BeginPaint(plat::WindowHandle window) override;
-    void EndPaint(plat::WindowHandle window, plat::ICanvas* canvas) override;
+    // The painting records "EndPaint" when its scope ends.
+    std::unique_ptr<plat::IPaintScope> BeginPaint(plat::WindowHandle window) override;
     std::uint32_t SysColor(int index) override;
     std::uint32_t RegisterWindowMessage(const std::wstring& name) override;
     int RunMessageLoop() override;

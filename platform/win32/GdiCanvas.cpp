@@ -35,7 +35,7 @@ int PenStyleValue(PenStyle style) {
 } // namespace
 
 GdiCanvas::GdiCanvas(HWND window, FontCache &fonts, int dpi)
-    : window_(window), dc_(::BeginPaint(window, &paint_)), fonts_(fonts), dpi_(dpi) {}
+    : window_(window), paint_(window), dc_(paint_.Get()), fonts_(fonts), dpi_(dpi) {}
 
 GdiCanvas::~GdiCanvas() {
     if (dc_) {
@@ -46,11 +46,6 @@ GdiCanvas::~GdiCanvas() {
         if (originalFont_)
             ::SelectObject(dc_, originalFont_);
     }
-    if (ownBrush_)
-        ::DeleteObject(ownBrush_);
-    if (ownPen_)
-        ::DeleteObject(ownPen_);
-    ::EndPaint(window_, &paint_);
 }
 
 void GdiCanvas::Select(HGDIOBJ object, HGDIOBJ &original) {
@@ -64,9 +59,7 @@ void GdiCanvas::Select(HGDIOBJ object, HGDIOBJ &original) {
 void GdiCanvas::SetBrush(std::uint32_t color, bool solid) {
     HBRUSH brush = solid ? ::CreateSolidBrush(color) : nullptr;
     Select(brush ? static_cast<HGDIOBJ>(brush) : ::GetStockObject(NULL_BRUSH), originalBrush_);
-    if (ownBrush_)
-        ::DeleteObject(ownBrush_); // no longer selected
-    ownBrush_ = brush;
+    ownBrush_.Reset(brush); // the one before is no longer selected
     hollowBrush_ = !brush;
 }
 
@@ -75,9 +68,7 @@ void GdiCanvas::SetPen(PenStyle style, std::uint32_t color, int width) {
     if (!pen)
         return; // out of GDI objects: the previous pen stays
     Select(pen, originalPen_);
-    if (ownPen_)
-        ::DeleteObject(ownPen_);
-    ownPen_ = pen;
+    ownPen_.Reset(pen);
 }
 
 void GdiCanvas::SetFont(const FontDesc &font, std::uint32_t color) {

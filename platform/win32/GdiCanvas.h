@@ -4,11 +4,12 @@
 #pragma once
 
 #include "platform/win32/GdiFonts.h"
+#include "platform/win32/ScopedWin.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
 
-class GdiCanvas final : public ICanvas {
+class GdiCanvas final : public ICanvas, public IPaintScope {
   public:
     GdiCanvas(HWND window, FontCache &fonts, int dpi);
     ~GdiCanvas() override;
@@ -16,6 +17,7 @@ class GdiCanvas final : public ICanvas {
     GdiCanvas &operator=(const GdiCanvas &) = delete;
 
     HWND Window() const { return window_; }
+    ICanvas *Canvas() override { return this; }
 
     void SetBrush(std::uint32_t color, bool solid) override;
     void SetPen(PenStyle style, std::uint32_t color, int width) override;
@@ -40,14 +42,16 @@ class GdiCanvas final : public ICanvas {
     void Select(HGDIOBJ object, HGDIOBJ &original);
     SIZE Extent(const std::wstring &text);
 
+    // Destroyed in the reverse order: the own brush and pen are deleted (after the destructor has
+    // selected the originals back), then the painting ends.
     HWND window_;
-    PAINTSTRUCT paint_{};
+    ScopedPaint paint_;
     HDC dc_;
     FontCache &fonts_;
     int dpi_;
     HGDIOBJ originalBrush_ = nullptr, originalPen_ = nullptr, originalFont_ = nullptr;
-    HBRUSH ownBrush_ = nullptr; // created by SetBrush, deleted when replaced and at the end
-    HPEN ownPen_ = nullptr;
+    ScopedGdiObject<HBRUSH> ownBrush_; // created by SetBrush, deleted when replaced and at the end
+    ScopedGdiObject<HPEN> ownPen_;
     bool hollowBrush_ = false;
 };
 

@@ -63,6 +63,49 @@ class ScopedMemoryDC {
     HDC dc_;
 };
 
+// BeginPaint / EndPaint: the painting of a window for the length of the scope.
+class ScopedPaint {
+  public:
+    explicit ScopedPaint(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
+    ~ScopedPaint() { ::EndPaint(window_, &paint_); }
+    ScopedPaint(const ScopedPaint &) = delete;
+    ScopedPaint &operator=(const ScopedPaint &) = delete;
+    HDC Get() const { return dc_; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
+// A GDI object this layer created (a brush, a pen, a bitmap), deleted at the end of the scope
+// unless it was handed on with Release. It must not be selected into a device context by then.
+template <class Object> class ScopedGdiObject {
+  public:
+    explicit ScopedGdiObject(Object object = nullptr) : object_(object) {}
+    ~ScopedGdiObject() { Reset(); }
+    ScopedGdiObject(const ScopedGdiObject &) = delete;
+    ScopedGdiObject &operator=(const ScopedGdiObject &) = delete;
+
+    Object Get() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    // Deletes the object held and holds `object` instead.
+    void Reset(Object object = nullptr) {
+        if (object_ && object_ != object)
+            ::DeleteObject(object_);
+        object_ = object;
+    }
+    // Hands the object on to the caller, who deletes it.
+    Object Release() {
+        Object object = object_;
+        object_ = nullptr;
+        return object;
+    }
+
+  private:
+    Object object_;
+};
+
 // SelectObject, and the previous object selected back at the end of the scope.
 class ScopedSelectObject {
   public:

@@ -43,18 +43,13 @@ HBITMAP DecodePicture(const void *bytes, std::size_t size) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void *pixels = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    if (!bitmap || !pixels) {
-        if (bitmap)
-            ::DeleteObject(bitmap);
+    ScopedGdiObject<HBITMAP> bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    if (!bitmap || !pixels)
         return nullptr;
-    }
     const UINT stride = width * 4;
-    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE *>(pixels)))) {
-        ::DeleteObject(bitmap);
+    if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE *>(pixels))))
         return nullptr;
-    }
-    return bitmap;
+    return bitmap.Release(); // the caller's from here on
 }
 
 } // namespace plat::win32

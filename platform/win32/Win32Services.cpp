@@ -8,7 +8,7 @@
 
 #include "platform/win32/LazyCom.h"
 #include "platform/win32/ScopedWin.h"
-#include "platform/win32/SinkErrors.h"
+#include "platform/win32/Trace.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -181,7 +181,10 @@ long Win32Display::ChangeMode(const DevModeA &record) {
     DEVMODEA mode;
     std::memcpy(&mode, &record, sizeof mode);
     // Flags 0: the running desktop only, never the stored settings.
-    return ::ChangeDisplaySettingsA(&mode, 0);
+    const LONG answer = ::ChangeDisplaySettingsA(&mode, 0);
+    if (answer != DISP_CHANGE_SUCCESSFUL)
+        TraceFailure("ChangeDisplaySettingsA", answer);
+    return answer;
 }
 
 // --- Shell ---------------------------------------------------------------------------------
@@ -193,7 +196,10 @@ std::intptr_t Win32Shell::Execute(WindowHandle parent, const std::wstring &verb,
     // An empty verb asks for the document's default verb.
     HINSTANCE result = ::ShellExecuteW(reinterpret_cast<HWND>(parent), verb.empty() ? nullptr : verb.c_str(),
                                        file.c_str(), nullptr, nullptr, showCmd);
-    return reinterpret_cast<std::intptr_t>(result);
+    const auto answer = reinterpret_cast<std::intptr_t>(result);
+    if (answer <= 32) // its failures answer an error code
+        TraceFailure("ShellExecuteW", static_cast<long>(answer));
+    return answer;
 }
 
 bool Win32Shell::NotifyIcon(std::uint32_t message, const NotifyIconRecord &record) {
@@ -209,7 +215,7 @@ bool Win32Shell::NotifyIcon(std::uint32_t message, const NotifyIconRecord &recor
     static_assert(kNotifyTipUnits <= sizeof(data.szTip) / sizeof(data.szTip[0]));
     std::memcpy(data.szTip, record.szTip, sizeof(record.szTip));
     data.szTip[kNotifyTipUnits - 1] = L'\0';
-    return ::Shell_NotifyIconW(message, &data) != FALSE;
+    return Traced(::Shell_NotifyIconW(message, &data), "Shell_NotifyIconW") != FALSE;
 }
 
 // --- Clipboard -----------------------------------------------------------------------------
@@ -322,10 +328,12 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
     const std::wstring temporary = CreateTemporaryBeside(target, created, code);
     ScopedHandle file(created);
     if (temporary.empty()) {
+        TraceFailure("CreateFileW(temporary)", static_cast<long>(code));
         error = {FileStep::CreateTemporary, code};
         return false;
     }
-    auto fail = [&](FileStep step, DWORD failure) {
+    auto fail = [&](FileStep step, const char *call, DWORD failure) {
+        TraceFailure(call, static_cast<long>(failure));
         file.Close(); // a failed close changes nothing here: the file is removed next
         // The old file stays as it was. A temporary file that cannot be removed is left to the user.
         (void)::DeleteFileW(temporary.c_str());
@@ -333,21 +341,21 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
         return false;
     };
     if (!WriteAll(file.Get(), bytes))
-        return fail(FileStep::Write, ::GetLastError());
+        return fail(FileStep::Write, "WriteFile", ::GetLastError());
     if (!::FlushFileBuffers(file.Get()))
-        return fail(FileStep::Flush, ::GetLastError());
+        return fail(FileStep::Flush, "FlushFileBuffers", ::GetLastError());
     if (!file.Close())
-        return fail(FileStep::Flush, ::GetLastError());
+        return fail(FileStep::Flush, "CloseHandle", ::GetLastError());
 
     // The new file carries the old one's attributes from the moment it takes its place; ReplaceFileW
     // keeps its permissions (security descriptor) on Windows.
     const DWORD kept =
         (attributes & kKeptAttributes) ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_NORMAL;
     if (!::SetFileAttributesW(temporary.c_str(), kept))
-        return fail(FileStep::Replace, ::GetLastError());
+        return fail(FileStep::Replace, "SetFileAttributesW", ::GetLastError());
     if (!::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                         nullptr))
-        return fail(FileStep::Replace, ::GetLastError());
+        return fail(FileStep::Replace, "ReplaceFileW", ::GetLastError());
     // Not every implementation carries the attributes over (Wine's drops them): check, and set them.
     const DWORD now = ::GetFileAttributesW(target.c_str());
     if (now != INVALID_FILE_ATTRIBUTES && (now & kKeptAttributes) != (kept & kKeptAttributes))
@@ -381,10 +389,7 @@ void Win32Instances::CallFirstCopy(const std::wstring &message) {
 
 int Win32MessageBoxes::Show(WindowHandle owner, const std::wstring &text, const std::wstring &caption,
                             std::uint32_t flags) {
-    const int pressed = ::MessageBoxW(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
-    // The box's own message loop dispatches messages to the program's windows meanwhile.
-    RethrowSinkError();
-    return pressed;
+    return ::MessageBoxW(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
 }
 
 } // namespace plat::win32

@@ -1,11 +1,10 @@
 #include "platform/win32/Win32Ui.h"
 
-#include <exception>
 #include <vector>
 
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/ScopedWin.h"
-#include "platform/win32/SinkErrors.h"
+#include "platform/win32/Trace.h"
 #include "platform/win32/WicImage.h"
 
 namespace plat::win32 {
@@ -51,22 +50,18 @@ bool IsFrame(HWND window) {
 }
 
 // Hands a message to the sink; true when the sink handled it (its answer is then in `result`).
-bool Deliver(IMessageSink *sink, HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+// Sinks let no error escape; noexcept ends the program on one that does instead of unwinding
+// through user32.
+bool Deliver(IMessageSink *sink, HWND window, UINT msg, WPARAM wParam, LPARAM lParam,
+             LRESULT &result) noexcept {
     if (!sink)
         return false;
     Message m;
     m.msg = msg;
     m.wParam = wParam;
     m.lParam = lParam;
-    try {
-        if (!sink->HandleMessage(FromHwnd(window), m))
-            return false;
-    } catch (...) {
-        // Must not unwind through user32; the platform call that led here rethrows it. The message
-        // gets its default handling meanwhile.
-        KeepSinkError(std::current_exception());
+    if (!sink->HandleMessage(FromHwnd(window), m))
         return false;
-    }
     result = m.result;
     return true;
 }
@@ -203,6 +198,7 @@ bool SubclassControl(HWND window, IMessageSink *sink) {
     const LONG_PTR original =
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc));
     if (!original) {
+        TraceFailure("SetWindowLongPtrW(GWLP_WNDPROC)");
         g_controlSubclasses.Erase(window);
         return false;
     }
@@ -282,7 +278,7 @@ Win32Ui::Win32Ui() {
     frame.hbrBackground = nullptr; // the sink paints the whole client area
     frame.lpszClassName = kFrameClassName;
     // When registration fails, creating a Frame window fails and CreateWindow answers 0.
-    frameClass_ = ::RegisterClassExW(&frame);
+    frameClass_ = Traced(::RegisterClassExW(&frame), "RegisterClassExW");
     g_frameAtom = frameClass_;
 }
 
@@ -305,8 +301,10 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
     if (params.kind == WindowKind::Frame) {
         if (params.messageOnly)
             parent = HWND_MESSAGE;
-        window = ::CreateWindowExW(exStyle, kFrameClassName, params.text.c_str(), style, params.x, params.y,
-                                   params.width, params.height, parent, idOrMenu, ThisModule(), params.sink);
+        window = Traced(::CreateWindowExW(exStyle, kFrameClassName, params.text.c_str(), style, params.x,
+                                          params.y, params.width, params.height, parent, idOrMenu,
+                                          ThisModule(), params.sink),
+                        "CreateWindowExW(frame)");
         if (window && params.icon) {
             ::SendMessageW(window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(params.icon));
             ::SendMessageW(window, WM_SETICON, ICON_SMALL,
@@ -320,10 +318,11 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
             exStyle |= WS_EX_TOPMOST;
             idOrMenu = nullptr;
         }
-        window = ::CreateWindowExW(exStyle, StandardClassName(params.kind),
-                                   params.kind == WindowKind::Tooltip ? nullptr : params.text.c_str(), style,
-                                   params.x, params.y, params.width, params.height, parent, idOrMenu,
-                                   ThisModule(), nullptr);
+        window = Traced(::CreateWindowExW(exStyle, StandardClassName(params.kind),
+                                          params.kind == WindowKind::Tooltip ? nullptr : params.text.c_str(),
+                                          style, params.x, params.y, params.width, params.height, parent,
+                                          idOrMenu, ThisModule(), nullptr),
+                        "CreateWindowExW(control)");
         if (window && params.sink && !SubclassControl(window, params.sink)) {
             // A control whose messages its object would not see is worse than none.
             ::DestroyWindow(window);
@@ -338,7 +337,6 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
                 g_dialogStates[root].defaultButtonId = params.id;
         }
     }
-    RethrowSinkError();
     return FromHwnd(window);
 }
 
@@ -347,15 +345,13 @@ void Win32Ui::DestroyWindow(WindowHandle window) {
         HMENU bar = ::GetMenu(hwnd);
         if (bar && !(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
             menuBars_.Erase(bar); // detached at WM_DESTROY
-        ::DestroyWindow(hwnd);
+        Traced(::DestroyWindow(hwnd), "DestroyWindow");
     }
-    RethrowSinkError();
 }
 
 std::intptr_t Win32Ui::SendMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
                                    std::intptr_t lParam) {
     const LRESULT result = ::SendMessageW(ToHwnd(window), msg, wParam, lParam);
-    RethrowSinkError();
     return result;
 }
 
@@ -365,8 +361,7 @@ bool Win32Ui::PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t
 }
 
 void Win32Ui::SetText(WindowHandle window, const std::wstring &text) {
-    ::SetWindowTextW(ToHwnd(window), text.c_str());
-    RethrowSinkError();
+    Traced(::SetWindowTextW(ToHwnd(window), text.c_str()), "SetWindowTextW");
 }
 
 std::wstring Win32Ui::GetText(WindowHandle window) {
@@ -378,14 +373,13 @@ std::wstring Win32Ui::GetText(WindowHandle window) {
         const int copied = ::GetWindowTextW(hwnd, buffer.data(), length + 1);
         text.assign(buffer.data(), copied > 0 ? static_cast<std::size_t>(copied) : 0);
     }
-    RethrowSinkError();
     return text;
 }
 
 void Win32Ui::SetBounds(WindowHandle window, int x, int y, int width, int height) {
-    ::SetWindowPos(ToHwnd(window), nullptr, x, y, width, height,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    RethrowSinkError();
+    Traced(::SetWindowPos(ToHwnd(window), nullptr, x, y, width, height,
+                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER),
+           "SetWindowPos");
 }
 
 Rect Win32Ui::GetWindowRect(WindowHandle window) {
@@ -402,7 +396,6 @@ Rect Win32Ui::GetClientRect(WindowHandle window) {
 
 bool Win32Ui::ShowWindow(WindowHandle window, int command) {
     const bool wasVisible = ::ShowWindow(ToHwnd(window), command) != FALSE;
-    RethrowSinkError();
     return wasVisible;
 }
 
@@ -416,7 +409,6 @@ bool Win32Ui::IsIconic(WindowHandle window) {
 
 bool Win32Ui::SetForegroundWindow(WindowHandle window) {
     const bool done = ::SetForegroundWindow(ToHwnd(window)) != FALSE;
-    RethrowSinkError();
     return done;
 }
 
@@ -426,7 +418,6 @@ WindowHandle Win32Ui::GetForegroundWindow() {
 
 void Win32Ui::SetFocus(WindowHandle window) {
     ::SetFocus(ToHwnd(window));
-    RethrowSinkError();
 }
 
 void Win32Ui::Invalidate(WindowHandle window) {
@@ -440,7 +431,6 @@ void Win32Ui::SetFont(WindowHandle window, const FontDesc &font) {
     // it shows: no repaint is asked for now.
     HWND hwnd = ToHwnd(window);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(handle), ::IsWindowVisible(hwnd));
-    RethrowSinkError();
 }
 
 void Win32Ui::SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle) {
@@ -454,14 +444,12 @@ void Win32Ui::SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t e
                    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
                        SWP_NOOWNERZORDER);
     ::InvalidateRect(hwnd, nullptr, TRUE);
-    RethrowSinkError();
 }
 
 void Win32Ui::SetWindowIcons(WindowHandle window, IconHandle big, IconHandle small) {
     // The answers are the icons set before, which their owners destroy themselves.
     ::SendMessageW(ToHwnd(window), WM_SETICON, ICON_BIG, static_cast<LPARAM>(big));
     ::SendMessageW(ToHwnd(window), WM_SETICON, ICON_SMALL, static_cast<LPARAM>(small));
-    RethrowSinkError();
 }
 
 int Win32Ui::DpiForWindow(WindowHandle window) {
@@ -511,13 +499,14 @@ int Win32Ui::ScreenHeight() {
 // --- Menus ---------------------------------------------------------------------------------
 
 MenuHandle Win32Ui::CreateMenu(bool popup) {
-    return reinterpret_cast<MenuHandle>(popup ? ::CreatePopupMenu() : ::CreateMenu());
+    return reinterpret_cast<MenuHandle>(
+        Traced(popup ? ::CreatePopupMenu() : ::CreateMenu(), popup ? "CreatePopupMenu" : "CreateMenu"));
 }
 
 void Win32Ui::DestroyMenu(MenuHandle menu) {
     // DestroyMenu also destroys the submenus attached to the menu.
     menuBars_.Erase(ToHmenu(menu));
-    ::DestroyMenu(ToHmenu(menu));
+    Traced(::DestroyMenu(ToHmenu(menu)), "DestroyMenu");
 }
 
 void Win32Ui::AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, MenuHandle submenu,
@@ -527,8 +516,10 @@ void Win32Ui::AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, MenuH
     const bool popup = (flags & MF_POPUP) != 0;
     const UINT_PTR item =
         popup ? static_cast<UINT_PTR>(submenu) : static_cast<UINT_PTR>(static_cast<UINT>(id));
-    if (!::AppendMenuW(hmenu, flags, item, separator ? nullptr : text.c_str()))
+    if (!::AppendMenuW(hmenu, flags, item, separator ? nullptr : text.c_str())) {
+        TraceFailure("AppendMenuW");
         return;
+    }
     if (popup && id != 0) {
         // A submenu item's identifier is its menu handle; give it the command id as well, so that it
         // is found by id like every other item (for a change of its text).
@@ -536,7 +527,7 @@ void Win32Ui::AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, MenuH
         info.cbSize = sizeof info;
         info.fMask = MIIM_ID;
         info.wID = static_cast<UINT>(id);
-        ::SetMenuItemInfoW(hmenu, ::GetMenuItemCount(hmenu) - 1, TRUE, &info);
+        Traced(::SetMenuItemInfoW(hmenu, ::GetMenuItemCount(hmenu) - 1, TRUE, &info), "SetMenuItemInfoW");
     }
     RedrawIfMenuBar(hmenu);
 }
@@ -546,7 +537,7 @@ void Win32Ui::SetMenuItemText(MenuHandle menu, int id, const std::wstring &text)
     info.cbSize = sizeof info;
     info.fMask = MIIM_STRING; // the text only: check mark and state stay
     info.dwTypeData = const_cast<wchar_t *>(text.c_str());
-    ::SetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(id), FALSE, &info);
+    Traced(::SetMenuItemInfoW(ToHmenu(menu), static_cast<UINT>(id), FALSE, &info), "SetMenuItemInfoW");
     RedrawIfMenuBar(ToHmenu(menu));
 }
 
@@ -569,13 +560,12 @@ void Win32Ui::SetMenuItemChecked(MenuHandle menu, int id, bool checked) {
 void Win32Ui::SetWindowMenu(WindowHandle window, MenuHandle menu) {
     HWND hwnd = ToHwnd(window);
     menuBars_.EraseValuesIf([hwnd](HWND barWindow) { return barWindow == hwnd; });
-    ::SetMenu(hwnd, ToHmenu(menu));
+    Traced(::SetMenu(hwnd, ToHmenu(menu)), "SetMenu");
     if (menu)
         menuBars_[ToHmenu(menu)] = hwnd;
     // A hidden window draws its bar when it shows.
     if (::IsWindowVisible(hwnd))
         ::DrawMenuBar(hwnd);
-    RethrowSinkError();
 }
 
 int Win32Ui::TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) {
@@ -584,14 +574,13 @@ int Win32Ui::TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) {
     ::SetForegroundWindow(hwnd);
     const int command = static_cast<int>(::TrackPopupMenuEx(
         ToHmenu(menu), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, hwnd, nullptr));
-    RethrowSinkError();
     return command;
 }
 
 // --- Timers --------------------------------------------------------------------------------
 
 bool Win32Ui::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
-    return ::SetTimer(ToHwnd(window), id, milliseconds, nullptr) != 0;
+    return Traced(::SetTimer(ToHwnd(window), id, milliseconds, nullptr), "SetTimer") != 0;
 }
 
 void Win32Ui::KillTimer(WindowHandle window, std::uintptr_t id) {
@@ -603,31 +592,33 @@ void Win32Ui::KillTimer(WindowHandle window, std::uintptr_t id) {
 IconHandle Win32Ui::LoadIconResource(const std::wstring &name, int size) {
     const UINT flags = size == 0 ? LR_DEFAULTCOLOR | LR_DEFAULTSIZE : LR_DEFAULTCOLOR;
     return reinterpret_cast<IconHandle>(
-        ::LoadImageW(ThisModule(), name.c_str(), IMAGE_ICON, size, size, flags));
+        Traced(::LoadImageW(ThisModule(), name.c_str(), IMAGE_ICON, size, size, flags), "LoadImageW(icon)"));
 }
 
 IconHandle Win32Ui::CopyIcon(IconHandle icon) {
-    return icon ? reinterpret_cast<IconHandle>(::CopyIcon(reinterpret_cast<HICON>(icon))) : 0;
+    return icon ? reinterpret_cast<IconHandle>(Traced(::CopyIcon(reinterpret_cast<HICON>(icon)), "CopyIcon"))
+                : 0;
 }
 
 void Win32Ui::DestroyIcon(IconHandle icon) {
     if (icon)
-        ::DestroyIcon(reinterpret_cast<HICON>(icon));
+        Traced(::DestroyIcon(reinterpret_cast<HICON>(icon)), "DestroyIcon");
 }
 
 ImageHandle Win32Ui::LoadJpegResource(const std::wstring &name) {
     HMODULE module = ThisModule();
-    HRSRC found = ::FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HRSRC found =
+        Traced(::FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10)), "FindResourceW"); // RT_RCDATA
     if (!found)
         return 0;
-    HGLOBAL loaded = ::LoadResource(module, found);
+    HGLOBAL loaded = Traced(::LoadResource(module, found), "LoadResource");
     const void *bytes = loaded ? ::LockResource(loaded) : nullptr;
     return reinterpret_cast<ImageHandle>(DecodePicture(bytes, ::SizeofResource(module, found)));
 }
 
 void Win32Ui::FreeImage(ImageHandle image) {
     if (image)
-        ::DeleteObject(reinterpret_cast<HBITMAP>(image));
+        Traced(::DeleteObject(reinterpret_cast<HBITMAP>(image)), "DeleteObject(picture)");
 }
 
 // --- Tooltips ------------------------------------------------------------------------------
@@ -650,12 +641,9 @@ void Win32Ui::AddTool(WindowHandle tooltip, WindowHandle control, const std::wst
 
 // --- Painting ------------------------------------------------------------------------------
 
-ICanvas *Win32Ui::BeginPaint(WindowHandle window) {
-    return new GdiCanvas(ToHwnd(window), fonts_, DpiForWindow(window));
-}
-
-void Win32Ui::EndPaint(WindowHandle, ICanvas *canvas) {
-    delete static_cast<GdiCanvas *>(canvas); // restores the device context and calls EndPaint
+std::unique_ptr<IPaintScope> Win32Ui::BeginPaint(WindowHandle window) {
+    // The canvas restores the device context and calls EndPaint when it goes.
+    return std::make_unique<GdiCanvas>(ToHwnd(window), fonts_, DpiForWindow(window));
 }
 
 std::uint32_t Win32Ui::SysColor(int index) {
@@ -663,7 +651,7 @@ std::uint32_t Win32Ui::SysColor(int index) {
 }
 
 std::uint32_t Win32Ui::RegisterWindowMessage(const std::wstring &name) {
-    return ::RegisterWindowMessageW(name.c_str());
+    return Traced(::RegisterWindowMessageW(name.c_str()), "RegisterWindowMessageW");
 }
 
 // --- The message loop ----------------------------------------------------------------------
@@ -677,7 +665,6 @@ int Win32Ui::RunMessageLoop() {
         if (got == -1)
             return -1; // only with an invalid window filter, which is never given
         DispatchOne(message);
-        RethrowSinkError();
     }
     return static_cast<int>(message.wParam);
 }
@@ -695,7 +682,6 @@ void Win32Ui::ProcessMessages() {
             break;
         }
         DispatchOne(message);
-        RethrowSinkError();
     }
 }
 

@@ -16,8 +16,8 @@
 //   WM_NOTIFY and WM_CTLCOLOR* to its parent, so they arrive at the parent's sink.
 // - During CreateWindow the sink already receives messages (WM_CREATE, WM_SIZE...) with the new
 //   window's handle, before CreateWindow returns it.
-// - An error thrown by a sink is caught in the window procedure and rethrown by the platform call
-//   that led to the message, or by the message loop (see SinkErrors.h).
+// - A sink lets no error escape (the class library's guarded sink reports it): one that did would
+//   end the program at the window procedure rather than unwind through the system's code.
 //
 // Keyboard handling like a dialog's: the message loop passes each message to IsDialogMessageW for
 // its top-level window when that window is a Frame with child windows, so Tab and Shift+Tab move
@@ -96,8 +96,7 @@ class Win32Ui final : public IUi {
 
     void AddTool(WindowHandle tooltip, WindowHandle control, const std::wstring &text) override;
 
-    ICanvas *BeginPaint(WindowHandle window) override;
-    void EndPaint(WindowHandle window, ICanvas *canvas) override;
+    std::unique_ptr<IPaintScope> BeginPaint(WindowHandle window) override;
 
     std::uint32_t SysColor(int index) override;
     std::uint32_t RegisterWindowMessage(const std::wstring &name) override;

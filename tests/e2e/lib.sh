@@ -167,6 +167,12 @@ vd() { LC_ALL=C.UTF-8 LANG=C.UTF-8 wine "$E2E_BIN/vdriver.exe" "$@"; }
 # Windows path of a Unix path (through Wine's Z: drive).
 e2e_winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 
+# Every program started from here traces the Win32 calls that fail (platform/win32/Trace.h) into the
+# logs, one file per test file, begun afresh.
+export VORLEN_WIN32_TRACE
+VORLEN_WIN32_TRACE=$(e2e_winpath "$E2E_OUT/logs/$E2E_TEST_NAME.win32.log")
+rm -f "$E2E_OUT/logs/$E2E_TEST_NAME.win32.log"
+
 # ---------------------------------------------------------------- session: X server and Wine prefix
 
 e2e_check_tools() {
