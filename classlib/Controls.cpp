@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Forms.h"
+#include "SysUtils.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -25,9 +25,8 @@ bool TGuardedSink::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     try {
         return target_->HandleMessage(window, m);
     } catch (...) {
-        if (Application) {
-            Application->HandleException();
-        }
+        if (TApplicationServices *app = TApplicationServices::Registered())
+            app->ReportError();
         m.result = 0;
         return true;
     }
@@ -43,10 +42,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 TControl::~TControl() {
     sink_.active = false;
     DestroyHandle();
-    if (TForm *form = parent_ ? parent_->AsForm() : nullptr) {
-        if (form->activeControl_ == this) form->activeControl_ = nullptr;
-    }
     if (parent_) {
+        parent_->ChildDestroyed(this);
         auto& list = parent_->controls_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         parent_ = nullptr;
@@ -218,11 +215,26 @@ int TControl::Unscale(int device) const {
 
 TColor TControl::EffectiveColor() const { return color_; }
 
-TForm* TControl::ParentForm() {
-    for (TControl* c = this; c; c = c->parent_)
-        if (TForm *form = c->AsForm())
-            return form;
-    return nullptr;
+void TControl::StoreBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+void TControl::SetBoundsExactly(int left, int top, int width, int height, const plat::Rect &device) {
+    StoreBounds(left, top, width, height);
+    if (plat::IUi *ui = Ui(); ui && handle_) {
+        mirroring_ = true;
+        ui->SetBounds(handle_, device.left, device.top, device.right - device.left, device.bottom - device.top);
+        mirroring_ = false;
+    }
+}
+
+TWinControl* TControl::ParentForm() {
+    TControl* top = this;
+    while (top->parent_) top = top->parent_;
+    return top->AsWinControl();
 }
 
 void TControl::FillCreateParams(plat::CreateParams& params) {
@@ -286,18 +298,9 @@ std::intptr_t TControl::Perform(std::uint32_t msg, std::uintptr_t wParam, std::i
     return m.result;
 }
 
-plat::WindowHandle TControl::FormTooltip() {
-    TForm* form = ParentForm();
-    plat::IUi* ui = Ui();
-    if (!form || !ui || !form->handle_) return 0;
-    if (!form->tooltip_) {
-        plat::CreateParams p;
-        p.kind = plat::WindowKind::Tooltip;
-        p.style = win::WS_POPUP | win::TTS_ALWAYSTIP | win::TTS_NOPREFIX;
-        p.parent = form->handle_;
-        form->tooltip_ = ui->CreateWindow(p);
-    }
-    return form->tooltip_;
+plat::WindowHandle TControl::FormTooltip(bool make) {
+    TWinControl *form = ParentForm();
+    return form && Ui() ? form->HintTooltip(make) : 0;
 }
 
 void TControl::AddHintTool() {
@@ -306,15 +309,14 @@ void TControl::AddHintTool() {
     // Until the form has its tooltip, the tool waits: the tooltip is made, with every tool of the form,
     // when the pointer first moves over a control with a hint (MakeFormTooltip). Its library would
     // otherwise take a noticeable part of the start.
-    const TForm *form = ParentForm();
-    if (form && form->tooltip_)
-        ui->AddTool(form->tooltip_, handle_, hint_);
+    if (const plat::WindowHandle tooltip = FormTooltip(false))
+        ui->AddTool(tooltip, handle_, hint_);
 }
 
 void TControl::MakeFormTooltip(const plat::Message &m) {
-    TForm *form = ParentForm();
+    TWinControl *form = ParentForm();
     plat::IUi *ui = Ui();
-    if (!form || !ui || form->tooltip_ || !FormTooltip())
+    if (!form || !ui || FormTooltip(false) || !FormTooltip(true))
         return;
     std::vector<TControl *> pending{form};
     while (!pending.empty()) {
@@ -384,7 +386,7 @@ bool TControl::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         DblClick();
         return true;
     case win::WM_SETFOCUS:
-        if (TForm* form = ParentForm(); form && form != this) form->activeControl_ = this;
+        if (TWinControl* form = ParentForm(); form && form != this) form->ChildFocused(this);
         return false;
     case win::WM_MOUSEMOVE:
         if (showHint_ && !hint_.empty() && window == handle_)
@@ -408,6 +410,11 @@ TWinControl::~TWinControl() {
     DestroyHandle();
     for (TControl* c : controls_) c->parent_ = nullptr;
     controls_.clear();
+}
+
+void TWinControl::RescaleChildrenForDpi() {
+    for (TControl *c : controls_)
+        c->RescaleForDpi();
 }
 
 TControl* TWinControl::FindChild(plat::WindowHandle window) const {

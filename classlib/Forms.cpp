@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/Messages.h"
-#include "StdCtrls.h"
 
 TApplication* Application = nullptr;
 
@@ -151,11 +150,8 @@ void TForm::ApplyClientSize() {
         const int height = Scale(clientHeight_) + (outer.bottom - outer.top) - (client.bottom - client.top);
         if (width == outer.right - outer.left && height == outer.bottom - outer.top)
             return;
-        width_ = Unscale(width);
-        height_ = Unscale(height);
-        mirroring_ = true;
-        ui->SetBounds(Handle(), Scale(Left()), Scale(Top()), width, height);
-        mirroring_ = false;
+        const int x = Scale(Left()), y = Scale(Top());
+        SetBoundsExactly(Left(), Top(), Unscale(width), Unscale(height), {x, y, x + width, y + height});
         Invalidate();
         return;
     }
@@ -239,13 +235,7 @@ void TForm::PlaceFirstTime() {
         }
     }
     // The stored place may round at other DPIs; the window goes exactly where it was computed.
-    left_ = Unscale(x);
-    top_ = Unscale(y);
-    if (HandleAllocated()) {
-        mirroring_ = true;
-        ui->SetBounds(Handle(), x, y, width, height);
-        mirroring_ = false;
-    }
+    SetBoundsExactly(Unscale(x), Unscale(y), Width(), Height(), {x, y, x + width, y + height});
 }
 
 void TForm::SetVisible(bool visible) {
@@ -299,19 +289,35 @@ void TForm::SetActiveControl(TControl* control) {
     if (plat::IUi* ui = Ui(); ui && control && control->HandleAllocated()) ui->SetFocus(control->Handle());
 }
 
-TButton* TForm::DefaultButton() const {
+TControl* TForm::DefaultButton() const {
     std::vector<const TWinControl*> pending{this};
     while (!pending.empty()) {
         const TWinControl* container = pending.back();
         pending.pop_back();
         for (TControl* c : container->Controls()) {
             if (c->IsDefaultButton() && c->Visible() && c->Enabled() && c->HandleAllocated())
-                return static_cast<TButton *>(c); // only a TButton answers IsDefaultButton()
+                return c;
             if (const TWinControl *inner = c->AsWinControl())
                 pending.push_back(inner);
         }
     }
     return nullptr;
+}
+
+void TForm::ChildDestroyed(TControl *control) {
+    if (activeControl_ == control) activeControl_ = nullptr;
+}
+
+plat::WindowHandle TForm::HintTooltip(bool make) {
+    plat::IUi *ui = Ui();
+    if (make && !tooltip_ && ui && HandleAllocated()) {
+        plat::CreateParams p;
+        p.kind = plat::WindowKind::Tooltip;
+        p.style = win::WS_POPUP | win::TTS_ALWAYSTIP | win::TTS_NOPREFIX;
+        p.parent = Handle();
+        tooltip_ = ui->CreateWindow(p);
+    }
+    return tooltip_;
 }
 
 void TForm::Paint(TCanvas& canvas) {
@@ -376,7 +382,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         }
         break;
     case win::DM_GETDEFID:
-        if (TButton* button = DefaultButton()) {
+        if (const TControl* button = DefaultButton()) {
             m.result = static_cast<std::intptr_t>(win::MakeWParam(static_cast<std::uint32_t>(button->ControlId()),
                                                                   static_cast<std::uint32_t>(win::DC_HASDEFID)));
             return true;
@@ -388,13 +394,8 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         if (ui && HandleAllocated() && window == Handle() && m.lParam != 0) {
             const plat::Rect suggested = *reinterpret_cast<const plat::Rect *>(m.lParam);
             const int width = suggested.right - suggested.left, height = suggested.bottom - suggested.top;
-            left_ = Unscale(suggested.left);
-            top_ = Unscale(suggested.top);
-            width_ = Unscale(width);
-            height_ = Unscale(height);
-            mirroring_ = true;
-            ui->SetBounds(Handle(), suggested.left, suggested.top, width, height);
-            mirroring_ = false;
+            SetBoundsExactly(Unscale(suggested.left), Unscale(suggested.top), Unscale(width), Unscale(height),
+                             suggested);
             if (!smallIcon_.Empty()) {
                 // The title bar's image again at the small-icon size of the new DPI; the old one
                 // goes only once the window holds the new one.
@@ -406,8 +407,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
             }
             MirrorFont();
             Invalidate();
-            for (TControl *c : Controls())
-                c->RescaleForDpi();
+            RescaleChildrenForDpi();
             m.result = 0;
             return true;
         }
@@ -415,14 +415,11 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     case win::WM_MOVE:
     case win::WM_SIZE:
         // The user moved or sized the window: keep the stored place (not while minimised).
-        if (ui && !mirroring_ && HandleAllocated() && window == Handle() &&
+        if (ui && !Mirroring() && HandleAllocated() && window == Handle() &&
             !(m.msg == win::WM_SIZE && m.wParam == 1 /* SIZE_MINIMIZED */)) {
             const plat::Rect r = ui->GetWindowRect(window);
             if (r.left > -30000 && r.top > -30000) {
-                left_ = Unscale(r.left);
-                top_ = Unscale(r.top);
-                width_ = Unscale(r.right - r.left);
-                height_ = Unscale(r.bottom - r.top);
+                StoreBounds(Unscale(r.left), Unscale(r.top), Unscale(r.right - r.left), Unscale(r.bottom - r.top));
             }
         }
         break;
@@ -436,7 +433,10 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
 // TApplication
 
 TApplication::TApplication() : TComponent(nullptr) {
-    if (!Application) Application = this;
+    if (!Application) {
+        Application = this;
+        Register(this);
+    }
 }
 
 TApplication::~TApplication() {
@@ -454,8 +454,15 @@ TApplication::~TApplication() {
         handle_ = 0;
     }
     if (Screen) Screen->SetActiveForm(nullptr);
-    if (Application == this) Application = nullptr;
+    if (Application == this) {
+        Application = nullptr;
+        Register(nullptr);
+    }
 }
+
+std::uintptr_t TApplication::OwnerWindow() const { return handle_; }
+
+void TApplication::ReportError() { HandleException(); }
 
 void TApplication::Initialize() {
     plat::IUi* ui = plat::Current().ui;
@@ -720,7 +727,9 @@ void ShowApplicationError(const std::wstring& className, const std::wstring& mes
     std::uintptr_t bits = reinterpret_cast<std::uintptr_t>(address);
     for (std::size_t i = hex.size(); i-- > 0; bits >>= 4)
         hex[i] = L"0123456789ABCDEF"[bits & 0xF];
-    const std::wstring text = L"Exception " + className + L" in module Vorlen.exe at " + hex + L".\n" + message;
+    plat::IFileSystem *files = plat::Current().files;
+    const std::wstring module = files ? files->ModuleName() : std::wstring();
+    const std::wstring text = L"Exception " + className + L" in module " + module + L" at " + hex + L".\n" + message;
     if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes)
         boxes->Show(0, text, L"Application Error", plat::MB_OK | plat::MB_ICONERROR | plat::MB_TASKMODAL);
 }

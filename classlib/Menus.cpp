@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Forms.h"
 
 namespace {
 
@@ -165,7 +164,8 @@ void TPopupMenu::Popup(int x, int y, plat::WindowHandle owner) {
     plat::IUi* ui = plat::Current().ui;
     if (!ui) return;
     if (!Handle()) Rebuild();
-    if (!owner && Application) owner = Application->Handle();
+    if (const TApplicationServices *app = TApplicationServices::Registered(); !owner && app)
+        owner = app->OwnerWindow();
     const int chosen = ui->TrackPopupMenu(Handle(), x, y, owner);
     if (chosen) DispatchCommand(chosen);
 }

@@ -169,6 +169,8 @@ struct FileError {
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
+    // The file name of the running program, without its folder ("Vorlen.exe").
+    virtual std::wstring ModuleName() = 0;
     // True when a file (not a folder) exists at the path.
     virtual bool FileExists(const std::wstring& path) = 0;
     virtual std::wstring GetCurrentDir() = 0;

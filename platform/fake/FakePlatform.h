@@ -108,7 +108,9 @@ public:
     std::vector<std::wstring> replaceCalls;
     std::vector<std::wstring> temporaries; // every temporary file a replace created, in order
     std::vector<std::wstring> setDirCalls;
+    std::wstring moduleName = L"Vorlen.exe";
 
+    std::wstring ModuleName() override { return moduleName; }
     bool FileExists(const std::wstring& path) override;
     std::wstring GetCurrentDir() override;
     bool SetCurrentDir(const std::wstring& path) override;
