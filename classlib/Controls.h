@@ -128,7 +128,7 @@ public:
     // What the control is, for the walks over the control tree: the exe is built without RTTI (it
     // would cost the type names and the dynamic_cast code), so these take the dynamic_casts' place.
     virtual TWinControl *AsWinControl() { return nullptr; } // holds other controls
-    virtual bool IsDefaultButton() const { return false; } // a TButton with Default() set
+    virtual bool IsDefaultButton() const { return false; } // a button with Default() set
     // Takes part in keyboard navigation (WS_TABSTOP; gets a TabOrder when placed on a parent).
     virtual bool IsTabStop() const { return false; }
 

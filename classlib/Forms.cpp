@@ -40,7 +40,7 @@ TForm::~TForm() {
     if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
     if (menu_) {
         if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->SetWindowMenu(Handle(), 0);
-        menu_->window_ = 0;
+        menu_->SetWindow(0);
     }
     if (Application) Application->FormDestroyed(this);
 }
@@ -180,12 +180,12 @@ int TForm::ClientHeight() const {
 
 void TForm::SetMenu(TMainMenu* menu) {
     if (menu == menu_) return;
-    if (menu_) menu_->window_ = 0;
+    if (menu_) menu_->SetWindow(0);
     menu_ = menu;
     plat::IUi* ui = Ui();
     if (!ui || !HandleAllocated()) return;
     if (menu_) {
-        menu_->window_ = Handle();
+        menu_->SetWindow(Handle());
         menu_->Rebuild();
     } else {
         ui->SetWindowMenu(Handle(), 0);
@@ -198,7 +198,7 @@ void TForm::CreateHandle() {
     TControl::CreateHandle();
     if (!HandleAllocated()) return;
     if (menu_) {
-        menu_->window_ = Handle();
+        menu_->SetWindow(Handle());
         menu_->Rebuild();
     }
     ApplyClientSize(); // now with the real frame (and menu bar)
