@@ -416,7 +416,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     case win::WM_SIZE:
         // The user moved or sized the window: keep the stored place (not while minimised).
         if (ui && !Mirroring() && HandleAllocated() && window == Handle() &&
-            !(m.msg == win::WM_SIZE && m.wParam == 1 /* SIZE_MINIMIZED */)) {
+            !(m.msg == win::WM_SIZE && m.wParam == win::SIZE_MINIMIZED)) {
             const plat::Rect r = ui->GetWindowRect(window);
             if (r.left > -30000 && r.top > -30000) {
                 StoreBounds(Unscale(r.left), Unscale(r.top), Unscale(r.right - r.left), Unscale(r.bottom - r.top));
@@ -585,7 +585,7 @@ void TApplication::UnhookMainWindow(const TWindowHook& hook) {
 
 int TApplication::MessageBox(const std::wstring& text, const std::wstring& caption, std::uint32_t flags) {
     plat::IMessageBoxes* boxes = plat::Current().messageBoxes;
-    if (!boxes || endingSession_) return plat::IDOK;
+    if (!boxes || endingSession_) return win::IDOK;
     plat::IUi* ui = plat::Current().ui;
     plat::WindowHandle owner = handle_;
     if (ui) {
@@ -599,7 +599,7 @@ int TApplication::MessageBox(const std::wstring& text, const std::wstring& capti
 }
 
 void TApplication::ShowException(const Exception& error) {
-    MessageBox(WithFullStop(error.Message()), title_, plat::MB_OK | plat::MB_ICONERROR);
+    MessageBox(WithFullStop(error.Message()), title_, win::MB_OK | win::MB_ICONERROR);
 }
 
 void TApplication::HandleException() {
@@ -711,10 +711,10 @@ int TScreen::Height() const {
 
 void ShowMessage(const std::wstring& text) {
     if (Application) {
-        Application->MessageBox(text, Application->Title(), plat::MB_OK);
+        Application->MessageBox(text, Application->Title(), win::MB_OK);
         return;
     }
-    if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes) boxes->Show(0, text, L"", plat::MB_OK);
+    if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes) boxes->Show(0, text, L"", win::MB_OK);
 }
 
 namespace {
@@ -731,7 +731,7 @@ void ShowApplicationError(const std::wstring& className, const std::wstring& mes
     const std::wstring module = files ? files->ModuleName() : std::wstring();
     const std::wstring text = L"Exception " + className + L" in module " + module + L" at " + hex + L".\n" + message;
     if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes)
-        boxes->Show(0, text, L"Application Error", plat::MB_OK | plat::MB_ICONERROR | plat::MB_TASKMODAL);
+        boxes->Show(0, text, L"Application Error", win::MB_OK | win::MB_ICONERROR | win::MB_TASKMODAL);
 }
 
 } // namespace

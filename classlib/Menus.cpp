@@ -102,17 +102,17 @@ void TMenuItem::Build(plat::MenuHandle into) {
     subHandle_ = 0;
     if (!ui) return;
     if (IsLine()) {
-        ui->AppendMenuItem(into, plat::MF_SEPARATOR, 0, 0, L"");
+        ui->AppendMenuItem(into, win::MF_SEPARATOR, 0, 0, L"");
         return;
     }
-    const std::uint32_t checked = checked_ ? plat::MF_CHECKED : 0;
+    const std::uint32_t checked = checked_ ? win::MF_CHECKED : 0;
     if (!items_.empty()) {
         subHandle_ = ui->CreateMenu(true);
         for (TMenuItem* child : items_) child->Build(subHandle_);
-        ui->AppendMenuItem(into, plat::MF_POPUP | checked, command_, subHandle_, MenuText(caption_));
+        ui->AppendMenuItem(into, win::MF_POPUP | checked, command_, subHandle_, MenuText(caption_));
         return;
     }
-    ui->AppendMenuItem(into, plat::MF_STRING | checked, command_, 0, MenuText(caption_));
+    ui->AppendMenuItem(into, win::MF_STRING | checked, command_, 0, MenuText(caption_));
 }
 
 void TMenuItem::Forget() {

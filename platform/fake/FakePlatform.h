@@ -91,20 +91,20 @@ public:
 // An in-memory file system: files by full path, folders by full path, a current directory.
 class FakeFiles : public plat::IFileSystem {
 public:
-    // File attributes (Windows FILE_ATTRIBUTE_* values).
-    static constexpr std::uint32_t kReadOnly = 0x1;
-    static constexpr std::uint32_t kHidden = 0x2;
+    // File attributes.
+    static constexpr std::uint32_t kReadOnly = win::FILE_ATTRIBUTE_READONLY;
+    static constexpr std::uint32_t kHidden = win::FILE_ATTRIBUTE_HIDDEN;
 
     std::map<std::wstring, std::string> files;
     std::map<std::wstring, std::uint32_t> attributes; // of files in `files`; none given: 0
     std::vector<std::wstring> folders;
     std::wstring currentDir = L"C:\\Vorlen";
     bool failRead = false;
-    std::uint32_t readFailCode = plat::ERROR_ACCESS_DENIED; // the code a failed read gives
+    std::uint32_t readFailCode = win::ERROR_ACCESS_DENIED; // the code a failed read gives
     // ReplaceFileContent fails at this step with this code (the temporary file, when there is one
     // already, is removed; a failed write leaves half the bytes in it before that).
     plat::FileStep failAt = plat::FileStep::None;
-    std::uint32_t failCode = plat::ERROR_DISK_FULL;
+    std::uint32_t failCode = win::ERROR_DISK_FULL;
     std::vector<std::wstring> replaceCalls;
     std::vector<std::wstring> temporaries; // every temporary file a replace created, in order
     std::vector<std::wstring> setDirCalls;

@@ -210,10 +210,10 @@ TEST(TApplication, ErrorReportsAndMessageBoxes) {
         std::uint32_t flags;
     } expected[] = {
         {L"对不起，程序内部错误，无法执行操作", L"出错", 0},
-        {L"'' is not a valid integer value.", L"Vorlen屏幕分辨率设置v2.1", plat::MB_OK | plat::MB_ICONERROR},
-        {L"Cannot open clipboard.", L"Vorlen屏幕分辨率设置v2.1", plat::MB_OK | plat::MB_ICONERROR},
-        {L"plain error.", L"Vorlen屏幕分辨率设置v2.1", plat::MB_OK | plat::MB_ICONERROR},
-        {L"当前屏幕分辨率设置为：1024*768", L"Vorlen屏幕分辨率设置v2.1", plat::MB_OK},
+        {L"'' is not a valid integer value.", L"Vorlen屏幕分辨率设置v2.1", win::MB_OK | win::MB_ICONERROR},
+        {L"Cannot open clipboard.", L"Vorlen屏幕分辨率设置v2.1", win::MB_OK | win::MB_ICONERROR},
+        {L"plain error.", L"Vorlen屏幕分辨率设置v2.1", win::MB_OK | win::MB_ICONERROR},
+        {L"当前屏幕分辨率设置为：1024*768", L"Vorlen屏幕分辨率设置v2.1", win::MB_OK},
     };
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].text, expected[i].text) << i;
@@ -288,7 +288,7 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     const auto& box = platform.boxes.shown[0];
     EXPECT_EQ(box.caption, L"Application Error");
-    EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR | plat::MB_TASKMODAL);
+    EXPECT_EQ(box.flags, win::MB_OK | win::MB_ICONERROR | win::MB_TASKMODAL);
     const std::wstring head = L"Exception EOutOfResources in module Vorlen.exe at ";
     ASSERT_EQ(box.text.compare(0, head.size(), head), 0) << fake::Utf8(box.text);
     const std::wstring rest = box.text.substr(head.size());

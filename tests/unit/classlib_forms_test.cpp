@@ -343,7 +343,7 @@ TEST(TForm, ActivationGivesTheFocusToTheFirstTabStop) {
     form.Show();
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_ACTIVE);
     EXPECT_EQ(env.ui.focus, first->Handle());
-    env.ui.Deliver(second->Handle(), 0x0007 /* WM_SETFOCUS */);
+    env.ui.Deliver(second->Handle(), win::WM_SETFOCUS);
     EXPECT_EQ(form.ActiveControl(), second);
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_INACTIVE);
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_CLICKACTIVE);
