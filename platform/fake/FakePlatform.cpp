@@ -224,16 +224,16 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.clipboard = &clipboard;
     p.files = &files;
     p.messageBoxes = &boxes;
-    p.ui = nullptr;
+    p.ui = &ui;
     p.instances = &instances;
     plat::Install(p);
 }
 
 FakePlatform::~FakePlatform() { plat::Install(previous_); }
 
-void FakePlatform::InstallUi(plat::IUi* ui) {
+void FakePlatform::InstallUi(plat::IUi* other) {
     plat::Platform p = plat::Current();
-    p.ui = ui;
+    p.ui = other ? other : &ui;
     plat::Install(p);
 }
 

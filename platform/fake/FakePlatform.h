@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeUi.h"
 
 namespace fake {
 
@@ -142,7 +143,7 @@ public:
 };
 
 // The whole fake platform, installed for the lifetime of the object (the previous platform is put
-// back afterwards). `ui` stays null unless a test installs a fake windowing layer.
+// back afterwards), its windowing layer included.
 class FakePlatform {
 public:
     FakePlatform();
@@ -153,7 +154,9 @@ public:
     FakeFiles files;
     FakeMessageBoxes boxes;
     FakeInstances instances;
-    void InstallUi(plat::IUi* ui);
+    FakeUi ui;
+    // Puts another windowing layer in place of `ui` (null: `ui` again).
+    void InstallUi(plat::IUi* other);
 
 private:
     plat::Platform previous_;

@@ -12,7 +12,6 @@ namespace {
 
 using classlib_test::Filter;
 using classlib_test::WindowedEnv;
-using classlib_test::WindowlessEnv;
 
 // A form that builds itself as the program's forms do: layout, window, then OnCreate.
 class LaidOutForm : public TForm {
@@ -56,19 +55,6 @@ TEST(TApplication, InitializeCreatesTheZeroSizeApplicationWindowAndTitleMirrors)
     EXPECT_EQ(env.app.Title(), L"Vorlen屏幕分辨率设置v2.1");
 }
 
-TEST(TApplication, WithoutWindowsItKeepsItsStateAlone) {
-    WindowlessEnv env;
-    env.app.Initialize();
-    EXPECT_EQ(env.app.Handle(), 0u);
-    env.app.SetTitle(L"T");
-    EXPECT_EQ(env.app.Title(), L"T");
-    EXPECT_FALSE(env.app.IsMinimized());
-    env.app.Minimize();
-    EXPECT_TRUE(env.app.IsMinimized());
-    env.app.Restore();
-    EXPECT_FALSE(env.app.IsMinimized());
-}
-
 TEST(TApplication, FirstFormCreatedIsTheMainFormAndFormsAreOwnedByTheApplicationWindow) {
     WindowedEnv env;
     LaidOutForm* first = nullptr;
@@ -84,7 +70,7 @@ TEST(TApplication, FirstFormCreatedIsTheMainFormAndFormsAreOwnedByTheApplication
 }
 
 TEST(TApplication, CreateFormFillsTheReferenceBeforeTheFormsConstructorEnds) {
-    WindowlessEnv env;
+    WindowedEnv env;
     static TForm** seen = nullptr;
     static TForm* valueSeen = nullptr;
     struct Probe : TForm {

@@ -13,7 +13,6 @@ namespace {
 
 using classlib_test::Filter;
 using classlib_test::WindowedEnv;
-using classlib_test::WindowlessEnv;
 
 // A form with a size and a position rule, its window made the way the program's forms make it.
 class SizedForm : public TForm {
@@ -200,7 +199,7 @@ TEST(TForm, ClientSizeSetsTheOuterSizeFromTheFrame) {
 }
 
 TEST(TForm, ClientSizeWithoutAWindowUsesTheUsualFrame) {
-    WindowlessEnv env;
+    WindowedEnv env;
     TForm form(&env.app);
     form.SetBorderStyle(bsDialog);
     form.SetClientSize(369, 213);
@@ -319,7 +318,7 @@ TEST(TForm, ChildWindowsAreCreatedInTabOrderSoTheTabOrderIsTheCreationOrder) {
 }
 
 TEST(TForm, TabStopsGetTabOrdersInTheOrderTheyArePlaced) {
-    WindowlessEnv env;
+    WindowedEnv env;
     TForm form(&env.app);
     auto* a = new TButton(&form);
     auto* label = new TLabel(&form);
