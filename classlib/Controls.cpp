@@ -83,7 +83,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::MirrorBounds() {
     plat::IUi* ui = Ui();
-    if (!ui || !handle_) return;
+    if (!handle_) return;
     mirroring_ = true;
     ui->SetBounds(handle_, Scale(left_), Scale(top_), Scale(width_), Scale(height_));
     mirroring_ = false;
@@ -92,14 +92,14 @@ void TControl::MirrorBounds() {
 void TControl::SetCaption(const std::wstring& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    if (plat::IUi* ui = Ui(); ui && handle_) ui->SetText(handle_, caption_);
+    if (handle_) Ui()->SetText(handle_, caption_);
     if (IsCustomDrawn()) Invalidate();
 }
 
 void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    if (plat::IUi* ui = Ui(); ui && handle_) ui->ShowWindow(handle_, visible ? win::SW_SHOWNA : win::SW_HIDE);
+    if (handle_) Ui()->ShowWindow(handle_, visible ? win::SW_SHOWNA : win::SW_HIDE);
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -152,7 +152,7 @@ void TControl::FontChanged() {
 
 void TControl::MirrorFont() {
     plat::IUi* ui = Ui();
-    if (!ui || !handle_) return;
+    if (!handle_) return;
     // Font heights stay at 96 DPI: the platform scales them to the window's DPI.
     ui->SetFont(handle_, font_.Desc());
 }
@@ -165,7 +165,7 @@ void TControl::SetWindowStyle(std::uint32_t style, std::uint32_t exStyle, bool m
 
 void TControl::MirrorStyle() {
     plat::IUi* ui = Ui();
-    if (!ui || !handle_) return;
+    if (!handle_) return;
     ui->SetStyle(handle_, style_ | (enabled_ ? 0u : win::WS_DISABLED), exStyle_);
 }
 
@@ -179,13 +179,11 @@ void TControl::DblClick() {
 
 void TControl::Invalidate() {
     ++invalidateCount_;
-    if (plat::IUi* ui = Ui(); ui && handle_) ui->Invalidate(handle_);
+    if (handle_) Ui()->Invalidate(handle_);
 }
 
 int TControl::Dpi() const {
     plat::IUi* ui = Ui();
-    if (!ui)
-        return 96;
     plat::WindowHandle window = handle_;
     for (const TControl* c = this; !window && c; c = c->parent_) window = c->handle_;
     const int dpi = ui->DpiForWindow(window);
@@ -208,7 +206,6 @@ void TControl::RescaleForDpi() {
 
 int TControl::Unscale(int device) const {
     plat::IUi* ui = Ui();
-    if (!ui) return device;
     const int dpi = ui->DpiForWindow(handle_);
     return dpi == 96 || dpi <= 0 ? device : MulDiv(device, 96, dpi);
 }
@@ -224,7 +221,7 @@ void TControl::StoreBounds(int left, int top, int width, int height) {
 
 void TControl::SetBoundsExactly(int left, int top, int width, int height, const plat::Rect &device) {
     StoreBounds(left, top, width, height);
-    if (plat::IUi *ui = Ui(); ui && handle_) {
+    if (plat::IUi *ui = Ui(); handle_) {
         mirroring_ = true;
         ui->SetBounds(handle_, device.left, device.top, device.right - device.left, device.bottom - device.top);
         mirroring_ = false;
@@ -243,7 +240,7 @@ void TControl::FillCreateParams(plat::CreateParams& params) {
 
 void TControl::CreateHandle() {
     plat::IUi* ui = Ui();
-    if (!ui || handle_) return;
+    if (handle_) return;
     if (parent_ && !parent_->handle_) return;
 
     plat::CreateParams p;
@@ -280,7 +277,7 @@ void TControl::DestroyHandle() {
     }
     plat::IUi* ui = Ui();
     if (tooltip_) {
-        if (ui) ui->DestroyWindow(tooltip_);
+        ui->DestroyWindow(tooltip_);
         tooltip_ = 0;
     }
     if (!handle_) return;
@@ -288,7 +285,7 @@ void TControl::DestroyHandle() {
     handle_ = 0;
     const bool wasActive = sink_.active;
     sink_.active = false;
-    if (ui) ui->DestroyWindow(window);
+    ui->DestroyWindow(window);
     sink_.active = wasActive;
 }
 
@@ -305,7 +302,7 @@ plat::WindowHandle TControl::FormTooltip(bool make) {
 
 void TControl::AddHintTool() {
     plat::IUi* ui = Ui();
-    if (!ui || !handle_ || !showHint_ || hint_.empty()) return;
+    if (!handle_ || !showHint_ || hint_.empty()) return;
     // Until the form has its tooltip, the tool waits: the tooltip is made, with every tool of the form,
     // when the pointer first moves over a control with a hint (MakeFormTooltip). Its library would
     // otherwise take a noticeable part of the start.
@@ -316,7 +313,7 @@ void TControl::AddHintTool() {
 void TControl::MakeFormTooltip(const plat::Message &m) {
     TWinControl *form = ParentForm();
     plat::IUi *ui = Ui();
-    if (!form || !ui || FormTooltip(false) || !FormTooltip(true))
+    if (!form || FormTooltip(false) || !FormTooltip(true))
         return;
     std::vector<TControl *> pending{form};
     while (!pending.empty()) {
@@ -349,7 +346,6 @@ bool TControl::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     case win::WM_PAINT: {
         if (!IsCustomDrawn()) return false;
         plat::IUi* ui = Ui();
-        if (!ui) return false;
         plat::ICanvas* device = ui->BeginPaint(window);
         struct EndPaintGuard {
             plat::IUi* ui;

@@ -1,5 +1,5 @@
 // Controls: the objects behind every window of a form. A control holds its own properties; when its
-// window exists (a windowing layer is installed and the parent's window exists) every setter also
+// window exists (the parent's window exists and the control's has been created) every setter also
 // updates the window. Positions and sizes are kept in 96-DPI pixels (the layout as designed) and
 // scaled to the window's DPI when they are mirrored; font heights go to the platform at 96 DPI (it
 // scales them itself). Everything that meets the window (its rectangle, painting, hit areas) is in
@@ -98,8 +98,8 @@ public:
     // The control's window, 0 while it has none.
     plat::WindowHandle Handle() const { return handle_; }
     bool HandleAllocated() const { return handle_ != 0; }
-    // Creates the window (and the windows of child controls) when a windowing layer is installed
-    // and the parent has its window. Does nothing otherwise.
+    // Creates the window (and the windows of child controls) when the parent has its window (a
+    // form: always). Does nothing otherwise.
     virtual void CreateHandle();
     void DestroyHandle();
 
@@ -113,7 +113,7 @@ public:
     // A length of the design (96-DPI pixels) in device pixels at the control's window's DPI
     // (MulDiv by DPI / 96; the nearest window up the parents when the control has none yet).
     int Scale(int value96) const;
-    // The DPI the control is drawn at: its window's (or the nearest parent's), 96 without windows.
+    // The DPI the control is drawn at: its window's (or the nearest parent's), the system's without.
     int Dpi() const;
 
     // Paints the control on a canvas as its window would at WM_PAINT (the canvas starts with the

@@ -129,7 +129,7 @@ TImage::TImage(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 105, 105);
 
 TImage::~TImage() {
     if (picture_) {
-        if (plat::IUi* ui = Ui()) ui->FreeImage(picture_);
+        Ui()->FreeImage(picture_);
         picture_ = 0;
     }
 }
@@ -174,8 +174,8 @@ int TImageList::AddIconResource(const std::wstring& name) {
     plat::IUi* ui = plat::Current().ui;
     // The list's size is the one at 100 %; the icons come at the system's small-icon size scaled
     // the same way (16 pixels: the small-icon size itself), as the notification area shows them.
-    const int size = ui ? (width_ * ui->SmallIconSize(0) + 8) / 16 : width_;
-    icons_.push_back(ui ? ui->LoadIconResource(name, size) : 0);
+    const int size = (width_ * ui->SmallIconSize(0) + 8) / 16;
+    icons_.push_back(ui->LoadIconResource(name, size));
     names_.push_back(name);
     return static_cast<int>(icons_.size()) - 1;
 }
@@ -187,7 +187,7 @@ void TImageList::GetIcon(int index, TIcon& icon) const {
     }
     plat::IUi* ui = plat::Current().ui;
     const plat::IconHandle source = icons_[static_cast<std::size_t>(index)];
-    icon.SetHandle(ui && source ? ui->CopyIcon(source) : 0);
+    icon.SetHandle(source ? ui->CopyIcon(source) : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -202,7 +202,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner) { Update(); }
 TTimer::~TTimer() {
     plat::IUi* ui = plat::Current().ui;
     if (window_) {
-        if (ui && running_) ui->KillTimer(window_, kTimerId);
+        if (running_) ui->KillTimer(window_, kTimerId);
         DeallocateHWnd(window_);
         window_ = 0;
     }
@@ -224,13 +224,11 @@ void TTimer::SetInterval(unsigned v) {
 void TTimer::Update() {
     plat::IUi* ui = plat::Current().ui;
     const bool wanted = enabled_ && interval_ > 0;
-    if (ui && window_ && running_) ui->KillTimer(window_, kTimerId);
+    if (window_ && running_) ui->KillTimer(window_, kTimerId);
     running_ = false;
     if (!wanted) return;
-    if (ui) {
-        if (!window_) window_ = AllocateHWnd(this);
-        if (!window_ || !ui->SetTimer(window_, kTimerId, interval_)) return;
-    }
+    if (!window_) window_ = AllocateHWnd(this);
+    if (!window_ || !ui->SetTimer(window_, kTimerId, interval_)) return;
     running_ = true;
 }
 
@@ -262,7 +260,6 @@ plat::FlatMap<plat::WindowHandle, std::unique_ptr<TGuardedSink>> &UtilitySinks()
 
 plat::WindowHandle AllocateHWnd(plat::IMessageSink* sink) {
     plat::IUi* ui = plat::Current().ui;
-    if (!ui) return 0;
     auto guarded = std::make_unique<TGuardedSink>(sink);
     plat::CreateParams p;
     p.kind = plat::WindowKind::Frame;
@@ -279,6 +276,6 @@ void DeallocateHWnd(plat::WindowHandle window) {
     auto& sinks = UtilitySinks();
     if (std::unique_ptr<TGuardedSink> *guarded = sinks.Find(window))
         (*guarded)->active = false; // no more calls into an object going away
-    if (plat::IUi* ui = plat::Current().ui) ui->DestroyWindow(window);
+    plat::Current().ui->DestroyWindow(window);
     sinks.Erase(window);
 }

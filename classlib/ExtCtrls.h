@@ -140,6 +140,6 @@ private:
 };
 
 // A hidden utility window whose messages go to `sink` (it also receives broadcasts, such as the
-// notification area's "TaskbarCreated"). Answers 0 when no windowing layer is installed.
+// notification area's "TaskbarCreated"). Answers 0 when the window cannot be made.
 plat::WindowHandle AllocateHWnd(plat::IMessageSink* sink);
 void DeallocateHWnd(plat::WindowHandle window);

@@ -16,13 +16,6 @@ std::wstring Widen(const char* text) {
     for (const char* p = text; p && *p; ++p) out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
     return out;
 }
-
-// Frame of a top-level window at 96 DPI (Windows 10 metrics), used while the form has no window
-// to measure: border of a sizeable and of a fixed frame, caption, menu bar.
-constexpr int kSizeableBorder = 8;
-constexpr int kFixedBorder = 3;
-constexpr int kCaption = 23;
-constexpr int kMenuBar = 20;
 } // namespace
 
 TScreen* Screen = &g_screen;
@@ -39,7 +32,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 TForm::~TForm() {
     if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
     if (menu_) {
-        if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->SetWindowMenu(Handle(), 0);
+        if (HandleAllocated()) Ui()->SetWindowMenu(Handle(), 0);
         menu_->SetWindow(0);
     }
     if (Application) Application->FormDestroyed(this);
@@ -112,7 +105,7 @@ void TForm::FillCreateParams(plat::CreateParams& params) {
     params.icon = icon ? icon->Handle() : 0;
     // The small image from the same resource at its own size, so that the system need not shrink
     // the big one (the resource holds the sizes of each scaling).
-    if (plat::IUi *ui = Ui(); ui && icon && !icon->ResourceName().empty()) {
+    if (plat::IUi *ui = Ui(); icon && !icon->ResourceName().empty()) {
         smallIcon_.LoadResource(icon->ResourceName(), ui->SmallIconSize(params.parent));
         params.smallIcon = smallIcon_.Handle();
     }
@@ -120,44 +113,29 @@ void TForm::FillCreateParams(plat::CreateParams& params) {
 
 void TForm::FrameSize(int& width, int& height) const {
     width = height = 0;
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) {
-        const plat::Rect outer = ui->GetWindowRect(Handle());
-        const plat::Rect client = ui->GetClientRect(Handle());
-        width = Unscale((outer.right - outer.left) - (client.right - client.left));
-        height = Unscale((outer.bottom - outer.top) - (client.bottom - client.top));
-        return;
-    }
-    int border = 0;
-    switch (borderStyle_) {
-    case bsNone: border = 0; break;
-    case bsSizeable:
-    case bsSizeToolWin: border = kSizeableBorder; break;
-    default: border = kFixedBorder; break;
-    }
-    width = 2 * border;
-    height = 2 * border + (borderStyle_ == bsNone ? 0 : kCaption);
-    if (menu_ && !menu_->Items()->Items().empty()) height += kMenuBar;
+    if (!HandleAllocated()) return; // no frame to measure yet
+    plat::IUi *ui = Ui();
+    const plat::Rect outer = ui->GetWindowRect(Handle());
+    const plat::Rect client = ui->GetClientRect(Handle());
+    width = Unscale((outer.right - outer.left) - (client.right - client.left));
+    height = Unscale((outer.bottom - outer.top) - (client.bottom - client.top));
 }
 
 void TForm::ApplyClientSize() {
-    if (clientWidth_ < 0 || clientHeight_ < 0) return;
-    if (plat::IUi *ui = Ui(); ui && HandleAllocated()) {
-        // In device pixels, so that the client area is exactly the designed one scaled: the frame
-        // does not scale with the DPI the way the layout does.
-        const plat::Rect outer = ui->GetWindowRect(Handle());
-        const plat::Rect client = ui->GetClientRect(Handle());
-        const int width = Scale(clientWidth_) + (outer.right - outer.left) - (client.right - client.left);
-        const int height = Scale(clientHeight_) + (outer.bottom - outer.top) - (client.bottom - client.top);
-        if (width == outer.right - outer.left && height == outer.bottom - outer.top)
-            return;
-        const int x = Scale(Left()), y = Scale(Top());
-        SetBoundsExactly(Left(), Top(), Unscale(width), Unscale(height), {x, y, x + width, y + height});
-        Invalidate();
+    // Without a window the client size waits for it: CreateHandle applies it with the real frame.
+    if (clientWidth_ < 0 || clientHeight_ < 0 || !HandleAllocated()) return;
+    // In device pixels, so that the client area is exactly the designed one scaled: the frame does
+    // not scale with the DPI the way the layout does.
+    plat::IUi *ui = Ui();
+    const plat::Rect outer = ui->GetWindowRect(Handle());
+    const plat::Rect client = ui->GetClientRect(Handle());
+    const int width = Scale(clientWidth_) + (outer.right - outer.left) - (client.right - client.left);
+    const int height = Scale(clientHeight_) + (outer.bottom - outer.top) - (client.bottom - client.top);
+    if (width == outer.right - outer.left && height == outer.bottom - outer.top)
         return;
-    }
-    int frameWidth, frameHeight;
-    FrameSize(frameWidth, frameHeight);
-    SetBounds(Left(), Top(), clientWidth_ + frameWidth, clientHeight_ + frameHeight);
+    const int x = Scale(Left()), y = Scale(Top());
+    SetBoundsExactly(Left(), Top(), Unscale(width), Unscale(height), {x, y, x + width, y + height});
+    Invalidate();
 }
 
 void TForm::SetClientSize(int width, int height) {
@@ -167,12 +145,14 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 int TForm::ClientWidth() const {
+    if (!HandleAllocated() && clientWidth_ >= 0) return clientWidth_; // waits for the window
     int frameWidth, frameHeight;
     FrameSize(frameWidth, frameHeight);
     return Width() - frameWidth;
 }
 
 int TForm::ClientHeight() const {
+    if (!HandleAllocated() && clientHeight_ >= 0) return clientHeight_;
     int frameWidth, frameHeight;
     FrameSize(frameWidth, frameHeight);
     return Height() - frameHeight;
@@ -183,7 +163,7 @@ void TForm::SetMenu(TMainMenu* menu) {
     if (menu_) menu_->SetWindow(0);
     menu_ = menu;
     plat::IUi* ui = Ui();
-    if (!ui || !HandleAllocated()) return;
+    if (!HandleAllocated()) return;
     if (menu_) {
         menu_->SetWindow(Handle());
         menu_->Rebuild();
@@ -194,7 +174,7 @@ void TForm::SetMenu(TMainMenu* menu) {
 
 void TForm::CreateHandle() {
     plat::IUi* ui = Ui();
-    if (!ui || HandleAllocated()) return;
+    if (HandleAllocated()) return;
     TControl::CreateHandle();
     if (!HandleAllocated()) return;
     if (menu_) {
@@ -215,7 +195,7 @@ void TForm::DoCreate() {
 void TForm::PlaceFirstTime() {
     placedOnce_ = true;
     plat::IUi* ui = Ui();
-    if (!ui || position_ == poDesigned) return; // without a window there is no screen to place on
+    if (position_ == poDesigned) return; // without a window there is no screen to place on
     int width = Scale(Width());
     int height = Scale(Height());
     if (HandleAllocated()) {
@@ -245,12 +225,12 @@ void TForm::SetVisible(bool visible) {
     if (visible && !placedOnce_) PlaceFirstTime();
     if (visible == visible_) return;
     visible_ = visible;
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->ShowWindow(Handle(), visible ? win::SW_SHOW : win::SW_HIDE);
+    if (HandleAllocated()) Ui()->ShowWindow(Handle(), visible ? win::SW_SHOW : win::SW_HIDE);
 }
 
 void TForm::Show() {
     SetVisible(true);
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated() && ui->IsIconic(Handle()))
+    if (plat::IUi* ui = Ui(); HandleAllocated() && ui->IsIconic(Handle()))
         ui->ShowWindow(Handle(), win::SW_RESTORE);
     BringToFront();
 }
@@ -258,11 +238,11 @@ void TForm::Show() {
 void TForm::Hide() { SetVisible(false); }
 
 void TForm::BringToFront() {
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->SetForegroundWindow(Handle());
+    if (HandleAllocated()) Ui()->SetForegroundWindow(Handle());
 }
 
 bool TForm::Showing() const {
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) return ui->IsVisible(Handle());
+    if (plat::IUi* ui = Ui(); HandleAllocated()) return ui->IsVisible(Handle());
     return Visible();
 }
 
@@ -276,7 +256,7 @@ void TForm::Close() {
     }
     switch (action) {
     case caMinimize:
-        if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->ShowWindow(Handle(), win::SW_MINIMIZE);
+        if (HandleAllocated()) Ui()->ShowWindow(Handle(), win::SW_MINIMIZE);
         break;
     default: // caHide; caFree too: forms here live until the program ends
         Hide();
@@ -286,7 +266,7 @@ void TForm::Close() {
 
 void TForm::SetActiveControl(TControl* control) {
     activeControl_ = control;
-    if (plat::IUi* ui = Ui(); ui && control && control->HandleAllocated()) ui->SetFocus(control->Handle());
+    if (control && control->HandleAllocated()) Ui()->SetFocus(control->Handle());
 }
 
 TControl* TForm::DefaultButton() const {
@@ -310,7 +290,7 @@ void TForm::ChildDestroyed(TControl *control) {
 
 plat::WindowHandle TForm::HintTooltip(bool make) {
     plat::IUi *ui = Ui();
-    if (make && !tooltip_ && ui && HandleAllocated()) {
+    if (make && !tooltip_ && HandleAllocated()) {
         plat::CreateParams p;
         p.kind = plat::WindowKind::Tooltip;
         p.style = win::WS_POPUP | win::TTS_ALWAYSTIP | win::TTS_NOPREFIX;
@@ -367,7 +347,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
                         (!target || c->TabOrder() < target->TabOrder()))
                         target = c;
             }
-            if (target && ui && win::HiWord(m.wParam) == 0) {
+            if (target && win::HiWord(m.wParam) == 0) {
                 ui->SetFocus(target->Handle());
                 m.result = 0;
                 return true;
@@ -391,7 +371,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     case win::WM_DPICHANGED:
         // Moved to a monitor with another scaling: the whole layout again at the new DPI (fonts
         // too), in the rectangle the system suggests.
-        if (ui && HandleAllocated() && window == Handle() && m.lParam != 0) {
+        if (HandleAllocated() && window == Handle() && m.lParam != 0) {
             const plat::Rect suggested = *reinterpret_cast<const plat::Rect *>(m.lParam);
             const int width = suggested.right - suggested.left, height = suggested.bottom - suggested.top;
             SetBoundsExactly(Unscale(suggested.left), Unscale(suggested.top), Unscale(width), Unscale(height),
@@ -415,7 +395,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     case win::WM_MOVE:
     case win::WM_SIZE:
         // The user moved or sized the window: keep the stored place (not while minimised).
-        if (ui && !Mirroring() && HandleAllocated() && window == Handle() &&
+        if (!Mirroring() && HandleAllocated() && window == Handle() &&
             !(m.msg == win::WM_SIZE && m.wParam == win::SIZE_MINIMIZED)) {
             const plat::Rect r = ui->GetWindowRect(window);
             if (r.left > -30000 && r.top > -30000) {
@@ -450,7 +430,7 @@ TApplication::~TApplication() {
     forms_.clear();
     sink_.active = false;
     if (handle_) {
-        if (plat::IUi* ui = plat::Current().ui) ui->DestroyWindow(handle_);
+        plat::Current().ui->DestroyWindow(handle_);
         handle_ = 0;
     }
     if (Screen) Screen->SetActiveForm(nullptr);
@@ -466,7 +446,7 @@ void TApplication::ReportError() { HandleException(); }
 
 void TApplication::Initialize() {
     plat::IUi* ui = plat::Current().ui;
-    if (!ui || handle_) return;
+    if (handle_) return;
     if (icon_.Empty()) icon_.LoadResource(L"MAINICON", 32);
     plat::CreateParams p;
     p.kind = plat::WindowKind::Frame;
@@ -487,7 +467,7 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::wstring& title) {
     title_ = title;
-    if (plat::IUi* ui = plat::Current().ui; ui && handle_) ui->SetText(handle_, title_);
+    if (handle_) plat::Current().ui->SetText(handle_, title_);
 }
 
 void TApplication::AddForm(TForm* form) {
@@ -509,25 +489,25 @@ int TApplication::Run() {
         // The application window carries the taskbar button: it shows with the main form, just after
         // it, so that the main form is on the screen first.
         mainForm_->Show();
-        if (ui && handle_ && !ui->IsVisible(handle_))
+        if (handle_ && !ui->IsVisible(handle_))
             ui->ShowWindow(handle_, win::SW_SHOWNA);
     }
-    if (ui && !terminated_) exitCode_ = ui->RunMessageLoop();
+    if (!terminated_) exitCode_ = ui->RunMessageLoop();
     return exitCode_;
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    if (plat::IUi* ui = plat::Current().ui) ui->Quit(exitCode_);
+    plat::Current().ui->Quit(exitCode_);
 }
 
 void TApplication::ProcessMessages() {
-    if (plat::IUi* ui = plat::Current().ui) ui->ProcessMessages();
+    plat::Current().ui->ProcessMessages();
 }
 
 void TApplication::Minimize() {
     plat::IUi* ui = plat::Current().ui;
-    if (ui && handle_) {
+    if (handle_) {
         if (ui->IsIconic(handle_)) return;
         for (TForm* form : forms_)
             if (form->HandleAllocated() && ui->IsVisible(form->Handle())) {
@@ -542,7 +522,7 @@ void TApplication::Minimize() {
 
 void TApplication::Restore() {
     plat::IUi* ui = plat::Current().ui;
-    if (ui && handle_) {
+    if (handle_) {
         if (!ui->IsIconic(handle_)) return;
         ui->ShowWindow(handle_, win::SW_RESTORE);
         const std::vector<TForm*> forms = std::move(hiddenByMinimize_);
@@ -559,7 +539,6 @@ void TApplication::Restore() {
 
 bool TApplication::ActivateFormInUse() {
     plat::IUi* ui = plat::Current().ui;
-    if (!ui) return false;
     TForm* target = Screen ? Screen->ActiveForm() : nullptr;
     if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle())) target = mainForm_;
     if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle())) return false;
@@ -572,7 +551,7 @@ bool TApplication::ActivateFormInUse() {
 
 bool TApplication::IsMinimized() const {
     plat::IUi* ui = plat::Current().ui;
-    if (ui && handle_) return ui->IsIconic(handle_);
+    if (handle_) return ui->IsIconic(handle_);
     return minimized_;
 }
 
@@ -588,13 +567,11 @@ int TApplication::MessageBox(const std::wstring& text, const std::wstring& capti
     if (!boxes || endingSession_) return win::IDOK;
     plat::IUi* ui = plat::Current().ui;
     plat::WindowHandle owner = handle_;
-    if (ui) {
-        TForm* active = Screen ? Screen->ActiveForm() : nullptr;
-        if (active && active->HandleAllocated() && ui->IsVisible(active->Handle()))
-            owner = active->Handle();
-        else if (mainForm_ && mainForm_->HandleAllocated() && ui->IsVisible(mainForm_->Handle()))
-            owner = mainForm_->Handle();
-    }
+    TForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    if (active && active->HandleAllocated() && ui->IsVisible(active->Handle()))
+        owner = active->Handle();
+    else if (mainForm_ && mainForm_->HandleAllocated() && ui->IsVisible(mainForm_->Handle()))
+        owner = mainForm_->Handle();
     return boxes->Show(owner, text, caption, flags);
 }
 
@@ -631,7 +608,7 @@ void TApplication::EndSession() {
 
 void TApplication::OnRegisteredMessage(const std::wstring& name, std::function<void()> action) {
     plat::IUi* ui = plat::Current().ui;
-    const std::uint32_t message = ui ? ui->RegisterWindowMessage(name) : 0;
+    const std::uint32_t message = ui->RegisterWindowMessage(name);
     if (message != 0) registeredActions_.push_back({message, std::move(action)});
 }
 
@@ -698,15 +675,11 @@ bool TApplication::HandleMessage(plat::WindowHandle, plat::Message& m) { return 
 // TScreen and the message functions
 
 int TScreen::Width() const {
-    if (plat::IUi* ui = plat::Current().ui) return ui->ScreenWidth();
-    if (plat::IDisplay* display = plat::Current().display) return display->ScreenWidth();
-    return 0;
+    return plat::Current().ui->ScreenWidth();
 }
 
 int TScreen::Height() const {
-    if (plat::IUi* ui = plat::Current().ui) return ui->ScreenHeight();
-    if (plat::IDisplay* display = plat::Current().display) return display->ScreenHeight();
-    return 0;
+    return plat::Current().ui->ScreenHeight();
 }
 
 void ShowMessage(const std::wstring& text) {

@@ -105,7 +105,7 @@ public:
     ~TApplication() override;
 
     // Creates the application window (a zero-size top-level window that carries the taskbar button
-    // and owns the forms) when a windowing layer is installed; loads the application icon.
+    // and owns the forms); loads the application icon.
     void Initialize();
     const std::wstring& Title() const { return title_; }
     void SetTitle(const std::wstring& title);

@@ -56,7 +56,7 @@ void TMenuItem::SetCaption(const std::wstring& caption) {
     const bool wasLine = IsLine();
     caption_ = caption;
     plat::IUi* ui = plat::Current().ui;
-    if (!ui || !handle_) return;
+    if (!handle_) return;
     TMenu* menu = RootMenu();
     if (wasLine != IsLine() || !items_.empty()) {
         // A separator turning into an item (or a submenu's title) needs the menu built again.
@@ -69,7 +69,7 @@ void TMenuItem::SetCaption(const std::wstring& caption) {
 void TMenuItem::SetChecked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
-    if (plat::IUi* ui = plat::Current().ui; ui && handle_ && items_.empty() && !IsLine())
+    if (plat::IUi* ui = plat::Current().ui; handle_ && items_.empty() && !IsLine())
         ui->SetMenuItemChecked(handle_, command_, checked_);
 }
 
@@ -100,7 +100,6 @@ void TMenuItem::Build(plat::MenuHandle into) {
     plat::IUi* ui = plat::Current().ui;
     handle_ = into;
     subHandle_ = 0;
-    if (!ui) return;
     if (IsLine()) {
         ui->AppendMenuItem(into, win::MF_SEPARATOR, 0, 0, L"");
         return;
@@ -128,15 +127,14 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(nullptr) { root_.menu
 
 TMenu::~TMenu() {
     plat::IUi* ui = plat::Current().ui;
-    if (ui && window_) ui->SetWindowMenu(window_, 0);
-    if (ui && handle_) ui->DestroyMenu(handle_); // its submenus go with it
+    if (window_) ui->SetWindowMenu(window_, 0);
+    if (handle_) ui->DestroyMenu(handle_); // its submenus go with it
     handle_ = 0;
     root_.Forget();
 }
 
 void TMenu::Rebuild() {
     plat::IUi* ui = plat::Current().ui;
-    if (!ui) return;
     const plat::MenuHandle old = handle_;
     root_.Forget();
     handle_ = ui->CreateMenu(IsPopup());
@@ -162,7 +160,6 @@ void TPopupMenu::Popup(int x, int y, plat::WindowHandle owner) {
     lastX_ = x;
     lastY_ = y;
     plat::IUi* ui = plat::Current().ui;
-    if (!ui) return;
     if (!Handle()) Rebuild();
     if (const TApplicationServices *app = TApplicationServices::Registered(); !owner && app)
         owner = app->OwnerWindow();

@@ -344,7 +344,7 @@ struct Platform {
     IClipboard* clipboard = nullptr;
     IFileSystem* files = nullptr;
     IMessageBoxes* messageBoxes = nullptr;
-    IUi* ui = nullptr; // null in native tests that want objects to work without windows
+    IUi* ui = nullptr; // the windows: the class library needs them (the command line does not)
     IInstances* instances = nullptr; // null: every start runs as the first copy
 };
 

@@ -66,7 +66,7 @@ TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
         FHook = TWindowHook{this, &TTrayIcon::HookCode};
         // A restarted notification area (Explorer ended and started again) knows no icons; it
         // broadcasts this message to the top-level windows so that they add theirs again.
-        if (plat::IUi* ui = Ui()) FTaskbarCreated = ui->RegisterWindowMessage(L"TaskbarCreated");
+        FTaskbarCreated = Ui()->RegisterWindowMessage(L"TaskbarCreated");
         UpdateIcon();
     }
 }
@@ -144,7 +144,7 @@ void TTrayIcon::SetHide(bool value) {
     if (!FVisible) return;
     plat::IUi* ui = Ui();
     const plat::WindowHandle app = ApplicationWindow();
-    if (!ui || !app) return;
+    if (!app) return;
     const bool minimised = ui->IsIconic(app);
     if (minimised && value)
         ui->ShowWindow(app, win::SW_HIDE);
@@ -168,7 +168,7 @@ void TTrayIcon::Minimize() {
     if (Application) Application->Minimize();
     if (FHide) {
         const plat::WindowHandle app = ApplicationWindow();
-        if (plat::IUi* ui = Ui(); ui && app) ui->ShowWindow(app, win::SW_HIDE); // hides the taskbar button
+        if (app) Ui()->ShowWindow(app, win::SW_HIDE); // hides the taskbar button
     }
     if (OnMinimize) OnMinimize(this);
 }
@@ -176,7 +176,7 @@ void TTrayIcon::Minimize() {
 void TTrayIcon::Restore() {
     if (Application) Application->Restore();
     const plat::WindowHandle app = ApplicationWindow();
-    if (plat::IUi* ui = Ui(); ui && app) {
+    if (plat::IUi* ui = Ui(); app) {
         ui->ShowWindow(app, win::SW_RESTORE);
         ui->SetForegroundWindow(app);
     }
@@ -186,7 +186,7 @@ void TTrayIcon::Restore() {
 void TTrayIcon::PopupAtCursor() {
     int x = 0, y = 0;
     plat::IUi* ui = Ui();
-    if (ui) ui->GetCursorPos(x, y);
+    ui->GetCursorPos(x, y);
     // A notification-area menu closes on a click elsewhere only when a window of ours is in the
     // foreground while it is open, and that window owns it. The active form is the natural one;
     // with the program hidden in the tray there is none, and the hidden window stands in.
@@ -194,7 +194,7 @@ void TTrayIcon::PopupAtCursor() {
     if (Screen && Screen->ActiveForm()) owner = Screen->ActiveForm()->Handle();
     if (!owner) owner = Handle();
     if (!owner) owner = ApplicationWindow();
-    if (ui && owner) ui->SetForegroundWindow(owner);
+    if (owner) ui->SetForegroundWindow(owner);
     if (FPopupMenu) FPopupMenu->Popup(x, y, owner);
 }
 
@@ -222,7 +222,6 @@ void TTrayIcon::RemoveIcon() {
 TShiftState TTrayIcon::ShiftStateNow() const {
     TShiftState shift = 0;
     plat::IUi* ui = Ui();
-    if (!ui) return shift;
     if (ui->GetKeyState(win::VK_SHIFT) < 0) shift |= ssShift;
     if (ui->GetKeyState(win::VK_CONTROL) < 0) shift |= ssCtrl;
     if (ui->GetKeyState(win::VK_MENU) < 0) shift |= ssAlt;
@@ -281,7 +280,7 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
     int x = 0, y = 0;
     const auto take = [&](TShiftState button) {
         const TShiftState shift = ShiftStateNow() | button;
-        if (plat::IUi* ui = Ui()) ui->GetCursorPos(x, y);
+        Ui()->GetCursorPos(x, y);
         return shift;
     };
     switch (mouseMessage) {

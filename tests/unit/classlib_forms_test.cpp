@@ -198,11 +198,14 @@ TEST(TForm, ClientSizeSetsTheOuterSizeFromTheFrame) {
     EXPECT_EQ(withMenu.ClientHeight(), 300);
 }
 
-TEST(TForm, ClientSizeWithoutAWindowUsesTheUsualFrame) {
+TEST(TForm, ClientSizeSetBeforeTheWindowGetsTheWindowsFrame) {
     WindowedEnv env;
     TForm form(&env.app);
     form.SetBorderStyle(bsDialog);
     form.SetClientSize(369, 213);
+    EXPECT_EQ(form.ClientWidth(), 369);
+    EXPECT_EQ(form.ClientHeight(), 213);
+    form.CreateHandle();
     EXPECT_EQ(form.ClientWidth(), 369);
     EXPECT_EQ(form.ClientHeight(), 213);
     EXPECT_GT(form.Width(), 369);
