@@ -251,6 +251,7 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
     fake::FakePlatform platform;
     fake::FakeUi ui;
     platform.InstallUi(&ui);
+    platform.files.moduleName = L"Vorlen (2).exe"; // renamed by the user: the name as it runs
     struct FailingForm : TForm {
         explicit FailingForm(TComponent* o) : TForm(o) {
             throw EOutOfResources(L"Cannot Create System Shell Notification Icon");
@@ -275,7 +276,7 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
     const auto& box = platform.boxes.shown[0];
     EXPECT_EQ(box.caption, L"Application Error");
     EXPECT_EQ(box.flags, win::MB_OK | win::MB_ICONERROR | win::MB_TASKMODAL);
-    const std::wstring head = L"Exception EOutOfResources in module Vorlen.exe at ";
+    const std::wstring head = L"Exception EOutOfResources in module Vorlen (2).exe at ";
     ASSERT_EQ(box.text.compare(0, head.size(), head), 0) << fake::Utf8(box.text);
     const std::wstring rest = box.text.substr(head.size());
     const std::size_t dot = rest.find(L".\n");
