@@ -38,28 +38,28 @@ std::string FormatSettings(std::int32_t w1, std::int32_t h1, std::int32_t w2, st
 
 std::wstring FileErrorReason(std::uint32_t code) {
     switch (code) {
-    case plat::ERROR_FILE_READ_ONLY:
-    case plat::ERROR_WRITE_PROTECT:
+    case win::ERROR_FILE_READ_ONLY:
+    case win::ERROR_WRITE_PROTECT:
         return L"文件是只读的";
-    case plat::ERROR_ACCESS_DENIED:
+    case win::ERROR_ACCESS_DENIED:
         return L"拒绝访问（没有权限）";
-    case plat::ERROR_SHARING_VIOLATION:
-    case plat::ERROR_LOCK_VIOLATION:
-    case plat::ERROR_UNABLE_TO_REMOVE_REPLACED:
-    case plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case win::ERROR_SHARING_VIOLATION:
+    case win::ERROR_LOCK_VIOLATION:
+    case win::ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case win::ERROR_UNABLE_TO_MOVE_REPLACEMENT:
         return L"文件正被另一个程序使用";
-    case plat::ERROR_DISK_FULL:
-    case plat::ERROR_HANDLE_DISK_FULL:
+    case win::ERROR_DISK_FULL:
+    case win::ERROR_HANDLE_DISK_FULL:
         return L"磁盘已满";
-    case plat::ERROR_FILENAME_EXCED_RANGE:
+    case win::ERROR_FILENAME_EXCED_RANGE:
         return L"路径太长";
-    case plat::ERROR_FILE_TOO_LARGE:
+    case win::ERROR_FILE_TOO_LARGE:
         return L"文件太大";
-    case plat::ERROR_FILE_NOT_FOUND:
+    case win::ERROR_FILE_NOT_FOUND:
         return L"找不到文件";
-    case plat::ERROR_PATH_NOT_FOUND:
+    case win::ERROR_PATH_NOT_FOUND:
         return L"找不到文件夹";
-    case plat::ERROR_INVALID_NAME:
+    case win::ERROR_INVALID_NAME:
         return L"文件名无效";
     default:
         return L"系统错误 " + IntToStr(code);

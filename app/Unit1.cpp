@@ -74,14 +74,14 @@ bool ModeListOffers(std::uint32_t width, std::uint32_t height, std::uint32_t bit
 // False when the mode query fails (nothing is requested then); `result` is the change's answer.
 bool RequestResolution(std::int32_t width, std::int32_t height, std::uint32_t frequency, long &result) {
     if (!Display().EnumMode0(ModeRecord)) return false;
-    ModeRecord.dmFields = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
+    ModeRecord.dmFields = win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
     ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(width);
     ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(height);
     plat::DevModeA current = FreshModeRecord();
     if (Display().EnumCurrentMode(current)) {
         const std::uint32_t wanted = frequency != 0 ? frequency : current.dmDisplayFrequency;
         if (ModeListOffers(ModeRecord.dmPelsWidth, ModeRecord.dmPelsHeight, current.dmBitsPerPel, wanted)) {
-            ModeRecord.dmFields |= plat::DM_BITSPERPEL | plat::DM_DISPLAYFREQUENCY;
+            ModeRecord.dmFields |= win::DM_BITSPERPEL | win::DM_DISPLAYFREQUENCY;
             ModeRecord.dmBitsPerPel = current.dmBitsPerPel;
             ModeRecord.dmDisplayFrequency = wanted;
         }
@@ -164,7 +164,7 @@ void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
         ShowMessage(L"系统出错，无法设置分辨率！");
         return;
     }
-    if (result != plat::DISP_CHANGE_SUCCESSFUL) {
+    if (result != win::DISP_CHANGE_SUCCESSFUL) {
         ShowResolutionRefused(width, height);
         return;
     }
@@ -177,7 +177,7 @@ void TForm1::Button1Click(TObject*) {
     long result = 0;
     if (!RequestResolution(StartWidth, StartHeight, StartFrequency, result))
         return; // tried again later or at exit
-    if (result != plat::DISP_CHANGE_SUCCESSFUL) {
+    if (result != win::DISP_CHANGE_SUCCESSFUL) {
         ShowResolutionRefused(StartWidth, StartHeight);
         return;
     }
@@ -212,18 +212,18 @@ void TForm1::StartupCheckMark() {
     }
     StartBitsPerPel = 16;
     Application->MessageBox(L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！", kErrorCaption,
-                            plat::MB_OK);
+                            win::MB_OK);
 }
 
 // A colour-depth record names the depth and, so that drivers which do not fill in the rest (Wine's
 // among them) take it, the width and height in force.
 long TForm1::RequestColourDepth(std::int32_t bits) {
     plat::DevModeA record = FreshModeRecord();
-    record.dmFields = plat::DM_BITSPERPEL;
+    record.dmFields = win::DM_BITSPERPEL;
     record.dmBitsPerPel = static_cast<std::uint32_t>(bits);
     plat::DevModeA current = FreshModeRecord();
     if (Display().EnumCurrentMode(current)) {
-        record.dmFields |= plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
+        record.dmFields |= win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
         record.dmPelsWidth = current.dmPelsWidth;
         record.dmPelsHeight = current.dmPelsHeight;
     }
@@ -231,7 +231,7 @@ long TForm1::RequestColourDepth(std::int32_t bits) {
 }
 
 void TForm1::ChooseColour(TMenuItem* item, std::int32_t bits) {
-    if (RequestColourDepth(bits) != plat::DISP_CHANGE_SUCCESSFUL) {
+    if (RequestColourDepth(bits) != win::DISP_CHANGE_SUCCESSFUL) {
         ShowMessage(L"显示器不支持这种颜色质量：" + IntToStr(bits) + L"位，颜色质量保持原样。");
         return;
     }
@@ -253,7 +253,7 @@ void TForm1::clzen32Click(TObject*) { ChooseColour(clzen32, 32); }
 
 void TForm1::congdiaoruClick(TObject*) {
     if (!Files().FileExists(SettingsPath)) {
-        Application->MessageBox(L"设置文件不存在,无法读取  " + SettingsPath, kErrorCaption, plat::MB_OK);
+        Application->MessageBox(L"设置文件不存在,无法读取  " + SettingsPath, kErrorCaption, win::MB_OK);
         return;
     }
     SettingsFile.path = SettingsPath;
@@ -267,7 +267,7 @@ void TForm1::congdiaoruClick(TObject*) {
     const std::int32_t* v = read.values;
     // All seven values are read and checked before anything changes.
     if (!readable || v[0] <= 0 || v[1] <= 0 || v[2] <= 0 || v[3] <= 0) {
-        Application->MessageBox(L"设置文件数据有错误！  " + SettingsPath, kErrorCaption, plat::MB_OK);
+        Application->MessageBox(L"设置文件数据有错误！  " + SettingsPath, kErrorCaption, win::MB_OK);
         return;
     }
     CustomWidth1 = v[0];
@@ -285,7 +285,7 @@ void TForm1::congdiaoruClick(TObject*) {
 
 void TForm1::baocunClick(TObject*) {
     if (!Files().FileExists(SettingsPath)) {
-        Application->MessageBox(L"设置文件不存在,无法保存  " + SettingsPath, kErrorCaption, plat::MB_OK);
+        Application->MessageBox(L"设置文件不存在,无法保存  " + SettingsPath, kErrorCaption, win::MB_OK);
         return;
     }
     SettingsFile.path = SettingsPath;
@@ -331,15 +331,13 @@ void TForm1::ComeForward() {
 // ---- Help menu -----------------------------------------------------------------------------
 
 namespace {
-constexpr int kShowNormal = 1;
-constexpr int kShowMaximized = 3;
 constexpr const wchar_t* kFeedbackFolder = L"Tessaloon_用户反馈表v1.0";
 } // namespace
 
 void TForm1::OpenHelpDocument(const std::wstring& name) {
     const std::wstring path = StartDir + L"\\" + L"帮助\\" + name;
     if (Files().FileExists(path))
-        (void)plat::Current().shell->Execute(Handle(), L"open", path, kShowMaximized); // result unused
+        (void)plat::Current().shell->Execute(Handle(), L"open", path, win::SW_SHOWMAXIMIZED); // result unused
     else
         ShowMessage(L"文件不存在  " + path);
 }
@@ -351,12 +349,12 @@ void TForm1::N28Click(TObject*) { OpenHelpDocument(L"接受定做软件.txt"); }
 void TForm1::N25Click(TObject*) {
     const std::wstring folder = StartDir + L"\\" + kFeedbackFolder;
     if (!Files().SetCurrentDir(folder)) {
-        Application->MessageBox(L"文件夹 Tessaloon_用户反馈表v1.0不存在，请手工启动", kErrorCaption, plat::MB_OK);
+        Application->MessageBox(L"文件夹 Tessaloon_用户反馈表v1.0不存在，请手工启动", kErrorCaption, win::MB_OK);
         return;
     }
     const std::wstring tool = StartDir + L"\\" + kFeedbackFolder + L"\\" + L"Tessaloon_用户反馈表v1.0.exe";
     if (Files().FileExists(tool))
-        (void)plat::Current().shell->Execute(Handle(), L"open", tool, kShowNormal); // result unused
+        (void)plat::Current().shell->Execute(Handle(), L"open", tool, win::SW_SHOWNORMAL); // result unused
     else
         ShowMessage(L"文件不存在  " + tool);
     (void)Files().SetCurrentDir(StartDir); // back where the program started; nothing to report
@@ -368,5 +366,5 @@ void TForm1::N13Click(TObject*) {
 }
 
 void TForm1::N15Click(TObject*) {
-    Application->MessageBox(L"欢迎给我来信提出建议，我会感激你的哦!", L"欢迎给我来信", plat::MB_OK);
+    Application->MessageBox(L"欢迎给我来信提出建议，我会感激你的哦!", L"欢迎给我来信", win::MB_OK);
 }

@@ -1,6 +1,7 @@
 // Components with owners: the ownership tree, the loading state and removal notices.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,4 +60,22 @@ private:
     std::vector<TComponent*> components_;
     TComponentState state_ = 0;
     bool markOwnedLoading_ = false; // components inserted now start loading too
+};
+
+// What the lower units of the class library need of the application object, which registers itself
+// here while it is the program's application (TApplication): the window that owns popup menus and
+// the clipboard, and the default report of the error in flight. Nothing registered: no owner, and an
+// error in a message handler is dropped.
+class TApplicationServices {
+public:
+    virtual std::uintptr_t OwnerWindow() const = 0;
+    virtual void ReportError() = 0; // inside a catch block: reports the error being handled
+    static TApplicationServices* Registered() { return registered_; }
+
+protected:
+    ~TApplicationServices() = default;
+    static void Register(TApplicationServices* services) { registered_ = services; }
+
+private:
+    static inline TApplicationServices* registered_ = nullptr;
 };

@@ -1,11 +1,13 @@
 #include "Clipbrd.h"
 
-#include "Forms.h"
+#include "Classes.h"
 #include "SysUtils.h"
+#include "platform/Platform.h"
 
 void TClipboard::SetAsText(const std::wstring& text) {
     plat::IClipboard* clipboard = plat::Current().clipboard;
-    const plat::WindowHandle owner = Application ? Application->Handle() : 0;
+    const TApplicationServices *app = TApplicationServices::Registered();
+    const plat::WindowHandle owner = app ? app->OwnerWindow() : 0;
     if (!clipboard || !clipboard->SetText(owner, text)) throw EClipboardException(L"Cannot open clipboard");
 }
 

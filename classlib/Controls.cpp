@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Forms.h"
+#include "SysUtils.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -25,9 +25,8 @@ bool TGuardedSink::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     try {
         return target_->HandleMessage(window, m);
     } catch (...) {
-        if (Application) {
-            Application->HandleException();
-        }
+        if (TApplicationServices *app = TApplicationServices::Registered())
+            app->ReportError();
         m.result = 0;
         return true;
     }
@@ -43,10 +42,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 TControl::~TControl() {
     sink_.active = false;
     DestroyHandle();
-    if (TForm *form = parent_ ? parent_->AsForm() : nullptr) {
-        if (form->activeControl_ == this) form->activeControl_ = nullptr;
-    }
     if (parent_) {
+        parent_->ChildDestroyed(this);
         auto& list = parent_->controls_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         parent_ = nullptr;
@@ -86,7 +83,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::MirrorBounds() {
     plat::IUi* ui = Ui();
-    if (!ui || !handle_) return;
+    if (!handle_) return;
     mirroring_ = true;
     ui->SetBounds(handle_, Scale(left_), Scale(top_), Scale(width_), Scale(height_));
     mirroring_ = false;
@@ -95,14 +92,14 @@ void TControl::MirrorBounds() {
 void TControl::SetCaption(const std::wstring& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    if (plat::IUi* ui = Ui(); ui && handle_) ui->SetText(handle_, caption_);
+    if (handle_) Ui()->SetText(handle_, caption_);
     if (IsCustomDrawn()) Invalidate();
 }
 
 void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    if (plat::IUi* ui = Ui(); ui && handle_) ui->ShowWindow(handle_, visible ? win::SW_SHOWNA : win::SW_HIDE);
+    if (handle_) Ui()->ShowWindow(handle_, visible ? win::SW_SHOWNA : win::SW_HIDE);
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -155,7 +152,7 @@ void TControl::FontChanged() {
 
 void TControl::MirrorFont() {
     plat::IUi* ui = Ui();
-    if (!ui || !handle_) return;
+    if (!handle_) return;
     // Font heights stay at 96 DPI: the platform scales them to the window's DPI.
     ui->SetFont(handle_, font_.Desc());
 }
@@ -168,7 +165,7 @@ void TControl::SetWindowStyle(std::uint32_t style, std::uint32_t exStyle, bool m
 
 void TControl::MirrorStyle() {
     plat::IUi* ui = Ui();
-    if (!ui || !handle_) return;
+    if (!handle_) return;
     ui->SetStyle(handle_, style_ | (enabled_ ? 0u : win::WS_DISABLED), exStyle_);
 }
 
@@ -182,13 +179,11 @@ void TControl::DblClick() {
 
 void TControl::Invalidate() {
     ++invalidateCount_;
-    if (plat::IUi* ui = Ui(); ui && handle_) ui->Invalidate(handle_);
+    if (handle_) Ui()->Invalidate(handle_);
 }
 
 int TControl::Dpi() const {
     plat::IUi* ui = Ui();
-    if (!ui)
-        return 96;
     plat::WindowHandle window = handle_;
     for (const TControl* c = this; !window && c; c = c->parent_) window = c->handle_;
     const int dpi = ui->DpiForWindow(window);
@@ -211,18 +206,32 @@ void TControl::RescaleForDpi() {
 
 int TControl::Unscale(int device) const {
     plat::IUi* ui = Ui();
-    if (!ui) return device;
     const int dpi = ui->DpiForWindow(handle_);
     return dpi == 96 || dpi <= 0 ? device : MulDiv(device, 96, dpi);
 }
 
 TColor TControl::EffectiveColor() const { return color_; }
 
-TForm* TControl::ParentForm() {
-    for (TControl* c = this; c; c = c->parent_)
-        if (TForm *form = c->AsForm())
-            return form;
-    return nullptr;
+void TControl::StoreBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+void TControl::SetBoundsExactly(int left, int top, int width, int height, const plat::Rect &device) {
+    StoreBounds(left, top, width, height);
+    if (plat::IUi *ui = Ui(); handle_) {
+        mirroring_ = true;
+        ui->SetBounds(handle_, device.left, device.top, device.right - device.left, device.bottom - device.top);
+        mirroring_ = false;
+    }
+}
+
+TWinControl* TControl::ParentForm() {
+    TControl* top = this;
+    while (top->parent_) top = top->parent_;
+    return top->AsWinControl();
 }
 
 void TControl::FillCreateParams(plat::CreateParams& params) {
@@ -231,7 +240,7 @@ void TControl::FillCreateParams(plat::CreateParams& params) {
 
 void TControl::CreateHandle() {
     plat::IUi* ui = Ui();
-    if (!ui || handle_) return;
+    if (handle_) return;
     if (parent_ && !parent_->handle_) return;
 
     plat::CreateParams p;
@@ -268,7 +277,7 @@ void TControl::DestroyHandle() {
     }
     plat::IUi* ui = Ui();
     if (tooltip_) {
-        if (ui) ui->DestroyWindow(tooltip_);
+        ui->DestroyWindow(tooltip_);
         tooltip_ = 0;
     }
     if (!handle_) return;
@@ -276,7 +285,7 @@ void TControl::DestroyHandle() {
     handle_ = 0;
     const bool wasActive = sink_.active;
     sink_.active = false;
-    if (ui) ui->DestroyWindow(window);
+    ui->DestroyWindow(window);
     sink_.active = wasActive;
 }
 
@@ -286,35 +295,25 @@ std::intptr_t TControl::Perform(std::uint32_t msg, std::uintptr_t wParam, std::i
     return m.result;
 }
 
-plat::WindowHandle TControl::FormTooltip() {
-    TForm* form = ParentForm();
-    plat::IUi* ui = Ui();
-    if (!form || !ui || !form->handle_) return 0;
-    if (!form->tooltip_) {
-        plat::CreateParams p;
-        p.kind = plat::WindowKind::Tooltip;
-        p.style = win::WS_POPUP | win::TTS_ALWAYSTIP | win::TTS_NOPREFIX;
-        p.parent = form->handle_;
-        form->tooltip_ = ui->CreateWindow(p);
-    }
-    return form->tooltip_;
+plat::WindowHandle TControl::FormTooltip(bool make) {
+    TWinControl *form = ParentForm();
+    return form && Ui() ? form->HintTooltip(make) : 0;
 }
 
 void TControl::AddHintTool() {
     plat::IUi* ui = Ui();
-    if (!ui || !handle_ || !showHint_ || hint_.empty()) return;
+    if (!handle_ || !showHint_ || hint_.empty()) return;
     // Until the form has its tooltip, the tool waits: the tooltip is made, with every tool of the form,
     // when the pointer first moves over a control with a hint (MakeFormTooltip). Its library would
     // otherwise take a noticeable part of the start.
-    const TForm *form = ParentForm();
-    if (form && form->tooltip_)
-        ui->AddTool(form->tooltip_, handle_, hint_);
+    if (const plat::WindowHandle tooltip = FormTooltip(false))
+        ui->AddTool(tooltip, handle_, hint_);
 }
 
 void TControl::MakeFormTooltip(const plat::Message &m) {
-    TForm *form = ParentForm();
+    TWinControl *form = ParentForm();
     plat::IUi *ui = Ui();
-    if (!form || !ui || form->tooltip_ || !FormTooltip())
+    if (!form || FormTooltip(false) || !FormTooltip(true))
         return;
     std::vector<TControl *> pending{form};
     while (!pending.empty()) {
@@ -347,7 +346,6 @@ bool TControl::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     case win::WM_PAINT: {
         if (!IsCustomDrawn()) return false;
         plat::IUi* ui = Ui();
-        if (!ui) return false;
         const std::unique_ptr<plat::IPaintScope> painting = ui->BeginPaint(window);
         if (plat::ICanvas *device = painting ? painting->Canvas() : nullptr)
             PaintTo(*device);
@@ -379,7 +377,7 @@ bool TControl::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         DblClick();
         return true;
     case win::WM_SETFOCUS:
-        if (TForm* form = ParentForm(); form && form != this) form->activeControl_ = this;
+        if (TWinControl* form = ParentForm(); form && form != this) form->ChildFocused(this);
         return false;
     case win::WM_MOUSEMOVE:
         if (showHint_ && !hint_.empty() && window == handle_)
@@ -403,6 +401,11 @@ TWinControl::~TWinControl() {
     DestroyHandle();
     for (TControl* c : controls_) c->parent_ = nullptr;
     controls_.clear();
+}
+
+void TWinControl::RescaleChildrenForDpi() {
+    for (TControl *c : controls_)
+        c->RescaleForDpi();
 }
 
 TControl* TWinControl::FindChild(plat::WindowHandle window) const {

@@ -1,5 +1,5 @@
 // Controls: the objects behind every window of a form. A control holds its own properties; when its
-// window exists (a windowing layer is installed and the parent's window exists) every setter also
+// window exists (the parent's window exists and the control's has been created) every setter also
 // updates the window. Positions and sizes are kept in 96-DPI pixels (the layout as designed) and
 // scaled to the window's DPI when they are mirrored; font heights go to the platform at 96 DPI (it
 // scales them itself). Everything that meets the window (its rectangle, painting, hit areas) is in
@@ -26,7 +26,6 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TKeyPressEvent = std::function<void(TObject* Sender, wchar_t& Key)>;
 
 class TWinControl;
-class TForm;
 
 // Hands a window's messages to a sink and reports an error that a handler raises through the
 // application's default error report, so that no error escapes into the window procedure and the
@@ -99,21 +98,22 @@ public:
     // The control's window, 0 while it has none.
     plat::WindowHandle Handle() const { return handle_; }
     bool HandleAllocated() const { return handle_ != 0; }
-    // Creates the window (and the windows of child controls) when a windowing layer is installed
-    // and the parent has its window. Does nothing otherwise.
+    // Creates the window (and the windows of child controls) when the parent has its window (a
+    // form: always). Does nothing otherwise.
     virtual void CreateHandle();
     void DestroyHandle();
 
     // Delivers a message to the control's own handling directly (as if its window received it).
     std::intptr_t Perform(std::uint32_t msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 
-    // The form this control sits on (itself for a form), or null.
-    TForm* ParentForm();
+    // The top-level container this control sits on (its form; itself for a form), or null for a
+    // control without parent that holds none.
+    TWinControl* ParentForm();
 
     // A length of the design (96-DPI pixels) in device pixels at the control's window's DPI
     // (MulDiv by DPI / 96; the nearest window up the parents when the control has none yet).
     int Scale(int value96) const;
-    // The DPI the control is drawn at: its window's (or the nearest parent's), 96 without windows.
+    // The DPI the control is drawn at: its window's (or the nearest parent's), the system's without.
     int Dpi() const;
 
     // Paints the control on a canvas as its window would at WM_PAINT (the canvas starts with the
@@ -124,6 +124,13 @@ public:
 
     // The control id of its window among its parent's children (0 while it has no window).
     int ControlId() const { return id_; }
+
+    // What the control is, for the walks over the control tree: the exe is built without RTTI (it
+    // would cost the type names and the dynamic_cast code), so these take the dynamic_casts' place.
+    virtual TWinControl *AsWinControl() { return nullptr; } // holds other controls
+    virtual bool IsDefaultButton() const { return false; } // a button with Default() set
+    // Takes part in keyboard navigation (WS_TABSTOP; gets a TabOrder when placed on a parent).
+    virtual bool IsTabStop() const { return false; }
 
 protected:
     // Fills in the window's creation parameters (kind, style, text). Bounds, parent, sink and font are
@@ -138,15 +145,8 @@ protected:
     // Custom-drawn controls (labels, shapes, bevels...) paint here with a canvas of their window.
     virtual void Paint(TCanvas& canvas);
     virtual bool IsCustomDrawn() const { return false; }
-    // Takes part in keyboard navigation (WS_TABSTOP; gets a TabOrder when placed on a parent).
-    virtual bool IsTabStop() const { return false; }
     // Lies under its siblings (a bevel framing other controls): its window is created after theirs.
     virtual bool IsBackground() const { return false; }
-    // What the control is, for the walks over the control tree: the exe is built without RTTI (it
-    // would cost the type names and the dynamic_cast code), so these take the dynamic_casts' place.
-    virtual TWinControl *AsWinControl() { return nullptr; } // holds other controls
-    virtual TForm *AsForm() { return nullptr; }
-    virtual bool IsDefaultButton() const { return false; } // a TButton with Default() set
     // Called by the parent for WM_COMMAND / WM_CTLCOLOR* of this control's window.
     virtual bool HandleParentNotify(plat::Message& m);
     friend class TWinControl;
@@ -165,30 +165,38 @@ protected:
     // Stores the window style and, unless `mirror` is false (the window was told otherwise), mirrors it.
     void SetWindowStyle(std::uint32_t style, std::uint32_t exStyle, bool mirror = true);
     int Unscale(int device) const; // a window's pixels back to 96-DPI pixels
+    // Stores the bounds (96-DPI pixels) and puts the window, when there is one, exactly at `device`
+    // (which may round otherwise than the stored bounds at other DPIs).
+    void SetBoundsExactly(int left, int top, int width, int height, const plat::Rect &device);
+    // Stores the bounds (96-DPI pixels) and leaves the window as it is (it told them).
+    void StoreBounds(int left, int top, int width, int height);
+    bool Mirroring() const { return mirroring_; } // inside a mirror of the bounds
+
+    bool visible_ = true;
+    bool parentFont_ = true;
+    // The tooltip window this control owns for the hints of the controls it holds (a form's), 0
+    // while there is none; destroyed with the control's window.
+    plat::WindowHandle tooltip_ = 0;
 
 private:
-    friend class TForm;
-    friend class TApplication;
     void FontChanged();
     void SyncParentFont();
     void AddHintTool();
-    plat::WindowHandle FormTooltip();
+    // The tooltip of the form this control sits on (made now when `make` is true), or 0.
+    plat::WindowHandle FormTooltip(bool make);
     // The first mouse move over a control with a hint makes its form's tooltip and adds every tool.
     void MakeFormTooltip(const plat::Message &m);
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::wstring caption_;
-    bool visible_ = true;
     bool enabled_ = true;
     std::wstring hint_;
     bool showHint_ = false;
     TColor color_ = clBtnFace;
     TFont font_;
-    bool parentFont_ = true;
     int tabOrder_ = -1;
     int invalidateCount_ = 0;
     plat::WindowHandle handle_ = 0;
-    plat::WindowHandle tooltip_ = 0;
     std::uint32_t style_ = 0, exStyle_ = 0;
     int id_ = 0;
     bool syncingFont_ = false;
@@ -210,9 +218,18 @@ public:
 
   protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+    // What a top-level container (a form) does for the controls it holds; the base does nothing.
+    // A control it holds, at any depth, got the keyboard focus.
+    virtual void ChildFocused(TControl *) {}
+    // A direct child goes away.
+    virtual void ChildDestroyed(TControl *) {}
+    // The tooltip window for its controls' hints: made now when `make` is true and the container
+    // has its window; 0 while there is none.
+    virtual plat::WindowHandle HintTooltip(bool /*make*/) { return 0; }
     // Creates the children's windows: tab stops in TabOrder first, then the others in the order
     // they were placed, background controls last (the Tab order is the creation order).
     void CreateChildHandles();
+    void RescaleChildrenForDpi(); // after a change of the window's DPI
 
 private:
     friend class TControl;

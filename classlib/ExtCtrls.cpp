@@ -159,8 +159,8 @@ int TImageList::AddIconResource(const std::wstring& name) {
     plat::IUi* ui = plat::Current().ui;
     // The list's size is the one at 100 %; the icons come at the system's small-icon size scaled
     // the same way (16 pixels: the small-icon size itself), as the notification area shows them.
-    const int size = ui ? (width_ * ui->SmallIconSize(0) + 8) / 16 : width_;
-    icons_.emplace_back(ui ? ui->LoadIconResource(name, size) : 0);
+    const int size = (width_ * ui->SmallIconSize(0) + 8) / 16;
+    icons_.emplace_back(ui->LoadIconResource(name, size));
     names_.push_back(name);
     return static_cast<int>(icons_.size()) - 1;
 }
@@ -172,7 +172,7 @@ void TImageList::GetIcon(int index, TIcon& icon) const {
     }
     plat::IUi* ui = plat::Current().ui;
     const plat::IconHandle source = icons_[static_cast<std::size_t>(index)].Get();
-    icon.SetHandle(ui && source ? ui->CopyIcon(source) : 0);
+    icon.SetHandle(source ? ui->CopyIcon(source) : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -186,7 +186,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner) { Update(); }
 
 TTimer::~TTimer() {
     plat::IUi* ui = plat::Current().ui;
-    if (ui && window_ && running_) ui->KillTimer(window_.Get(), kTimerId);
+    if (window_ && running_) ui->KillTimer(window_.Get(), kTimerId);
     running_ = false;
 }
 
@@ -205,13 +205,11 @@ void TTimer::SetInterval(unsigned v) {
 void TTimer::Update() {
     plat::IUi* ui = plat::Current().ui;
     const bool wanted = enabled_ && interval_ > 0;
-    if (ui && window_ && running_) ui->KillTimer(window_.Get(), kTimerId);
+    if (window_ && running_) ui->KillTimer(window_.Get(), kTimerId);
     running_ = false;
     if (!wanted) return;
-    if (ui) {
-        if (!window_) window_.Reset(AllocateHWnd(this));
-        if (!window_ || !ui->SetTimer(window_.Get(), kTimerId, interval_)) return;
-    }
+    if (!window_) window_.Reset(AllocateHWnd(this));
+    if (!window_ || !ui->SetTimer(window_.Get(), kTimerId, interval_)) return;
     running_ = true;
 }
 
@@ -243,7 +241,6 @@ plat::FlatMap<plat::WindowHandle, std::unique_ptr<TGuardedSink>> &UtilitySinks()
 
 plat::WindowHandle AllocateHWnd(plat::IMessageSink* sink) {
     plat::IUi* ui = plat::Current().ui;
-    if (!ui) return 0;
     auto guarded = std::make_unique<TGuardedSink>(sink);
     plat::CreateParams p;
     p.kind = plat::WindowKind::Frame;
@@ -260,6 +257,6 @@ void DeallocateHWnd(plat::WindowHandle window) {
     auto& sinks = UtilitySinks();
     if (std::unique_ptr<TGuardedSink> *guarded = sinks.Find(window))
         (*guarded)->active = false; // no more calls into an object going away
-    if (plat::IUi* ui = plat::Current().ui) ui->DestroyWindow(window);
+    plat::Current().ui->DestroyWindow(window);
     sinks.Erase(window);
 }

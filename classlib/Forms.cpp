@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/Messages.h"
-#include "StdCtrls.h"
 
 TApplication* Application = nullptr;
 
@@ -17,13 +16,6 @@ std::wstring Widen(const char* text) {
     for (const char* p = text; p && *p; ++p) out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
     return out;
 }
-
-// Frame of a top-level window at 96 DPI (Windows 10 metrics), used while the form has no window
-// to measure: border of a sizeable and of a fixed frame, caption, menu bar.
-constexpr int kSizeableBorder = 8;
-constexpr int kFixedBorder = 3;
-constexpr int kCaption = 23;
-constexpr int kMenuBar = 20;
 } // namespace
 
 TScreen* Screen = &g_screen;
@@ -40,8 +32,8 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 TForm::~TForm() {
     if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
     if (menu_) {
-        if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->SetWindowMenu(Handle(), 0);
-        menu_->window_ = 0;
+        if (HandleAllocated()) Ui()->SetWindowMenu(Handle(), 0);
+        menu_->SetWindow(0);
     }
     if (Application) Application->FormDestroyed(this);
 }
@@ -113,7 +105,7 @@ void TForm::FillCreateParams(plat::CreateParams& params) {
     params.icon = icon ? icon->Handle() : 0;
     // The small image from the same resource at its own size, so that the system need not shrink
     // the big one (the resource holds the sizes of each scaling).
-    if (plat::IUi *ui = Ui(); ui && icon && !icon->ResourceName().empty()) {
+    if (plat::IUi *ui = Ui(); icon && !icon->ResourceName().empty()) {
         smallIcon_.LoadResource(icon->ResourceName(), ui->SmallIconSize(params.parent));
         params.smallIcon = smallIcon_.Handle();
     }
@@ -121,47 +113,29 @@ void TForm::FillCreateParams(plat::CreateParams& params) {
 
 void TForm::FrameSize(int& width, int& height) const {
     width = height = 0;
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) {
-        const plat::Rect outer = ui->GetWindowRect(Handle());
-        const plat::Rect client = ui->GetClientRect(Handle());
-        width = Unscale((outer.right - outer.left) - (client.right - client.left));
-        height = Unscale((outer.bottom - outer.top) - (client.bottom - client.top));
-        return;
-    }
-    int border = 0;
-    switch (borderStyle_) {
-    case bsNone: border = 0; break;
-    case bsSizeable:
-    case bsSizeToolWin: border = kSizeableBorder; break;
-    default: border = kFixedBorder; break;
-    }
-    width = 2 * border;
-    height = 2 * border + (borderStyle_ == bsNone ? 0 : kCaption);
-    if (menu_ && !menu_->Items()->Items().empty()) height += kMenuBar;
+    if (!HandleAllocated()) return; // no frame to measure yet
+    plat::IUi *ui = Ui();
+    const plat::Rect outer = ui->GetWindowRect(Handle());
+    const plat::Rect client = ui->GetClientRect(Handle());
+    width = Unscale((outer.right - outer.left) - (client.right - client.left));
+    height = Unscale((outer.bottom - outer.top) - (client.bottom - client.top));
 }
 
 void TForm::ApplyClientSize() {
-    if (clientWidth_ < 0 || clientHeight_ < 0) return;
-    if (plat::IUi *ui = Ui(); ui && HandleAllocated()) {
-        // In device pixels, so that the client area is exactly the designed one scaled: the frame
-        // does not scale with the DPI the way the layout does.
-        const plat::Rect outer = ui->GetWindowRect(Handle());
-        const plat::Rect client = ui->GetClientRect(Handle());
-        const int width = Scale(clientWidth_) + (outer.right - outer.left) - (client.right - client.left);
-        const int height = Scale(clientHeight_) + (outer.bottom - outer.top) - (client.bottom - client.top);
-        if (width == outer.right - outer.left && height == outer.bottom - outer.top)
-            return;
-        width_ = Unscale(width);
-        height_ = Unscale(height);
-        mirroring_ = true;
-        ui->SetBounds(Handle(), Scale(Left()), Scale(Top()), width, height);
-        mirroring_ = false;
-        Invalidate();
+    // Without a window the client size waits for it: CreateHandle applies it with the real frame.
+    if (clientWidth_ < 0 || clientHeight_ < 0 || !HandleAllocated()) return;
+    // In device pixels, so that the client area is exactly the designed one scaled: the frame does
+    // not scale with the DPI the way the layout does.
+    plat::IUi *ui = Ui();
+    const plat::Rect outer = ui->GetWindowRect(Handle());
+    const plat::Rect client = ui->GetClientRect(Handle());
+    const int width = Scale(clientWidth_) + (outer.right - outer.left) - (client.right - client.left);
+    const int height = Scale(clientHeight_) + (outer.bottom - outer.top) - (client.bottom - client.top);
+    if (width == outer.right - outer.left && height == outer.bottom - outer.top)
         return;
-    }
-    int frameWidth, frameHeight;
-    FrameSize(frameWidth, frameHeight);
-    SetBounds(Left(), Top(), clientWidth_ + frameWidth, clientHeight_ + frameHeight);
+    const int x = Scale(Left()), y = Scale(Top());
+    SetBoundsExactly(Left(), Top(), Unscale(width), Unscale(height), {x, y, x + width, y + height});
+    Invalidate();
 }
 
 void TForm::SetClientSize(int width, int height) {
@@ -171,12 +145,14 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 int TForm::ClientWidth() const {
+    if (!HandleAllocated() && clientWidth_ >= 0) return clientWidth_; // waits for the window
     int frameWidth, frameHeight;
     FrameSize(frameWidth, frameHeight);
     return Width() - frameWidth;
 }
 
 int TForm::ClientHeight() const {
+    if (!HandleAllocated() && clientHeight_ >= 0) return clientHeight_;
     int frameWidth, frameHeight;
     FrameSize(frameWidth, frameHeight);
     return Height() - frameHeight;
@@ -184,12 +160,12 @@ int TForm::ClientHeight() const {
 
 void TForm::SetMenu(TMainMenu* menu) {
     if (menu == menu_) return;
-    if (menu_) menu_->window_ = 0;
+    if (menu_) menu_->SetWindow(0);
     menu_ = menu;
     plat::IUi* ui = Ui();
-    if (!ui || !HandleAllocated()) return;
+    if (!HandleAllocated()) return;
     if (menu_) {
-        menu_->window_ = Handle();
+        menu_->SetWindow(Handle());
         menu_->Rebuild();
     } else {
         ui->SetWindowMenu(Handle(), 0);
@@ -198,11 +174,11 @@ void TForm::SetMenu(TMainMenu* menu) {
 
 void TForm::CreateHandle() {
     plat::IUi* ui = Ui();
-    if (!ui || HandleAllocated()) return;
+    if (HandleAllocated()) return;
     TControl::CreateHandle();
     if (!HandleAllocated()) return;
     if (menu_) {
-        menu_->window_ = Handle();
+        menu_->SetWindow(Handle());
         menu_->Rebuild();
     }
     ApplyClientSize(); // now with the real frame (and menu bar)
@@ -219,7 +195,7 @@ void TForm::DoCreate() {
 void TForm::PlaceFirstTime() {
     placedOnce_ = true;
     plat::IUi* ui = Ui();
-    if (!ui || position_ == poDesigned) return; // without a window there is no screen to place on
+    if (position_ == poDesigned) return; // without a window there is no screen to place on
     int width = Scale(Width());
     int height = Scale(Height());
     if (HandleAllocated()) {
@@ -239,13 +215,7 @@ void TForm::PlaceFirstTime() {
         }
     }
     // The stored place may round at other DPIs; the window goes exactly where it was computed.
-    left_ = Unscale(x);
-    top_ = Unscale(y);
-    if (HandleAllocated()) {
-        mirroring_ = true;
-        ui->SetBounds(Handle(), x, y, width, height);
-        mirroring_ = false;
-    }
+    SetBoundsExactly(Unscale(x), Unscale(y), Width(), Height(), {x, y, x + width, y + height});
 }
 
 void TForm::SetVisible(bool visible) {
@@ -255,12 +225,12 @@ void TForm::SetVisible(bool visible) {
     if (visible && !placedOnce_) PlaceFirstTime();
     if (visible == visible_) return;
     visible_ = visible;
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->ShowWindow(Handle(), visible ? win::SW_SHOW : win::SW_HIDE);
+    if (HandleAllocated()) Ui()->ShowWindow(Handle(), visible ? win::SW_SHOW : win::SW_HIDE);
 }
 
 void TForm::Show() {
     SetVisible(true);
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated() && ui->IsIconic(Handle()))
+    if (plat::IUi* ui = Ui(); HandleAllocated() && ui->IsIconic(Handle()))
         ui->ShowWindow(Handle(), win::SW_RESTORE);
     BringToFront();
 }
@@ -268,11 +238,11 @@ void TForm::Show() {
 void TForm::Hide() { SetVisible(false); }
 
 void TForm::BringToFront() {
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->SetForegroundWindow(Handle());
+    if (HandleAllocated()) Ui()->SetForegroundWindow(Handle());
 }
 
 bool TForm::Showing() const {
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) return ui->IsVisible(Handle());
+    if (plat::IUi* ui = Ui(); HandleAllocated()) return ui->IsVisible(Handle());
     return Visible();
 }
 
@@ -286,7 +256,7 @@ void TForm::Close() {
     }
     switch (action) {
     case caMinimize:
-        if (plat::IUi* ui = Ui(); ui && HandleAllocated()) ui->ShowWindow(Handle(), win::SW_MINIMIZE);
+        if (HandleAllocated()) Ui()->ShowWindow(Handle(), win::SW_MINIMIZE);
         break;
     default: // caHide; caFree too: forms here live until the program ends
         Hide();
@@ -296,22 +266,38 @@ void TForm::Close() {
 
 void TForm::SetActiveControl(TControl* control) {
     activeControl_ = control;
-    if (plat::IUi* ui = Ui(); ui && control && control->HandleAllocated()) ui->SetFocus(control->Handle());
+    if (control && control->HandleAllocated()) Ui()->SetFocus(control->Handle());
 }
 
-TButton* TForm::DefaultButton() const {
+TControl* TForm::DefaultButton() const {
     std::vector<const TWinControl*> pending{this};
     while (!pending.empty()) {
         const TWinControl* container = pending.back();
         pending.pop_back();
         for (TControl* c : container->Controls()) {
             if (c->IsDefaultButton() && c->Visible() && c->Enabled() && c->HandleAllocated())
-                return static_cast<TButton *>(c); // only a TButton answers IsDefaultButton()
+                return c;
             if (const TWinControl *inner = c->AsWinControl())
                 pending.push_back(inner);
         }
     }
     return nullptr;
+}
+
+void TForm::ChildDestroyed(TControl *control) {
+    if (activeControl_ == control) activeControl_ = nullptr;
+}
+
+plat::WindowHandle TForm::HintTooltip(bool make) {
+    plat::IUi *ui = Ui();
+    if (make && !tooltip_ && HandleAllocated()) {
+        plat::CreateParams p;
+        p.kind = plat::WindowKind::Tooltip;
+        p.style = win::WS_POPUP | win::TTS_ALWAYSTIP | win::TTS_NOPREFIX;
+        p.parent = Handle();
+        tooltip_ = ui->CreateWindow(p);
+    }
+    return tooltip_;
 }
 
 void TForm::Paint(TCanvas& canvas) {
@@ -361,7 +347,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
                         (!target || c->TabOrder() < target->TabOrder()))
                         target = c;
             }
-            if (target && ui && win::HiWord(m.wParam) == 0) {
+            if (target && win::HiWord(m.wParam) == 0) {
                 ui->SetFocus(target->Handle());
                 m.result = 0;
                 return true;
@@ -376,7 +362,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         }
         break;
     case win::DM_GETDEFID:
-        if (TButton* button = DefaultButton()) {
+        if (const TControl* button = DefaultButton()) {
             m.result = static_cast<std::intptr_t>(win::MakeWParam(static_cast<std::uint32_t>(button->ControlId()),
                                                                   static_cast<std::uint32_t>(win::DC_HASDEFID)));
             return true;
@@ -385,16 +371,11 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     case win::WM_DPICHANGED:
         // Moved to a monitor with another scaling: the whole layout again at the new DPI (fonts
         // too), in the rectangle the system suggests.
-        if (ui && HandleAllocated() && window == Handle() && m.lParam != 0) {
+        if (HandleAllocated() && window == Handle() && m.lParam != 0) {
             const plat::Rect suggested = *reinterpret_cast<const plat::Rect *>(m.lParam);
             const int width = suggested.right - suggested.left, height = suggested.bottom - suggested.top;
-            left_ = Unscale(suggested.left);
-            top_ = Unscale(suggested.top);
-            width_ = Unscale(width);
-            height_ = Unscale(height);
-            mirroring_ = true;
-            ui->SetBounds(Handle(), suggested.left, suggested.top, width, height);
-            mirroring_ = false;
+            SetBoundsExactly(Unscale(suggested.left), Unscale(suggested.top), Unscale(width), Unscale(height),
+                             suggested);
             if (!smallIcon_.Empty()) {
                 // The title bar's image again at the small-icon size of the new DPI; the old one
                 // goes only once the window holds the new one.
@@ -406,8 +387,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
             }
             MirrorFont();
             Invalidate();
-            for (TControl *c : Controls())
-                c->RescaleForDpi();
+            RescaleChildrenForDpi();
             m.result = 0;
             return true;
         }
@@ -415,14 +395,11 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     case win::WM_MOVE:
     case win::WM_SIZE:
         // The user moved or sized the window: keep the stored place (not while minimised).
-        if (ui && !mirroring_ && HandleAllocated() && window == Handle() &&
-            !(m.msg == win::WM_SIZE && m.wParam == 1 /* SIZE_MINIMIZED */)) {
+        if (!Mirroring() && HandleAllocated() && window == Handle() &&
+            !(m.msg == win::WM_SIZE && m.wParam == win::SIZE_MINIMIZED)) {
             const plat::Rect r = ui->GetWindowRect(window);
             if (r.left > -30000 && r.top > -30000) {
-                left_ = Unscale(r.left);
-                top_ = Unscale(r.top);
-                width_ = Unscale(r.right - r.left);
-                height_ = Unscale(r.bottom - r.top);
+                StoreBounds(Unscale(r.left), Unscale(r.top), Unscale(r.right - r.left), Unscale(r.bottom - r.top));
             }
         }
         break;
@@ -436,7 +413,10 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
 // TApplication
 
 TApplication::TApplication() : TComponent(nullptr) {
-    if (!Application) Application = this;
+    if (!Application) {
+        Application = this;
+        Register(this);
+    }
 }
 
 TApplication::~TApplication() {
@@ -450,16 +430,23 @@ TApplication::~TApplication() {
     forms_.clear();
     sink_.active = false;
     if (handle_) {
-        if (plat::IUi* ui = plat::Current().ui) ui->DestroyWindow(handle_);
+        plat::Current().ui->DestroyWindow(handle_);
         handle_ = 0;
     }
     if (Screen) Screen->SetActiveForm(nullptr);
-    if (Application == this) Application = nullptr;
+    if (Application == this) {
+        Application = nullptr;
+        Register(nullptr);
+    }
 }
+
+std::uintptr_t TApplication::OwnerWindow() const { return handle_; }
+
+void TApplication::ReportError() { HandleException(); }
 
 void TApplication::Initialize() {
     plat::IUi* ui = plat::Current().ui;
-    if (!ui || handle_) return;
+    if (handle_) return;
     if (icon_.Empty()) icon_.LoadResource(L"MAINICON", 32);
     plat::CreateParams p;
     p.kind = plat::WindowKind::Frame;
@@ -480,7 +467,7 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::wstring& title) {
     title_ = title;
-    if (plat::IUi* ui = plat::Current().ui; ui && handle_) ui->SetText(handle_, title_);
+    if (handle_) plat::Current().ui->SetText(handle_, title_);
 }
 
 void TApplication::AddForm(TForm* form) {
@@ -502,25 +489,25 @@ int TApplication::Run() {
         // The application window carries the taskbar button: it shows with the main form, just after
         // it, so that the main form is on the screen first.
         mainForm_->Show();
-        if (ui && handle_ && !ui->IsVisible(handle_))
+        if (handle_ && !ui->IsVisible(handle_))
             ui->ShowWindow(handle_, win::SW_SHOWNA);
     }
-    if (ui && !terminated_) exitCode_ = ui->RunMessageLoop();
+    if (!terminated_) exitCode_ = ui->RunMessageLoop();
     return exitCode_;
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    if (plat::IUi* ui = plat::Current().ui) ui->Quit(exitCode_);
+    plat::Current().ui->Quit(exitCode_);
 }
 
 void TApplication::ProcessMessages() {
-    if (plat::IUi* ui = plat::Current().ui) ui->ProcessMessages();
+    plat::Current().ui->ProcessMessages();
 }
 
 void TApplication::Minimize() {
     plat::IUi* ui = plat::Current().ui;
-    if (ui && handle_) {
+    if (handle_) {
         if (ui->IsIconic(handle_)) return;
         for (TForm* form : forms_)
             if (form->HandleAllocated() && ui->IsVisible(form->Handle())) {
@@ -535,7 +522,7 @@ void TApplication::Minimize() {
 
 void TApplication::Restore() {
     plat::IUi* ui = plat::Current().ui;
-    if (ui && handle_) {
+    if (handle_) {
         if (!ui->IsIconic(handle_)) return;
         ui->ShowWindow(handle_, win::SW_RESTORE);
         const std::vector<TForm*> forms = std::move(hiddenByMinimize_);
@@ -552,7 +539,6 @@ void TApplication::Restore() {
 
 bool TApplication::ActivateFormInUse() {
     plat::IUi* ui = plat::Current().ui;
-    if (!ui) return false;
     TForm* target = Screen ? Screen->ActiveForm() : nullptr;
     if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle())) target = mainForm_;
     if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle())) return false;
@@ -565,7 +551,7 @@ bool TApplication::ActivateFormInUse() {
 
 bool TApplication::IsMinimized() const {
     plat::IUi* ui = plat::Current().ui;
-    if (ui && handle_) return ui->IsIconic(handle_);
+    if (handle_) return ui->IsIconic(handle_);
     return minimized_;
 }
 
@@ -578,21 +564,19 @@ void TApplication::UnhookMainWindow(const TWindowHook& hook) {
 
 int TApplication::MessageBox(const std::wstring& text, const std::wstring& caption, std::uint32_t flags) {
     plat::IMessageBoxes* boxes = plat::Current().messageBoxes;
-    if (!boxes || endingSession_) return plat::IDOK;
+    if (!boxes || endingSession_) return win::IDOK;
     plat::IUi* ui = plat::Current().ui;
     plat::WindowHandle owner = handle_;
-    if (ui) {
-        TForm* active = Screen ? Screen->ActiveForm() : nullptr;
-        if (active && active->HandleAllocated() && ui->IsVisible(active->Handle()))
-            owner = active->Handle();
-        else if (mainForm_ && mainForm_->HandleAllocated() && ui->IsVisible(mainForm_->Handle()))
-            owner = mainForm_->Handle();
-    }
+    TForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    if (active && active->HandleAllocated() && ui->IsVisible(active->Handle()))
+        owner = active->Handle();
+    else if (mainForm_ && mainForm_->HandleAllocated() && ui->IsVisible(mainForm_->Handle()))
+        owner = mainForm_->Handle();
     return boxes->Show(owner, text, caption, flags);
 }
 
 void TApplication::ShowException(const Exception& error) {
-    MessageBox(WithFullStop(error.Message()), title_, plat::MB_OK | plat::MB_ICONERROR);
+    MessageBox(WithFullStop(error.Message()), title_, win::MB_OK | win::MB_ICONERROR);
 }
 
 void TApplication::HandleException() {
@@ -624,7 +608,7 @@ void TApplication::EndSession() {
 
 void TApplication::OnRegisteredMessage(const std::wstring& name, std::function<void()> action) {
     plat::IUi* ui = plat::Current().ui;
-    const std::uint32_t message = ui ? ui->RegisterWindowMessage(name) : 0;
+    const std::uint32_t message = ui->RegisterWindowMessage(name);
     if (message != 0) registeredActions_.push_back({message, std::move(action)});
 }
 
@@ -691,23 +675,19 @@ bool TApplication::HandleMessage(plat::WindowHandle, plat::Message& m) { return 
 // TScreen and the message functions
 
 int TScreen::Width() const {
-    if (plat::IUi* ui = plat::Current().ui) return ui->ScreenWidth();
-    if (plat::IDisplay* display = plat::Current().display) return display->ScreenWidth();
-    return 0;
+    return plat::Current().ui->ScreenWidth();
 }
 
 int TScreen::Height() const {
-    if (plat::IUi* ui = plat::Current().ui) return ui->ScreenHeight();
-    if (plat::IDisplay* display = plat::Current().display) return display->ScreenHeight();
-    return 0;
+    return plat::Current().ui->ScreenHeight();
 }
 
 void ShowMessage(const std::wstring& text) {
     if (Application) {
-        Application->MessageBox(text, Application->Title(), plat::MB_OK);
+        Application->MessageBox(text, Application->Title(), win::MB_OK);
         return;
     }
-    if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes) boxes->Show(0, text, L"", plat::MB_OK);
+    if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes) boxes->Show(0, text, L"", win::MB_OK);
 }
 
 namespace {
@@ -720,9 +700,11 @@ void ShowApplicationError(const std::wstring& className, const std::wstring& mes
     std::uintptr_t bits = reinterpret_cast<std::uintptr_t>(address);
     for (std::size_t i = hex.size(); i-- > 0; bits >>= 4)
         hex[i] = L"0123456789ABCDEF"[bits & 0xF];
-    const std::wstring text = L"Exception " + className + L" in module Vorlen.exe at " + hex + L".\n" + message;
+    plat::IFileSystem *files = plat::Current().files;
+    const std::wstring module = files ? files->ModuleName() : std::wstring();
+    const std::wstring text = L"Exception " + className + L" in module " + module + L" at " + hex + L".\n" + message;
     if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes)
-        boxes->Show(0, text, L"Application Error", plat::MB_OK | plat::MB_ICONERROR | plat::MB_TASKMODAL);
+        boxes->Show(0, text, L"Application Error", win::MB_OK | win::MB_ICONERROR | win::MB_TASKMODAL);
 }
 
 } // namespace

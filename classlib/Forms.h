@@ -11,8 +11,6 @@
 #include "Menus.h"
 #include "SysUtils.h"
 
-class TButton;
-
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = unsigned;
@@ -63,7 +61,6 @@ public:
     // been applied. Then OnCreate runs (DoCreate).
     void CreateHandle() override;
     void DoCreate();
-    TForm *AsForm() override { return this; }
 
   protected:
     void FillCreateParams(plat::CreateParams& params) override;
@@ -72,14 +69,16 @@ public:
     bool IsCustomDrawn() const override { return true; } // paints its background in Color
     void Paint(TCanvas& canvas) override;
     void Notification(TComponent* component, TOperation operation) override;
+    void ChildFocused(TControl *control) override { activeControl_ = control; }
+    void ChildDestroyed(TControl *control) override;
+    plat::WindowHandle HintTooltip(bool make) override;
 
 private:
-    friend class TControl;
     void PlaceFirstTime();
     void ApplyClientSize();
     void FrameSize(int& width, int& height) const; // outer minus client size, 96-DPI pixels
     void StylesFor(std::uint32_t& style, std::uint32_t& exStyle) const;
-    TButton* DefaultButton() const;
+    TControl* DefaultButton() const; // the default button that takes Enter, or null
     bool created_ = false; // OnCreate has run
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
@@ -100,13 +99,13 @@ struct TWindowHook {
     bool operator==(const TWindowHook& o) const { return data == o.data && code == o.code; }
 };
 
-class TApplication : public TComponent, public plat::IMessageSink {
+class TApplication : public TComponent, public plat::IMessageSink, private TApplicationServices {
 public:
     TApplication();
     ~TApplication() override;
 
     // Creates the application window (a zero-size top-level window that carries the taskbar button
-    // and owns the forms) when a windowing layer is installed; loads the application icon.
+    // and owns the forms); loads the application icon.
     void Initialize();
     const std::wstring& Title() const { return title_; }
     void SetTitle(const std::wstring& title);
@@ -131,6 +130,8 @@ public:
     }
     // Registers a form created some other way (tests): the first becomes the main form.
     void AddForm(TForm* form);
+    // A form goes away (its destructor tells): it is no longer the main form or one to show again.
+    void FormDestroyed(TForm* form);
 
     // Shows the main form and runs the message loop until Terminate; answers the exit code (0).
     int Run();
@@ -179,9 +180,10 @@ protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
 
 private:
+    std::uintptr_t OwnerWindow() const override;
+    void ReportError() override;
     // Brings the active form (or the main form) to the foreground; false when none is shown.
     bool ActivateFormInUse();
-    void FormDestroyed(TForm* form);
     std::wstring title_;
     plat::WindowHandle handle_ = 0;
     TIcon icon_;
@@ -200,7 +202,6 @@ private:
     std::vector<TForm*> hiddenByMinimize_; // shown forms hidden with the application, shown again at Restore
     int exitCode_ = 0;
     TGuardedSink sink_{this};
-    friend class TForm;
 };
 
 class TScreen {

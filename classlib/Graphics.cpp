@@ -3,24 +3,6 @@
 
 namespace {
 
-// The usual Windows colours, for system colours resolved without a windowing layer.
-std::uint32_t DefaultSysColor(int index) {
-    switch (index) {
-    case 5: return 0xFFFFFF;  // COLOR_WINDOW
-    case 8: return 0x000000;  // COLOR_WINDOWTEXT
-    case 13: return 0xD77800; // COLOR_HIGHLIGHT
-    case 14: return 0xFFFFFF; // COLOR_HIGHLIGHTTEXT
-    case 15: return 0xF0F0F0; // COLOR_BTNFACE
-    case 16: return 0xA0A0A0; // COLOR_BTNSHADOW
-    case 17: return 0x6D6D6D; // COLOR_GRAYTEXT
-    case 18: return 0x000000; // COLOR_BTNTEXT
-    case 20: return 0xFFFFFF; // COLOR_BTNHIGHLIGHT
-    case 23: return 0x000000; // COLOR_INFOTEXT
-    case 24: return 0xE1FFFF; // COLOR_INFOBK
-    default: return 0xC0C0C0;
-    }
-}
-
 plat::PenStyle ToDevice(TPenStyle style) {
     switch (style) {
     case psSolid: return plat::PenStyle::Solid;
@@ -39,8 +21,7 @@ plat::PenStyle ToDevice(TPenStyle style) {
 std::uint32_t ColorToRGB(TColor color) {
     if (color >= 0) return static_cast<std::uint32_t>(color);
     const int index = static_cast<int>(static_cast<std::uint32_t>(color) & 0xFF);
-    if (plat::IUi* ui = plat::Current().ui) return ui->SysColor(index);
-    return DefaultSysColor(index);
+    return plat::Current().ui->SysColor(index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,7 +169,7 @@ void TIcon::SetHandle(plat::IconHandle handle) {
 void TIcon::Assign(const TIcon& other) {
     if (&other == this) return;
     plat::IUi* ui = plat::Current().ui;
-    SetHandle(other.handle_ && ui ? ui->CopyIcon(other.handle_.Get()) : 0);
+    SetHandle(other.handle_ ? ui->CopyIcon(other.handle_.Get()) : 0);
     resourceName_ = other.resourceName_;
 }
 
@@ -199,6 +180,6 @@ void TIcon::Swap(TIcon &other) noexcept {
 
 void TIcon::LoadResource(const std::wstring& name, int size) {
     plat::IUi* ui = plat::Current().ui;
-    SetHandle(ui ? ui->LoadIconResource(name, size) : 0);
+    SetHandle(ui->LoadIconResource(name, size));
     resourceName_ = name;
 }

@@ -34,8 +34,8 @@ constexpr TColor clBtnShadow = clSystemColor | 16;  // COLOR_BTNSHADOW
 constexpr TColor clBtnHighlight = clSystemColor | 20; // COLOR_BTNHIGHLIGHT
 constexpr TColor clInfoBk = clSystemColor | 24;     // COLOR_INFOBK
 
-// Resolves a system colour through the platform's current colour scheme (the usual Windows defaults
-// when no windowing layer is installed); other colours come back unchanged.
+// Resolves a system colour through the platform's current colour scheme; other colours come back
+// unchanged.
 std::uint32_t ColorToRGB(TColor color);
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };

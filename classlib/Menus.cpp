@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Forms.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -58,7 +57,7 @@ void TMenuItem::SetCaption(const std::wstring& caption) {
     const bool wasLine = IsLine();
     caption_ = caption;
     plat::IUi* ui = plat::Current().ui;
-    if (!ui || !handle_) return;
+    if (!handle_) return;
     TMenu* menu = RootMenu();
     if (wasLine != IsLine() || !items_.empty()) {
         // A separator turning into an item (or a submenu's title) needs the menu built again.
@@ -71,7 +70,7 @@ void TMenuItem::SetCaption(const std::wstring& caption) {
 void TMenuItem::SetChecked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
-    if (plat::IUi* ui = plat::Current().ui; ui && handle_ && items_.empty() && !IsLine())
+    if (plat::IUi* ui = plat::Current().ui; handle_ && items_.empty() && !IsLine())
         ui->SetMenuItemChecked(handle_, command_, checked_);
 }
 
@@ -102,19 +101,18 @@ void TMenuItem::Build(plat::MenuHandle into) {
     plat::IUi* ui = plat::Current().ui;
     handle_ = into;
     subHandle_ = 0;
-    if (!ui) return;
     if (IsLine()) {
-        ui->AppendMenuItem(into, plat::MF_SEPARATOR, 0, 0, L"");
+        ui->AppendMenuItem(into, win::MF_SEPARATOR, 0, 0, L"");
         return;
     }
-    const std::uint32_t checked = checked_ ? plat::MF_CHECKED : 0;
+    const std::uint32_t checked = checked_ ? win::MF_CHECKED : 0;
     if (!items_.empty()) {
         subHandle_ = ui->CreateMenu(true);
         for (TMenuItem* child : items_) child->Build(subHandle_);
-        ui->AppendMenuItem(into, plat::MF_POPUP | checked, command_, subHandle_, MenuText(caption_));
+        ui->AppendMenuItem(into, win::MF_POPUP | checked, command_, subHandle_, MenuText(caption_));
         return;
     }
-    ui->AppendMenuItem(into, plat::MF_STRING | checked, command_, 0, MenuText(caption_));
+    ui->AppendMenuItem(into, win::MF_STRING | checked, command_, 0, MenuText(caption_));
 }
 
 void TMenuItem::Forget() {
@@ -130,14 +128,13 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(nullptr) { root_.menu
 
 TMenu::~TMenu() {
     plat::IUi* ui = plat::Current().ui;
-    if (ui && window_) ui->SetWindowMenu(window_, 0);
+    if (window_) ui->SetWindowMenu(window_, 0);
     handle_.Reset(); // its submenus go with it
     root_.Forget();
 }
 
 void TMenu::Rebuild() {
     plat::IUi* ui = plat::Current().ui;
-    if (!ui) return;
     root_.Forget();
     TOwnedMenu built(ui->CreateMenu(IsPopup()));
     root_.handle_ = 0;
@@ -162,9 +159,9 @@ void TPopupMenu::Popup(int x, int y, plat::WindowHandle owner) {
     lastX_ = x;
     lastY_ = y;
     plat::IUi* ui = plat::Current().ui;
-    if (!ui) return;
     if (!Handle()) Rebuild();
-    if (!owner && Application) owner = Application->Handle();
+    if (const TApplicationServices *app = TApplicationServices::Registered(); !owner && app)
+        owner = app->OwnerWindow();
     const int chosen = ui->TrackPopupMenu(Handle(), x, y, owner);
     // A notification-area menu needs it for the system to switch tasks properly afterwards. If it
     // cannot be posted nothing is lost but that.

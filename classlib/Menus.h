@@ -64,12 +64,13 @@ public:
     void Rebuild();
     // Runs the item with this command id; false when no item has it.
     bool DispatchCommand(int command);
+    // The window that shows this menu as its menu bar (0: none): a rebuild puts the new menu into it.
+    void SetWindow(plat::WindowHandle window) { window_ = window; }
 
 protected:
     virtual bool IsPopup() const = 0;
 
 private:
-    friend class TForm;
     friend class TMenuItem;
     TMenuItem root_;
     TOwnedMenu handle_;

@@ -14,7 +14,7 @@ void TButton::SetDefault(bool v) {
     if (HandleAllocated()) {
         // The button is told through BM_SETSTYLE, which also redraws it.
         SetWindowStyle((WindowStyle() & ~0xFu) | kind, WindowExStyle(), false);
-        if (plat::IUi* ui = Ui()) ui->SendMessage(Handle(), win::BM_SETSTYLE, kind, 1);
+        Ui()->SendMessage(Handle(), win::BM_SETSTYLE, kind, 1);
     }
 }
 
@@ -41,13 +41,13 @@ TEdit::TEdit(TComponent* owner) : TControl(owner) {
 }
 
 std::wstring TEdit::Text() const {
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated()) return ui->GetText(Handle());
+    if (plat::IUi* ui = Ui(); HandleAllocated()) return ui->GetText(Handle());
     return Caption();
 }
 
 void TEdit::SetCaption(const std::wstring& caption) {
     TControl::SetCaption(caption);
-    if (plat::IUi* ui = Ui(); ui && HandleAllocated() && ui->GetText(Handle()) != caption)
+    if (plat::IUi* ui = Ui(); HandleAllocated() && ui->GetText(Handle()) != caption)
         ui->SetText(Handle(), caption);
 }
 

@@ -36,9 +36,6 @@ struct ModeRequest {
     bool operator==(const ModeRequest &) const = default;
 };
 
-// Results of a change: the DISP_CHANGE_* values of platform/Platform.h, and this one.
-constexpr long DISP_CHANGE_BADDUALVIEW = -6;
-
 class IDisplayDevices {
   public:
     virtual ~IDisplayDevices() = default;

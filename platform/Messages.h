@@ -1,5 +1,8 @@
-// Windows message numbers, window styles and drawing flags, with their Windows values, for code
-// that does not include <windows.h>: the class library, the program and the recording fakes.
+// The Windows constants with their Windows values, in one place, for code that does not include
+// <windows.h>: message numbers, window styles, drawing flags, display modes, notification-area
+// records, error codes, message boxes and menus. Used by the program, the components, the class
+// library, the platform's interfaces, the recording fakes and the tests. (platform/Platform.h reads
+// it before <windows.h>, whose macros then take these names in platform/win32.)
 #pragma once
 
 #include <cstdint>
@@ -46,6 +49,7 @@ constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x0206;
 constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
 constexpr std::uint32_t WM_MBUTTONDBLCLK = 0x0209;
+constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
 // wParam: the new DPI in both words; lParam: the suggested outer rectangle (a RECT, the layout of
 // plat::Rect), in device pixels at the new DPI.
 constexpr std::uint32_t WM_DPICHANGED = 0x02E0;
@@ -56,6 +60,9 @@ constexpr std::uint32_t BM_SETSTYLE = 0x00F4;
 constexpr std::uint32_t BM_CLICK = 0x00F5;
 constexpr std::uint32_t BN_CLICKED = 0;
 constexpr std::intptr_t HTTRANSPARENT = -1;
+
+// WM_SIZE kinds (wParam).
+constexpr std::uintptr_t SIZE_MINIMIZED = 1;
 
 // WM_ACTIVATE states.
 constexpr std::uint32_t WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2;
@@ -129,6 +136,63 @@ constexpr std::uint32_t BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM =
 // Virtual keys.
 constexpr int VK_BACK = 0x08, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
               VK_ESCAPE = 0x1B;
+
+// Display mode fields (DEVMODE dmFields bits).
+constexpr std::uint32_t DM_BITSPERPEL = 0x00040000;
+constexpr std::uint32_t DM_PELSWIDTH = 0x00080000;
+constexpr std::uint32_t DM_PELSHEIGHT = 0x00100000;
+constexpr std::uint32_t DM_DISPLAYFREQUENCY = 0x00400000;
+
+// ChangeDisplaySettings results.
+constexpr long DISP_CHANGE_SUCCESSFUL = 0;
+constexpr long DISP_CHANGE_RESTART = 1;
+constexpr long DISP_CHANGE_FAILED = -1;
+constexpr long DISP_CHANGE_BADMODE = -2;
+constexpr long DISP_CHANGE_NOTUPDATED = -3;
+constexpr long DISP_CHANGE_BADFLAGS = -4;
+constexpr long DISP_CHANGE_BADPARAM = -5;
+constexpr long DISP_CHANGE_BADDUALVIEW = -6;
+
+// Shell_NotifyIcon messages and record fields.
+constexpr std::uint32_t NIM_ADD = 0;
+constexpr std::uint32_t NIM_MODIFY = 1;
+constexpr std::uint32_t NIM_DELETE = 2;
+constexpr std::uint32_t NIF_MESSAGE = 1;
+constexpr std::uint32_t NIF_ICON = 2;
+constexpr std::uint32_t NIF_TIP = 4;
+
+// The system's error codes (Windows ERROR_* values) that file operations report and the program
+// explains to the user.
+constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
+constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
+constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
+constexpr std::uint32_t ERROR_WRITE_PROTECT = 19;
+constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
+constexpr std::uint32_t ERROR_LOCK_VIOLATION = 33;
+constexpr std::uint32_t ERROR_HANDLE_DISK_FULL = 39;
+constexpr std::uint32_t ERROR_DISK_FULL = 112;
+constexpr std::uint32_t ERROR_INVALID_NAME = 123;
+constexpr std::uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr std::uint32_t ERROR_FILE_TOO_LARGE = 223;
+constexpr std::uint32_t ERROR_UNABLE_TO_REMOVE_REPLACED = 1175;
+constexpr std::uint32_t ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
+constexpr std::uint32_t ERROR_FILE_READ_ONLY = 6009;
+
+// File attributes.
+constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x1;
+constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x2;
+
+// MessageBox flags and results used by the program (Windows values).
+constexpr std::uint32_t MB_OK = 0x0;
+constexpr std::uint32_t MB_ICONERROR = 0x10;
+constexpr std::uint32_t MB_TASKMODAL = 0x2000;
+constexpr int IDOK = 1;
+
+// Popup-menu / menu-item flags (Windows MF_* values).
+constexpr std::uint32_t MF_STRING = 0x0;
+constexpr std::uint32_t MF_CHECKED = 0x8;
+constexpr std::uint32_t MF_POPUP = 0x10;
+constexpr std::uint32_t MF_SEPARATOR = 0x800;
 
 constexpr std::uint32_t LoWord(std::uintptr_t v) { return static_cast<std::uint32_t>(v & 0xFFFF); }
 constexpr std::uint32_t HiWord(std::uintptr_t v) { return static_cast<std::uint32_t>((v >> 16) & 0xFFFF); }

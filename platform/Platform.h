@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Messages.h"
+
 namespace plat {
 
 // Opaque handles. 0 means "none". In the exe they carry the real HWND/HMENU/HICON/HFONT/HDC values.
@@ -63,20 +65,6 @@ static_assert(offsetof(DevModeA, dmPelsWidth) == 108);
 static_assert(offsetof(DevModeA, dmPelsHeight) == 112);
 static_assert(offsetof(DevModeA, dmDisplayFrequency) == 120);
 
-constexpr std::uint32_t DM_BITSPERPEL = 0x00040000;
-constexpr std::uint32_t DM_PELSWIDTH = 0x00080000;
-constexpr std::uint32_t DM_PELSHEIGHT = 0x00100000;
-constexpr std::uint32_t DM_DISPLAYFREQUENCY = 0x00400000;
-
-// ChangeDisplaySettings results.
-constexpr long DISP_CHANGE_SUCCESSFUL = 0;
-constexpr long DISP_CHANGE_RESTART = 1;
-constexpr long DISP_CHANGE_FAILED = -1;
-constexpr long DISP_CHANGE_BADMODE = -2;
-constexpr long DISP_CHANGE_NOTUPDATED = -3;
-constexpr long DISP_CHANGE_BADFLAGS = -4;
-constexpr long DISP_CHANGE_BADPARAM = -5;
-
 class IDisplay {
 public:
     virtual ~IDisplay() = default;
@@ -99,13 +87,6 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Shell: documents, links, programs, and the notification area
 // ---------------------------------------------------------------------------------------------
-
-constexpr std::uint32_t NIM_ADD = 0;
-constexpr std::uint32_t NIM_MODIFY = 1;
-constexpr std::uint32_t NIM_DELETE = 2;
-constexpr std::uint32_t NIF_MESSAGE = 1;
-constexpr std::uint32_t NIF_ICON = 2;
-constexpr std::uint32_t NIF_TIP = 4;
 
 // The first form of the notification record (NOTIFYICONDATAW_V1): the tip field holds 64 UTF-16
 // code units including the terminating NUL.
@@ -143,23 +124,6 @@ public:
     virtual bool SetText(WindowHandle owner, const std::wstring& text) = 0;
 };
 
-// The system's error codes (Windows ERROR_* values) that file operations report and the program
-// explains to the user.
-constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
-constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
-constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
-constexpr std::uint32_t ERROR_WRITE_PROTECT = 19;
-constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
-constexpr std::uint32_t ERROR_LOCK_VIOLATION = 33;
-constexpr std::uint32_t ERROR_HANDLE_DISK_FULL = 39;
-constexpr std::uint32_t ERROR_DISK_FULL = 112;
-constexpr std::uint32_t ERROR_INVALID_NAME = 123;
-constexpr std::uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
-constexpr std::uint32_t ERROR_FILE_TOO_LARGE = 223;
-constexpr std::uint32_t ERROR_UNABLE_TO_REMOVE_REPLACED = 1175;
-constexpr std::uint32_t ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
-constexpr std::uint32_t ERROR_FILE_READ_ONLY = 6009;
-
 // The steps of a replace of a file's content, in order, and where one failed.
 enum class FileStep { None, Check, CreateTemporary, Write, Flush, Replace };
 struct FileError {
@@ -170,6 +134,8 @@ struct FileError {
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
+    // The file name of the running program, without its folder ("Vorlen.exe").
+    virtual std::wstring ModuleName() = 0;
     // True when a file (not a folder) exists at the path.
     virtual bool FileExists(const std::wstring& path) = 0;
     virtual std::wstring GetCurrentDir() = 0;
@@ -186,12 +152,6 @@ public:
     // system's error code in `error`. Paths of any length that the file system accepts work.
     virtual bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, FileError& error) = 0;
 };
-
-// MessageBox flags and results used by the program (Windows values).
-constexpr std::uint32_t MB_OK = 0x0;
-constexpr std::uint32_t MB_ICONERROR = 0x10;
-constexpr std::uint32_t MB_TASKMODAL = 0x2000;
-constexpr int IDOK = 1;
 
 class IMessageBoxes {
 public:
@@ -250,12 +210,6 @@ struct CreateParams {
     IconHandle smallIcon = 0;  // the small icon when it is another image, 0: `icon`
     bool messageOnly = false;  // a hidden utility window that still receives broadcasts when false
 };
-
-// Popup-menu / menu-item flags (Windows MF_* values).
-constexpr std::uint32_t MF_STRING = 0x0;
-constexpr std::uint32_t MF_CHECKED = 0x8;
-constexpr std::uint32_t MF_POPUP = 0x10;
-constexpr std::uint32_t MF_SEPARATOR = 0x800;
 
 // A drawing surface: a window's device context during WM_PAINT. Colours are 0x00BBGGRR.
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
@@ -398,7 +352,7 @@ struct Platform {
     IClipboard* clipboard = nullptr;
     IFileSystem* files = nullptr;
     IMessageBoxes* messageBoxes = nullptr;
-    IUi* ui = nullptr; // null in native tests that want objects to work without windows
+    IUi* ui = nullptr; // the windows: the class library needs them (the command line does not)
     IInstances* instances = nullptr; // null: every start runs as the first copy
 };
 

@@ -141,19 +141,19 @@ std::wstring RequestText(const ModeRequest &request) {
 
 std::wstring ReasonText(long result) {
     switch (result) {
-    case plat::DISP_CHANGE_RESTART:
+    case win::DISP_CHANGE_RESTART:
         return L"要重新启动计算机才能使用该模式";
-    case plat::DISP_CHANGE_FAILED:
+    case win::DISP_CHANGE_FAILED:
         return L"显卡驱动程序无法设置该模式";
-    case plat::DISP_CHANGE_BADMODE:
+    case win::DISP_CHANGE_BADMODE:
         return L"不支持该显示模式";
-    case plat::DISP_CHANGE_NOTUPDATED:
+    case win::DISP_CHANGE_NOTUPDATED:
         return L"无法写入设置";
-    case plat::DISP_CHANGE_BADFLAGS:
+    case win::DISP_CHANGE_BADFLAGS:
         return L"标志无效";
-    case plat::DISP_CHANGE_BADPARAM:
+    case win::DISP_CHANGE_BADPARAM:
         return L"参数无效";
-    case plat::DISP_CHANGE_BADDUALVIEW:
+    case win::DISP_CHANGE_BADDUALVIEW:
         return L"系统支持 DualView，无法更改";
     default:
         return L"未知的结果";
@@ -189,7 +189,7 @@ class ModeRestorer {
     // The result of the restore (DISP_CHANGE_SUCCESSFUL when it was done before).
     long Restore() {
         if (done_.exchange(true))
-            return plat::DISP_CHANGE_SUCCESSFUL;
+            return win::DISP_CHANGE_SUCCESSFUL;
         return displays_.Change(device_, previous_, false);
     }
     // The new mode stays.
@@ -225,9 +225,9 @@ class EmergencyExit {
 int TestAndChange(const Target &target, const ModeRequest &request, bool testOnly,
                   plat::IDisplayDevices &displays, plat::ICommandHost &host) {
     long result = displays.Change(target.device.name, request, true);
-    if (result == plat::DISP_CHANGE_SUCCESSFUL && !testOnly)
+    if (result == win::DISP_CHANGE_SUCCESSFUL && !testOnly)
         result = displays.Change(target.device.name, request, false);
-    if (result != plat::DISP_CHANGE_SUCCESSFUL) {
+    if (result != win::DISP_CHANGE_SUCCESSFUL) {
         host.Error(RefusalText(target, request, result));
         return kExitRefused;
     }
@@ -368,7 +368,7 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         why << L"未在 " << command.keepSeconds << L" 秒内确认";
     else
         why << L"未保留";
-    if (result != plat::DISP_CHANGE_SUCCESSFUL)
+    if (result != win::DISP_CHANGE_SUCCESSFUL)
         why << L"，但" << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result) << L"。";
     else
         why << L"，" << name << L" 已恢复为 " << RequestText(restorer.Previous()) << L"。";
@@ -396,11 +396,11 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     const std::wstring name = DisplayName(target.number);
     auto restore = [&] {
         const long result = restorer.Restore();
-        if (result != plat::DISP_CHANGE_SUCCESSFUL)
+        if (result != win::DISP_CHANGE_SUCCESSFUL)
             host.Error((Text() << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result)
                                << L"。")
                            .str());
-        return result == plat::DISP_CHANGE_SUCCESSFUL;
+        return result == win::DISP_CHANGE_SUCCESSFUL;
     };
     std::wstring error;
     if (!host.StartProgram(JoinArguments(command.program), error)) {
@@ -428,7 +428,7 @@ int Restore(const Command &command, plat::IDisplayDevices &displays, plat::IComm
     if (!FindTarget(command, displays, host, target))
         return kExitNoDisplay;
     const long result = displays.RestoreStored(target.device.name);
-    if (result != plat::DISP_CHANGE_SUCCESSFUL) {
+    if (result != win::DISP_CHANGE_SUCCESSFUL) {
         host.Error(DisplayName(target.number) + L" 无法恢复系统设置中的显示模式" + Why(result) + L"。");
         return kExitRefused;
     }
@@ -492,21 +492,21 @@ std::wstring ModeText(const DisplayMode &mode) {
 
 std::wstring ChangeResultName(long result) {
     switch (result) {
-    case plat::DISP_CHANGE_SUCCESSFUL:
+    case win::DISP_CHANGE_SUCCESSFUL:
         return L"SUCCESSFUL";
-    case plat::DISP_CHANGE_RESTART:
+    case win::DISP_CHANGE_RESTART:
         return L"RESTART";
-    case plat::DISP_CHANGE_FAILED:
+    case win::DISP_CHANGE_FAILED:
         return L"FAILED";
-    case plat::DISP_CHANGE_BADMODE:
+    case win::DISP_CHANGE_BADMODE:
         return L"BADMODE";
-    case plat::DISP_CHANGE_NOTUPDATED:
+    case win::DISP_CHANGE_NOTUPDATED:
         return L"NOTUPDATED";
-    case plat::DISP_CHANGE_BADFLAGS:
+    case win::DISP_CHANGE_BADFLAGS:
         return L"BADFLAGS";
-    case plat::DISP_CHANGE_BADPARAM:
+    case win::DISP_CHANGE_BADPARAM:
         return L"BADPARAM";
-    case plat::DISP_CHANGE_BADDUALVIEW:
+    case win::DISP_CHANGE_BADDUALVIEW:
         return L"BADDUALVIEW";
     default:
         return Decimal(result);

@@ -115,7 +115,7 @@ void TForm2::Edit2KeyPress(TObject* Sender, wchar_t& Key) { Edit1KeyPress(Sender
 
 void TForm2::Button1Click(TObject*) {
     if (EditSlot != 1 && EditSlot != 2) {
-        Application->MessageBox(L"对不起，程序内部错误，无法执行操作", L"出错", plat::MB_OK);
+        Application->MessageBox(L"对不起，程序内部错误，无法执行操作", L"出错", win::MB_OK);
         Hide();
         return;
     }
@@ -124,7 +124,7 @@ void TForm2::Button1Click(TObject*) {
     const std::int32_t width = Magnitude(StrToInt(Edit1->Text()));
     const std::int32_t height = Magnitude(StrToInt(Edit2->Text()));
     if (width <= 0 || height <= 0) {
-        Application->MessageBox(L"宽度和高度都必须大于0，请重新输入。", L"出错", plat::MB_OK);
+        Application->MessageBox(L"宽度和高度都必须大于0，请重新输入。", L"出错", win::MB_OK);
         return;
     }
     if (EditSlot == 1) {

@@ -3,11 +3,11 @@
 #include "BuildInfo.h"
 #include "app/Unit1.h"
 #include "classlib/Clipbrd.h"
+#include "platform/Messages.h"
 
 TAboutBox* AboutBox = nullptr;
 
 namespace {
-constexpr int kShowNormal = 1;
 constexpr const wchar_t* kCopyHint = L"双击复制";
 } // namespace
 
@@ -106,7 +106,7 @@ void TAboutBox::ApplyLayout() {
 
 void TAboutBox::OpenWithShell(const std::wstring& address) {
     // A missing browser or mail program is the shell's business; nothing is reported here.
-    (void)plat::Current().shell->Execute(Handle(), L"open", address, kShowNormal);
+    (void)plat::Current().shell->Execute(Handle(), L"open", address, win::SW_SHOWNORMAL);
 }
 
 void TAboutBox::zuLabel1DblClick(TObject*) { Clipboard()->SetAsText(zuLabel1->Caption()); }

@@ -5,32 +5,9 @@
 
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
+#include "platform/Messages.h"
 
 namespace {
-
-constexpr std::uint32_t WM_QUERYENDSESSION = 17;
-constexpr std::uint32_t WM_ENDSESSION = 22;
-constexpr std::uint32_t WM_SYSCOMMAND = 274;
-constexpr std::uint32_t WM_MOUSEMOVE = 512;
-constexpr std::uint32_t WM_LBUTTONDOWN = 513;
-constexpr std::uint32_t WM_LBUTTONUP = 514;
-constexpr std::uint32_t WM_LBUTTONDBLCLK = 515;
-constexpr std::uint32_t WM_RBUTTONDOWN = 516;
-constexpr std::uint32_t WM_RBUTTONUP = 517;
-constexpr std::uint32_t WM_RBUTTONDBLCLK = 518;
-constexpr std::uint32_t WM_MBUTTONDOWN = 519;
-constexpr std::uint32_t WM_MBUTTONUP = 520;
-constexpr std::uint32_t WM_MBUTTONDBLCLK = 521;
-
-constexpr std::uintptr_t SC_MINIMIZE = 61472;
-constexpr std::uintptr_t SC_RESTORE = 61728;
-
-constexpr int SW_HIDE = 0;
-constexpr int SW_RESTORE = 9;
-
-constexpr int VK_SHIFT = 0x10;
-constexpr int VK_CONTROL = 0x11;
-constexpr int VK_MENU = 0x12;
 
 constexpr wchar_t kCannotCreateIcon[] = L"Cannot Create System Shell Notification Icon";
 constexpr wchar_t kCannotRemoveIcon[] = L"Cannot Remove System Shell Notification Icon";
@@ -84,12 +61,12 @@ TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
         // The shell tells icons of one window apart by this number; the address makes it unique.
         FIconData.uID = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(this));
         FIconData.hIcon = FIcon->Handle();
-        FIconData.uFlags = plat::NIF_MESSAGE | plat::NIF_ICON;
+        FIconData.uFlags = win::NIF_MESSAGE | win::NIF_ICON;
         FIconData.uCallbackMessage = WM_TRAYICON;
         FHook = TWindowHook{this, &TTrayIcon::HookCode};
         // A restarted notification area (Explorer ended and started again) knows no icons; it
         // broadcasts this message to the top-level windows so that they add theirs again.
-        if (plat::IUi* ui = Ui()) FTaskbarCreated = ui->RegisterWindowMessage(L"TaskbarCreated");
+        FTaskbarCreated = Ui()->RegisterWindowMessage(L"TaskbarCreated");
         UpdateIcon();
     }
 }
@@ -133,7 +110,7 @@ void TTrayIcon::SetVisible(bool value) {
     FVisible = value;
     if (IsDesigning()) return;
     if (value) {
-        if (!NotifyShell(plat::NIM_ADD, FIconData)) throw EOutOfResources(kCannotCreateIcon);
+        if (!NotifyShell(win::NIM_ADD, FIconData)) throw EOutOfResources(kCannotCreateIcon);
         SetHide(true);
         // Removing first keeps the hook installed once when the icon is added again after the
         // session's end removed it (the hook stayed installed then).
@@ -142,7 +119,7 @@ void TTrayIcon::SetVisible(bool value) {
             Application->HookMainWindow(FHook);
         }
     } else {
-        if (!NotifyShell(plat::NIM_DELETE, FIconData)) throw EOutOfResources(kCannotRemoveIcon);
+        if (!NotifyShell(win::NIM_DELETE, FIconData)) throw EOutOfResources(kCannotRemoveIcon);
         SetHide(false);
         if (Application) Application->UnhookMainWindow(FHook);
     }
@@ -156,9 +133,9 @@ void TTrayIcon::SetHint(const std::wstring& value) {
     std::fill(std::begin(FIconData.szTip), std::end(FIconData.szTip), u'\0');
     std::copy(units.begin(), units.end(), FIconData.szTip);
     if (FHint.empty())
-        FIconData.uFlags &= ~plat::NIF_TIP;
+        FIconData.uFlags &= ~win::NIF_TIP;
     else
-        FIconData.uFlags |= plat::NIF_TIP;
+        FIconData.uFlags |= win::NIF_TIP;
     UpdateIcon();
 }
 
@@ -167,12 +144,12 @@ void TTrayIcon::SetHide(bool value) {
     if (!FVisible) return;
     plat::IUi* ui = Ui();
     const plat::WindowHandle app = ApplicationWindow();
-    if (!ui || !app) return;
+    if (!app) return;
     const bool minimised = ui->IsIconic(app);
     if (minimised && value)
-        ui->ShowWindow(app, SW_HIDE);
+        ui->ShowWindow(app, win::SW_HIDE);
     else if (!minimised && !value)
-        ui->ShowWindow(app, SW_RESTORE);
+        ui->ShowWindow(app, win::SW_RESTORE);
 }
 
 int TTrayIcon::AnimateInterval() const { return static_cast<int>(FTimer->Interval()); }
@@ -191,7 +168,7 @@ void TTrayIcon::Minimize() {
     if (Application) Application->Minimize();
     if (FHide) {
         const plat::WindowHandle app = ApplicationWindow();
-        if (plat::IUi* ui = Ui(); ui && app) ui->ShowWindow(app, SW_HIDE); // hides the taskbar button
+        if (app) Ui()->ShowWindow(app, win::SW_HIDE); // hides the taskbar button
     }
     if (OnMinimize) OnMinimize(this);
 }
@@ -199,8 +176,8 @@ void TTrayIcon::Minimize() {
 void TTrayIcon::Restore() {
     if (Application) Application->Restore();
     const plat::WindowHandle app = ApplicationWindow();
-    if (plat::IUi* ui = Ui(); ui && app) {
-        ui->ShowWindow(app, SW_RESTORE);
+    if (plat::IUi* ui = Ui(); app) {
+        ui->ShowWindow(app, win::SW_RESTORE);
         ui->SetForegroundWindow(app);
     }
     if (OnRestore) OnRestore(this);
@@ -209,7 +186,7 @@ void TTrayIcon::Restore() {
 void TTrayIcon::PopupAtCursor() {
     int x = 0, y = 0;
     plat::IUi* ui = Ui();
-    if (ui) ui->GetCursorPos(x, y);
+    ui->GetCursorPos(x, y);
     // A notification-area menu closes on a click elsewhere only when a window of ours is in the
     // foreground while it is open, and that window owns it. The active form is the natural one;
     // with the program hidden in the tray there is none, and the hidden window stands in.
@@ -217,14 +194,14 @@ void TTrayIcon::PopupAtCursor() {
     if (Screen && Screen->ActiveForm()) owner = Screen->ActiveForm()->Handle();
     if (!owner) owner = Handle();
     if (!owner) owner = ApplicationWindow();
-    if (ui && owner) ui->SetForegroundWindow(owner);
+    if (owner) ui->SetForegroundWindow(owner);
     if (FPopupMenu) FPopupMenu->Popup(x, y, owner);
 }
 
 void TTrayIcon::UpdateIcon() {
     if (IsDesigning()) return;
     FIconData.hIcon = FIcon->Handle();
-    if (FVisible) NotifyShell(plat::NIM_MODIFY, FIconData); // a refused modify changes nothing to report
+    if (FVisible) NotifyShell(win::NIM_MODIFY, FIconData); // a refused modify changes nothing to report
 }
 
 void TTrayIcon::SetIconIndex(int value) {
@@ -239,25 +216,24 @@ void TTrayIcon::SetDefaultIcon() {
 }
 
 void TTrayIcon::RemoveIcon() {
-    NotifyShell(plat::NIM_DELETE, FIconData); // an icon already gone is fine
+    NotifyShell(win::NIM_DELETE, FIconData); // an icon already gone is fine
 }
 
 TShiftState TTrayIcon::ShiftStateNow() const {
     TShiftState shift = 0;
     plat::IUi* ui = Ui();
-    if (!ui) return shift;
-    if (ui->GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-    if (ui->GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-    if (ui->GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    if (ui->GetKeyState(win::VK_SHIFT) < 0) shift |= ssShift;
+    if (ui->GetKeyState(win::VK_CONTROL) < 0) shift |= ssCtrl;
+    if (ui->GetKeyState(win::VK_MENU) < 0) shift |= ssAlt;
     return shift;
 }
 
 bool TTrayIcon::AppHook(plat::Message& message) {
-    if (message.msg == WM_SYSCOMMAND) {
+    if (message.msg == win::WM_SYSCOMMAND) {
         // Compared whole: the low four bits are the system's own and make another command.
-        if (message.wParam == SC_MINIMIZE)
+        if (message.wParam == win::SC_MINIMIZE)
             Minimize();
-        else if (message.wParam == SC_RESTORE)
+        else if (message.wParam == win::SC_RESTORE)
             Restore();
     }
     return false;
@@ -281,10 +257,10 @@ bool TTrayIcon::HandleMessage(plat::WindowHandle window, plat::Message& message)
 
 void TTrayIcon::WndProc(plat::Message& message) {
     switch (message.msg) {
-    case WM_QUERYENDSESSION:
+    case win::WM_QUERYENDSESSION:
         message.result = 1; // log-off and shut-down may go ahead
         break;
-    case WM_ENDSESSION:
+    case win::WM_ENDSESSION:
         RemoveIcon(); // Visible keeps its value
         break;
     case WM_TRAYICON:
@@ -304,22 +280,22 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
     int x = 0, y = 0;
     const auto take = [&](TShiftState button) {
         const TShiftState shift = ShiftStateNow() | button;
-        if (plat::IUi* ui = Ui()) ui->GetCursorPos(x, y);
+        Ui()->GetCursorPos(x, y);
         return shift;
     };
     switch (mouseMessage) {
-    case WM_MOUSEMOVE:
+    case win::WM_MOUSEMOVE:
         if (OnClick) {
             const TShiftState shift = take(0);
             DoMouseMove(shift, x, y);
         }
         break;
-    case WM_LBUTTONDOWN: {
+    case win::WM_LBUTTONDOWN: {
         const TShiftState shift = take(ssLeft);
         DoMouseDown(mbLeft, shift, x, y);
         break;
     }
-    case WM_LBUTTONUP: {
+    case win::WM_LBUTTONUP: {
         const TShiftState shift = take(ssLeft);
         if (OnClick) DoClick();
         DoMouseUp(mbLeft, shift, x, y);
@@ -327,39 +303,39 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
         if (FPopupMenuOn == imLeftClickUp) PopupAtCursor();
         break;
     }
-    case WM_LBUTTONDBLCLK:
+    case win::WM_LBUTTONDBLCLK:
         DoDblClick();
         if (FRestoreOn == imLeftDoubleClick) Restore();
         if (FPopupMenuOn == imLeftDoubleClick) PopupAtCursor();
         break;
-    case WM_RBUTTONDOWN: {
+    case win::WM_RBUTTONDOWN: {
         const TShiftState shift = take(ssRight);
         DoMouseDown(mbRight, shift, x, y);
         break;
     }
-    case WM_RBUTTONUP: {
+    case win::WM_RBUTTONUP: {
         const TShiftState shift = take(ssRight);
         DoMouseUp(mbRight, shift, x, y);
         if (FRestoreOn == imRightClickUp) Restore();
         if (FPopupMenuOn == imRightClickUp) PopupAtCursor();
         break;
     }
-    case WM_RBUTTONDBLCLK:
+    case win::WM_RBUTTONDBLCLK:
         DoDblClick();
         if (FRestoreOn == imRightDoubleClick) Restore();
         if (FPopupMenuOn == imRightDoubleClick) PopupAtCursor();
         break;
-    case WM_MBUTTONDOWN: {
+    case win::WM_MBUTTONDOWN: {
         const TShiftState shift = take(ssMiddle);
         DoMouseDown(mbMiddle, shift, x, y);
         break;
     }
-    case WM_MBUTTONUP: {
+    case win::WM_MBUTTONUP: {
         const TShiftState shift = take(ssMiddle);
         DoMouseUp(mbMiddle, shift, x, y);
         break;
     }
-    case WM_MBUTTONDBLCLK:
+    case win::WM_MBUTTONDBLCLK:
         DoDblClick();
         break;
     default:
@@ -370,7 +346,7 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
 void TTrayIcon::TaskbarCreated() {
     // The new notification area has none of the old icons: add ours again with its tip and image.
     // Nobody can be told if this fails; the icon is then simply missing, as it was.
-    if (FVisible && !IsDesigning()) NotifyShell(plat::NIM_ADD, FIconData);
+    if (FVisible && !IsDesigning()) NotifyShell(win::NIM_ADD, FIconData);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -42,10 +42,10 @@ std::vector<plat::DisplayMode> FakeDisplayDevices::Modes(const std::wstring &dev
 
 long FakeDisplayDevices::Change(const std::wstring &device, const plat::ModeRequest &mode, bool testOnly) {
     Display *d = Find(device);
-    long result = plat::DISP_CHANGE_SUCCESSFUL;
+    long result = win::DISP_CHANGE_SUCCESSFUL;
     plat::DisplayMode wanted;
     if (!d) {
-        result = plat::DISP_CHANGE_BADPARAM;
+        result = win::DISP_CHANGE_BADPARAM;
     } else {
         wanted = d->device.current;
         wanted.width = mode.width;
@@ -61,10 +61,10 @@ long FakeDisplayDevices::Change(const std::wstring &device, const plat::ModeRequ
         else if (!testOnly && refuseRestoreWith != 0 && changesMade_ > 0)
             result = refuseRestoreWith; // the change back after a first change
         else if (std::find(d->modes.begin(), d->modes.end(), wanted) == d->modes.end())
-            result = plat::DISP_CHANGE_BADMODE;
+            result = win::DISP_CHANGE_BADMODE;
     }
     calls.push_back({testOnly ? "test" : "change", device, mode, result});
-    if (result == plat::DISP_CHANGE_SUCCESSFUL && !testOnly) {
+    if (result == win::DISP_CHANGE_SUCCESSFUL && !testOnly) {
         d->device.current = wanted;
         ++changesMade_;
     }
@@ -73,9 +73,9 @@ long FakeDisplayDevices::Change(const std::wstring &device, const plat::ModeRequ
 
 long FakeDisplayDevices::RestoreStored(const std::wstring &device) {
     Display *d = Find(device);
-    const long result = !d ? plat::DISP_CHANGE_BADPARAM : refuseRestoreWith;
+    const long result = !d ? win::DISP_CHANGE_BADPARAM : refuseRestoreWith;
     calls.push_back({"restore", device, {}, result});
-    if (result == plat::DISP_CHANGE_SUCCESSFUL)
+    if (result == win::DISP_CHANGE_SUCCESSFUL)
         d->device.current = d->stored;
     return result;
 }

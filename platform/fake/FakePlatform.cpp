@@ -30,7 +30,7 @@ static void FillMode(plat::DevModeA& record, const Mode& mode) {
     std::strcpy(record.dmDeviceName, "FakeDisplay");
     record.dmSize = size;
     record.dmFields =
-        plat::DM_BITSPERPEL | plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT | plat::DM_DISPLAYFREQUENCY;
+        win::DM_BITSPERPEL | win::DM_PELSWIDTH | win::DM_PELSHEIGHT | win::DM_DISPLAYFREQUENCY;
     record.dmBitsPerPel = static_cast<std::uint32_t>(mode.bits);
     record.dmPelsWidth = static_cast<std::uint32_t>(mode.width);
     record.dmPelsHeight = static_cast<std::uint32_t>(mode.height);
@@ -58,21 +58,21 @@ bool FakeDisplay::EnumCurrentMode(plat::DevModeA& record) {
 }
 
 long FakeDisplay::ChangeMode(const plat::DevModeA& record) {
-    long result = plat::DISP_CHANGE_SUCCESSFUL;
+    long result = win::DISP_CHANGE_SUCCESSFUL;
     if (record.dmSize != sizeof(plat::DevModeA)) {
-        result = plat::DISP_CHANGE_BADPARAM;
+        result = win::DISP_CHANGE_BADPARAM;
     } else if (refuseWith != 0) {
         result = refuseWith;
     } else {
         // Fields the record leaves out are taken from the mode in force.
         Mode wanted = current;
-        if (record.dmFields & plat::DM_PELSWIDTH) wanted.width = static_cast<int>(record.dmPelsWidth);
-        if (record.dmFields & plat::DM_PELSHEIGHT) wanted.height = static_cast<int>(record.dmPelsHeight);
-        if (record.dmFields & plat::DM_BITSPERPEL) wanted.bits = static_cast<int>(record.dmBitsPerPel);
-        if (record.dmFields & plat::DM_DISPLAYFREQUENCY)
+        if (record.dmFields & win::DM_PELSWIDTH) wanted.width = static_cast<int>(record.dmPelsWidth);
+        if (record.dmFields & win::DM_PELSHEIGHT) wanted.height = static_cast<int>(record.dmPelsHeight);
+        if (record.dmFields & win::DM_BITSPERPEL) wanted.bits = static_cast<int>(record.dmBitsPerPel);
+        if (record.dmFields & win::DM_DISPLAYFREQUENCY)
             wanted.frequency = static_cast<int>(record.dmDisplayFrequency);
         auto found = std::find(supported.begin(), supported.end(), wanted);
-        if (found == supported.end() && !(record.dmFields & plat::DM_DISPLAYFREQUENCY)) {
+        if (found == supported.end() && !(record.dmFields & win::DM_DISPLAYFREQUENCY)) {
             // A request that leaves the refresh rate out and finds the size and depth at another
             // one only: the driver runs it at the first rate it lists.
             found = std::find_if(supported.begin(), supported.end(), [&](const Mode &m) {
@@ -80,7 +80,7 @@ long FakeDisplay::ChangeMode(const plat::DevModeA& record) {
             });
         }
         if (found == supported.end())
-            result = plat::DISP_CHANGE_BADMODE;
+            result = win::DISP_CHANGE_BADMODE;
         else
             current = *found;
     }
@@ -114,15 +114,15 @@ bool FakeShell::NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord& 
     notifies.push_back({message, record});
     const auto key = std::make_pair(record.hWnd, record.uID);
     switch (message) {
-    case plat::NIM_ADD:
+    case win::NIM_ADD:
         if (refuseAdd || (strictIcons && icons.count(key))) return false;
         icons[key] = record;
         return true;
-    case plat::NIM_MODIFY:
+    case win::NIM_MODIFY:
         if (!icons.count(key)) return false;
         icons[key] = record;
         return true;
-    case plat::NIM_DELETE:
+    case win::NIM_DELETE:
         if (refuseDelete || (strictIcons && !icons.count(key))) return false;
         icons.erase(key);
         return true;
@@ -159,7 +159,7 @@ bool FakeFiles::SetCurrentDir(const std::wstring& path) {
 
 bool FakeFiles::ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) {
     auto it = files.find(path);
-    error = failRead ? readFailCode : it == files.end() ? plat::ERROR_FILE_NOT_FOUND : 0;
+    error = failRead ? readFailCode : it == files.end() ? win::ERROR_FILE_NOT_FOUND : 0;
     if (error != 0) return false;
     bytes = it->second;
     return true;
@@ -175,8 +175,8 @@ bool FakeFiles::ReplaceFileContent(const std::wstring& path, const std::string& 
         error = {step, code};
         return false;
     };
-    if (!files.count(path)) return fail(FileStep::Check, plat::ERROR_FILE_NOT_FOUND);
-    if (attributes[path] & kReadOnly) return fail(FileStep::Check, plat::ERROR_FILE_READ_ONLY);
+    if (!files.count(path)) return fail(FileStep::Check, win::ERROR_FILE_NOT_FOUND);
+    if (attributes[path] & kReadOnly) return fail(FileStep::Check, win::ERROR_FILE_READ_ONLY);
     if (failAt == FileStep::Check || failAt == FileStep::CreateTemporary) return fail(failAt, failCode);
     temporary = path + L"." + std::to_wstring(temporaries.size()) + L".tmp";
     temporaries.push_back(temporary);
@@ -205,7 +205,7 @@ void FakeInstances::CallFirstCopy(const std::wstring& message) { calls.push_back
 int FakeMessageBoxes::Show(plat::WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                            std::uint32_t flags) {
     shown.push_back({owner, text, caption, flags});
-    return plat::IDOK;
+    return win::IDOK;
 }
 
 std::vector<std::wstring> FakeMessageBoxes::Texts() const {
@@ -224,16 +224,16 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.clipboard = &clipboard;
     p.files = &files;
     p.messageBoxes = &boxes;
-    p.ui = nullptr;
+    p.ui = &ui;
     p.instances = &instances;
     plat::Install(p);
 }
 
 FakePlatform::~FakePlatform() { plat::Install(previous_); }
 
-void FakePlatform::InstallUi(plat::IUi* ui) {
+void FakePlatform::InstallUi(plat::IUi* other) {
     plat::Platform p = plat::Current();
-    p.ui = ui;
+    p.ui = other ? other : &ui;
     plat::Install(p);
 }
 

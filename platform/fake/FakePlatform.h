@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeUi.h"
 
 namespace fake {
 
@@ -91,24 +92,26 @@ public:
 // An in-memory file system: files by full path, folders by full path, a current directory.
 class FakeFiles : public plat::IFileSystem {
 public:
-    // File attributes (Windows FILE_ATTRIBUTE_* values).
-    static constexpr std::uint32_t kReadOnly = 0x1;
-    static constexpr std::uint32_t kHidden = 0x2;
+    // File attributes.
+    static constexpr std::uint32_t kReadOnly = win::FILE_ATTRIBUTE_READONLY;
+    static constexpr std::uint32_t kHidden = win::FILE_ATTRIBUTE_HIDDEN;
 
     std::map<std::wstring, std::string> files;
     std::map<std::wstring, std::uint32_t> attributes; // of files in `files`; none given: 0
     std::vector<std::wstring> folders;
     std::wstring currentDir = L"C:\\Vorlen";
     bool failRead = false;
-    std::uint32_t readFailCode = plat::ERROR_ACCESS_DENIED; // the code a failed read gives
+    std::uint32_t readFailCode = win::ERROR_ACCESS_DENIED; // the code a failed read gives
     // ReplaceFileContent fails at this step with this code (the temporary file, when there is one
     // already, is removed; a failed write leaves half the bytes in it before that).
     plat::FileStep failAt = plat::FileStep::None;
-    std::uint32_t failCode = plat::ERROR_DISK_FULL;
+    std::uint32_t failCode = win::ERROR_DISK_FULL;
     std::vector<std::wstring> replaceCalls;
     std::vector<std::wstring> temporaries; // every temporary file a replace created, in order
     std::vector<std::wstring> setDirCalls;
+    std::wstring moduleName = L"Vorlen.exe";
 
+    std::wstring ModuleName() override { return moduleName; }
     bool FileExists(const std::wstring& path) override;
     std::wstring GetCurrentDir() override;
     bool SetCurrentDir(const std::wstring& path) override;
@@ -140,7 +143,7 @@ public:
 };
 
 // The whole fake platform, installed for the lifetime of the object (the previous platform is put
-// back afterwards). `ui` stays null unless a test installs a fake windowing layer.
+// back afterwards), its windowing layer included.
 class FakePlatform {
 public:
     FakePlatform();
@@ -151,7 +154,9 @@ public:
     FakeFiles files;
     FakeMessageBoxes boxes;
     FakeInstances instances;
-    void InstallUi(plat::IUi* ui);
+    FakeUi ui;
+    // Puts another windowing layer in place of `ui` (null: `ui` again).
+    void InstallUi(plat::IUi* other);
 
 private:
     plat::Platform previous_;

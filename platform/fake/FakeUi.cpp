@@ -8,8 +8,6 @@ namespace fake {
 
 namespace {
 
-constexpr std::uint32_t kBnClicked = 0;
-
 std::string Join(const std::string& op, std::uintptr_t target, const std::vector<std::int64_t>& args,
                  const std::wstring* text, bool withTarget) {
     std::ostringstream out;
@@ -398,7 +396,7 @@ std::intptr_t FakeUi::DefaultHandling(FakeWindow& w, std::uint32_t msg, std::uin
     case win::BM_CLICK:
         if (w.params.kind == plat::WindowKind::Button && w.parent) {
             const std::uintptr_t command =
-                (static_cast<std::uintptr_t>(kBnClicked) << 16) | (static_cast<std::uint32_t>(w.params.id) & 0xFFFF);
+                (static_cast<std::uintptr_t>(win::BN_CLICKED) << 16) | (static_cast<std::uint32_t>(w.params.id) & 0xFFFF);
             Deliver(w.parent, win::WM_COMMAND, command, static_cast<std::intptr_t>(h));
         }
         return 0;
@@ -695,14 +693,14 @@ void FakeUi::AppendMenuItem(plat::MenuHandle menu, std::uint32_t flags, int id, 
     RecordText("AppendMenuItem", menu, text, {flags, id, static_cast<std::int64_t>(submenu)});
     auto it = menus_.find(menu);
     if (it == menus_.end() || it->second.destroyed) return;
-    it->second.items.push_back({flags, id, submenu, text, (flags & plat::MF_CHECKED) != 0});
+    it->second.items.push_back({flags, id, submenu, text, (flags & win::MF_CHECKED) != 0});
 }
 
 const FakeMenuItem* FakeUi::FindItem(plat::MenuHandle menu, int id) const {
     auto it = menus_.find(menu);
     if (it == menus_.end()) return nullptr;
     for (const auto& item : it->second.items) {
-        if (!(item.flags & plat::MF_POPUP) && !(item.flags & plat::MF_SEPARATOR) && item.id == id) return &item;
+        if (!(item.flags & win::MF_POPUP) && !(item.flags & win::MF_SEPARATOR) && item.id == id) return &item;
         if (item.submenu)
             if (const FakeMenuItem* found = FindItem(item.submenu, id)) return found;
     }
@@ -740,12 +738,12 @@ void FakeUi::CollectTree(plat::MenuHandle menu, int depth, std::vector<std::wstr
     if (it == menus_.end()) return;
     for (const auto& item : it->second.items) {
         std::wstring line(static_cast<std::size_t>(depth) * 2, L' ');
-        if (item.flags & plat::MF_SEPARATOR) {
+        if (item.flags & win::MF_SEPARATOR) {
             line += L"-";
         } else {
             line += item.text;
             if (item.checked) line += L" [x]";
-            if (!(item.flags & plat::MF_POPUP)) line += L" #" + std::to_wstring(item.id);
+            if (!(item.flags & win::MF_POPUP)) line += L" #" + std::to_wstring(item.id);
         }
         out.push_back(line);
         if (item.submenu) CollectTree(item.submenu, depth + 1, out);

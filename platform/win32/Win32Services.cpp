@@ -248,6 +248,16 @@ bool Win32FileSystem::FileExists(const std::wstring &path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::wstring Win32FileSystem::ModuleName() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return L"Vorlen.exe"; // the path does not fit (or the call failed): the name the exe ships with
+    std::wstring name(path, length);
+    const std::size_t slash = name.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? name : name.substr(slash + 1);
+}
+
 std::wstring Win32FileSystem::GetCurrentDir() {
     DWORD needed = ::GetCurrentDirectoryW(0, nullptr); // with the terminating NUL
     while (needed != 0) {

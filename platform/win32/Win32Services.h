@@ -31,6 +31,7 @@ class Win32Clipboard final : public IClipboard {
 
 class Win32FileSystem final : public IFileSystem {
   public:
+    std::wstring ModuleName() override;
     bool FileExists(const std::wstring &path) override;
     std::wstring GetCurrentDir() override;
     bool SetCurrentDir(const std::wstring &path) override;

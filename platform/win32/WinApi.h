@@ -1,9 +1,10 @@
 // The Windows headers as this layer uses them.
 //
-// platform/Platform.h names its constants after the Windows ones (DM_PELSWIDTH, NIM_ADD, MF_CHECKED,
-// IDOK...) and its methods after Windows functions that <windows.h> turns into A/W macros
-// (CreateWindow, SendMessage, DrawText...). So Platform.h must be read before <windows.h>, and those
-// macros are removed afterwards: this layer always calls the W functions by their full names.
+// platform/Messages.h (read by platform/Platform.h) names its constants after the Windows ones
+// (DM_PELSWIDTH, NIM_ADD, MF_CHECKED, IDOK...), and Platform.h names its methods after Windows
+// functions that <windows.h> turns into A/W macros (CreateWindow, SendMessage, DrawText...). So
+// Platform.h must be read before <windows.h>, and those macros are removed afterwards: this layer
+// always calls the W functions by their full names.
 // Every file of platform/win32 includes this header instead of <windows.h>.
 #pragma once
 

@@ -155,10 +155,10 @@ TEST_F(CommandsTest, SetAndRestoreAskTheDisplayInOrder) {
 
 TEST_F(CommandsTest, EveryRefusalIsNamedAndChangesNothing) {
     const std::vector<std::pair<long, std::wstring>> refusals = {
-        {plat::DISP_CHANGE_RESTART, L"RESTART"},         {plat::DISP_CHANGE_FAILED, L"FAILED"},
-        {plat::DISP_CHANGE_BADMODE, L"BADMODE"},         {plat::DISP_CHANGE_NOTUPDATED, L"NOTUPDATED"},
-        {plat::DISP_CHANGE_BADFLAGS, L"BADFLAGS"},       {plat::DISP_CHANGE_BADPARAM, L"BADPARAM"},
-        {plat::DISP_CHANGE_BADDUALVIEW, L"BADDUALVIEW"},
+        {win::DISP_CHANGE_RESTART, L"RESTART"},         {win::DISP_CHANGE_FAILED, L"FAILED"},
+        {win::DISP_CHANGE_BADMODE, L"BADMODE"},         {win::DISP_CHANGE_NOTUPDATED, L"NOTUPDATED"},
+        {win::DISP_CHANGE_BADFLAGS, L"BADFLAGS"},       {win::DISP_CHANGE_BADPARAM, L"BADPARAM"},
+        {win::DISP_CHANGE_BADDUALVIEW, L"BADDUALVIEW"},
     };
     for (const auto &[code, name] : refusals) {
         SCOPED_TRACE(code);
@@ -246,7 +246,7 @@ TEST_F(CommandsTest, KeepGoesBackOnceWhenTheConsoleClosesDuringTheQuestion) {
 }
 
 TEST_F(CommandsTest, KeepReportsAChangeBackThatFails) {
-    displays.refuseRestoreWith = plat::DISP_CHANGE_FAILED;
+    displays.refuseRestoreWith = win::DISP_CHANGE_FAILED;
     EXPECT_EQ(Run({L"set", L"1024x768", L"--keep", L"1"}), 1);
     EXPECT_TRUE(ErrorHas(L"未在 1 秒内确认，但显示器 1 无法恢复为 1280x800@60:32（FAILED："));
 }
@@ -317,7 +317,7 @@ TEST_F(CommandsTest, RunOnTheSecondDisplayRestoresThatDisplay) {
 
 TEST_F(CommandsTest, RunKeepsTheProgramsExitCodeWhenTheRestoreFails) {
     host.programEnd.exitCode = 7;
-    displays.refuseRestoreWith = plat::DISP_CHANGE_FAILED;
+    displays.refuseRestoreWith = win::DISP_CHANGE_FAILED;
     EXPECT_EQ(Run({L"run", L"800x600", L"--", L"game.exe"}), 7);
     EXPECT_TRUE(ErrorHas(L"显示器 1 无法恢复为 1280x800@60:32（FAILED："));
 }

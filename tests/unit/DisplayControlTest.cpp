@@ -24,8 +24,8 @@ Ops ModeRequest(int entry) {
 
 // Width and height, with the depth and refresh rate the list offers.
 constexpr std::uint32_t kSizeDepthAndRate =
-    plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT | plat::DM_BITSPERPEL | plat::DM_DISPLAYFREQUENCY;
-constexpr std::uint32_t kSizeOnly = plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT;
+    win::DM_PELSWIDTH | win::DM_PELSHEIGHT | win::DM_BITSPERPEL | win::DM_DISPLAYFREQUENCY;
+constexpr std::uint32_t kSizeOnly = win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
 
 std::vector<TMenuItem*> ColourItems() {
     return {Form1->cl2, Form1->cl16, Form1->cl256, Form1->clzen16, Form1->clzen24, Form1->clzen32};
@@ -92,7 +92,7 @@ TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     EXPECT_EQ(platform.boxes.shown[0].text, L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！");
     EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
-    EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK);
+    EXPECT_EQ(platform.boxes.shown[0].flags, win::MB_OK);
     EXPECT_EQ(StartBitsPerPel, 16);
     EXPECT_EQ(ColourTicks(), std::vector<bool>(6, false));
 
@@ -249,7 +249,7 @@ TEST_F(AppTest, RefusedOrUnqueryableRestoreKeepsTheFlagSoExitTriesAgain) {
     EXPECT_TRUE(Boxes().empty());
 
     platform.display.failEnum = false;
-    platform.display.refuseWith = plat::DISP_CHANGE_FAILED;
+    platform.display.refuseWith = win::DISP_CHANGE_FAILED;
     UserClick(Form1->Button1);
     EXPECT_TRUE(ResolutionChanged);
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种分辨率：1280*800，屏幕保持原样。"}));
@@ -364,14 +364,15 @@ TEST_P(ShutdownFailure, IsNotReportedAndTheExitGoesOn) {
     if (GetParam().unqueryable)
         platform.display.failEnum = true;
     else
-        platform.display.refuseWith = plat::DISP_CHANGE_FAILED;
+        platform.display.refuseWith = win::DISP_CHANGE_FAILED;
     platform.display.calls.clear();
     Close();
     // No resolution change goes out when the list cannot be read; the depth request always does.
     const auto changes = platform.display.Changes();
     ASSERT_EQ(changes.size(), GetParam().unqueryable ? 1u : 2u);
-    if (!GetParam().unqueryable)
+    if (!GetParam().unqueryable) {
         EXPECT_EQ(changes.front().record.dmPelsWidth, 1280u);
+    }
     EXPECT_EQ(changes.back().record.dmBitsPerPel, 32u);
     EXPECT_EQ(platform.display.current.width, 1024);
     EXPECT_TRUE(Boxes().empty());
@@ -430,7 +431,7 @@ TEST_F(AppTest, ColourCommandsRequestTheirDepthAndMoveTheMark) {
         EXPECT_EQ(platform.display.Ops(), (Ops{"enumcurrent", "change"}));
         const auto change = OnlyChange(platform.display);
         EXPECT_EQ(change.record.dmSize, 156);
-        EXPECT_EQ(change.record.dmFields, plat::DM_BITSPERPEL | plat::DM_PELSWIDTH | plat::DM_PELSHEIGHT);
+        EXPECT_EQ(change.record.dmFields, win::DM_BITSPERPEL | win::DM_PELSWIDTH | win::DM_PELSHEIGHT);
         EXPECT_EQ(change.record.dmBitsPerPel, c.bits);
         EXPECT_EQ(change.record.dmPelsWidth, 1280u);
         EXPECT_EQ(change.record.dmPelsHeight, 800u);
@@ -467,7 +468,7 @@ TEST_F(AppTest, ClickOnTheMarkedItemRequestsAgainAndKeepsTheMenu) {
 
 TEST_F(AppTest, RefusedDepthIsReportedAndTheMarkStays) {
     Start();
-    platform.display.refuseWith = plat::DISP_CHANGE_BADMODE;
+    platform.display.refuseWith = win::DISP_CHANGE_BADMODE;
     UserClick(Form1->cl16);
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种颜色质量：4位，颜色质量保持原样。"}));
     EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
@@ -587,7 +588,7 @@ TEST_P(RequestedRate, NamesDepthAndRefreshRateOnlyWhenTheModeListOffersThem) {
     const std::uint32_t width = c.action == Switch ? 1024 : 1280, height = c.action == Switch ? 768 : 800;
     EXPECT_EQ(change.record.dmPelsWidth, width);
     EXPECT_EQ(change.record.dmPelsHeight, height);
-    if (c.fields & plat::DM_DISPLAYFREQUENCY) {
+    if (c.fields & win::DM_DISPLAYFREQUENCY) {
         EXPECT_EQ(change.record.dmDisplayFrequency, c.frequency);
         EXPECT_EQ(change.record.dmBitsPerPel, 32u);
         EXPECT_EQ(platform.display.current, (fake::Mode{static_cast<int>(width), static_cast<int>(height), 32,
@@ -623,7 +624,7 @@ TEST_F(AppTest, SwitchAfterADepthChangeKeepsThatDepth) {
 // A refused request is reported as before, whatever it named.
 TEST_F(AppTest, RefusedRequestNamingTheRateIsReportedAsBefore) {
     Start();
-    platform.display.refuseWith = plat::DISP_CHANGE_BADMODE;
+    platform.display.refuseWith = win::DISP_CHANGE_BADMODE;
     UserClick(Form1->Button3);
     EXPECT_EQ(OnlyChange(platform.display).record.dmFields, kSizeDepthAndRate);
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种分辨率：1024*768，屏幕保持原样。"}));

@@ -28,7 +28,7 @@ TEST_F(AppTest, ARefusedTrayIconEndsTheProgramWithTheApplicationError) {
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     const auto& box = platform.boxes.shown[0];
     EXPECT_EQ(box.caption, L"Application Error");
-    EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR | plat::MB_TASKMODAL);
+    EXPECT_EQ(box.flags, win::MB_OK | win::MB_ICONERROR | win::MB_TASKMODAL);
     EXPECT_EQ(box.text.rfind(L"Exception EOutOfResources in module Vorlen.exe at ", 0), 0u);
     const std::wstring tail = L".\nCannot Create System Shell Notification Icon";
     ASSERT_GE(box.text.size(), tail.size());

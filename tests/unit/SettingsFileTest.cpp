@@ -108,7 +108,7 @@ TEST_P(LoadAtStart, ReadsSevenBlankSeparatedIntegers) {
         ASSERT_EQ(platform.boxes.shown.size(), 1u);
         EXPECT_EQ(platform.boxes.shown[0].text, kDataError);
         EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
-        EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK);
+        EXPECT_EQ(platform.boxes.shown[0].flags, win::MB_OK);
     } else {
         EXPECT_TRUE(platform.boxes.shown.empty());
     }
@@ -186,11 +186,11 @@ struct SaveFailure {
 };
 
 const SaveFailure kSaveFailures[] = {
-    {plat::FileStep::Check, plat::ERROR_FILENAME_EXCED_RANGE, false, L"路径太长"},
-    {plat::FileStep::CreateTemporary, plat::ERROR_ACCESS_DENIED, false, L"拒绝访问（没有权限）"},
-    {plat::FileStep::Write, plat::ERROR_DISK_FULL, true, L"磁盘已满"},
-    {plat::FileStep::Flush, plat::ERROR_HANDLE_DISK_FULL, true, L"磁盘已满"},
-    {plat::FileStep::Replace, plat::ERROR_SHARING_VIOLATION, true, L"文件正被另一个程序使用"},
+    {plat::FileStep::Check, win::ERROR_FILENAME_EXCED_RANGE, false, L"路径太长"},
+    {plat::FileStep::CreateTemporary, win::ERROR_ACCESS_DENIED, false, L"拒绝访问（没有权限）"},
+    {plat::FileStep::Write, win::ERROR_DISK_FULL, true, L"磁盘已满"},
+    {plat::FileStep::Flush, win::ERROR_HANDLE_DISK_FULL, true, L"磁盘已满"},
+    {plat::FileStep::Replace, win::ERROR_SHARING_VIOLATION, true, L"文件正被另一个程序使用"},
 };
 
 void PrintTo(const SaveFailure &c, std::ostream *os) {
@@ -219,7 +219,7 @@ TEST_P(FailedSave, KeepsTheOldBytesRemovesTheTemporaryAndSaysWhy) {
     const auto &box = platform.boxes.shown[0];
     EXPECT_EQ(box.text, report); // no full stop after the full-width one
     EXPECT_EQ(box.caption, kAppTitle);
-    EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR);
+    EXPECT_EQ(box.flags, win::MB_OK | win::MB_ICONERROR);
     // Exit reports it too and still ends the program.
     platform.boxes.shown.clear();
     Close();
@@ -249,20 +249,20 @@ TEST(FileErrorReason, NamesTheCauseFromTheSystemsCode) {
         std::uint32_t code;
         const wchar_t* reason;
     } cases[] = {
-        {plat::ERROR_FILE_READ_ONLY, L"文件是只读的"},
-        {plat::ERROR_WRITE_PROTECT, L"文件是只读的"},
-        {plat::ERROR_ACCESS_DENIED, L"拒绝访问（没有权限）"},
-        {plat::ERROR_SHARING_VIOLATION, L"文件正被另一个程序使用"},
-        {plat::ERROR_LOCK_VIOLATION, L"文件正被另一个程序使用"},
-        {plat::ERROR_UNABLE_TO_REMOVE_REPLACED, L"文件正被另一个程序使用"},
-        {plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT, L"文件正被另一个程序使用"},
-        {plat::ERROR_DISK_FULL, L"磁盘已满"},
-        {plat::ERROR_HANDLE_DISK_FULL, L"磁盘已满"},
-        {plat::ERROR_FILENAME_EXCED_RANGE, L"路径太长"},
-        {plat::ERROR_FILE_TOO_LARGE, L"文件太大"},
-        {plat::ERROR_FILE_NOT_FOUND, L"找不到文件"},
-        {plat::ERROR_PATH_NOT_FOUND, L"找不到文件夹"},
-        {plat::ERROR_INVALID_NAME, L"文件名无效"},
+        {win::ERROR_FILE_READ_ONLY, L"文件是只读的"},
+        {win::ERROR_WRITE_PROTECT, L"文件是只读的"},
+        {win::ERROR_ACCESS_DENIED, L"拒绝访问（没有权限）"},
+        {win::ERROR_SHARING_VIOLATION, L"文件正被另一个程序使用"},
+        {win::ERROR_LOCK_VIOLATION, L"文件正被另一个程序使用"},
+        {win::ERROR_UNABLE_TO_REMOVE_REPLACED, L"文件正被另一个程序使用"},
+        {win::ERROR_UNABLE_TO_MOVE_REPLACEMENT, L"文件正被另一个程序使用"},
+        {win::ERROR_DISK_FULL, L"磁盘已满"},
+        {win::ERROR_HANDLE_DISK_FULL, L"磁盘已满"},
+        {win::ERROR_FILENAME_EXCED_RANGE, L"路径太长"},
+        {win::ERROR_FILE_TOO_LARGE, L"文件太大"},
+        {win::ERROR_FILE_NOT_FOUND, L"找不到文件"},
+        {win::ERROR_PATH_NOT_FOUND, L"找不到文件夹"},
+        {win::ERROR_INVALID_NAME, L"文件名无效"},
         {1117, L"系统错误 1117"},
     };
     for (const auto& c : cases) EXPECT_EQ(FileErrorReason(c.code), c.reason) << c.code;
@@ -275,7 +275,7 @@ TEST_F(AppTest, UnreadableFileIsReportedByTheDefaultReport) {
     UserClick(Form1->congdiaoru);
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     EXPECT_EQ(platform.boxes.shown[0].text, L"无法读取设置文件 C:\\Vorlen\\set：拒绝访问（没有权限）。");
-    EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK | plat::MB_ICONERROR);
+    EXPECT_EQ(platform.boxes.shown[0].flags, win::MB_OK | win::MB_ICONERROR);
     EXPECT_EQ(Current(), kDefaults);
 }
 
@@ -284,7 +284,7 @@ TEST_F(AppTest, UnreadableFileAtStartIsReportedAndTheStartGoesOn) {
     StartMainWindow();
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     EXPECT_EQ(platform.boxes.shown[0].text, L"无法读取设置文件 C:\\Vorlen\\set：拒绝访问（没有权限）。");
-    EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK | plat::MB_ICONERROR);
+    EXPECT_EQ(platform.boxes.shown[0].flags, win::MB_OK | win::MB_ICONERROR);
     EXPECT_EQ(Current(), kDefaults);
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"自定义 1024 * 600", L"自定义 1024 * 600",
                                                      L"自定义 800 * 480", L"自定义 800 * 480"}));

@@ -10,17 +10,17 @@
 
 #include "classlib/Forms.h"
 #include "components/TrayIcon/TrayIcon.h"
+#include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeUi.h"
 
 namespace {
 
-constexpr std::uint32_t kQueryEndSession = 17;
-constexpr std::uint32_t kEndSession = 22;
-constexpr std::uint32_t kSysCommand = 274;
-constexpr std::intptr_t kMouseMove = 512, kLDown = 513, kLUp = 514, kLDbl = 515, kRDown = 516, kRUp = 517,
-                        kRDbl = 518, kMDown = 519, kMUp = 520, kMDbl = 521, kWheel = 522;
-constexpr int kShiftKey = 0x10, kControlKey = 0x11, kAltKey = 0x12;
+// Short names of the mouse messages for the tables below (they arrive in lParam).
+constexpr std::intptr_t kMouseMove = win::WM_MOUSEMOVE, kLDown = win::WM_LBUTTONDOWN, kLUp = win::WM_LBUTTONUP,
+                        kLDbl = win::WM_LBUTTONDBLCLK, kRDown = win::WM_RBUTTONDOWN, kRUp = win::WM_RBUTTONUP,
+                        kRDbl = win::WM_RBUTTONDBLCLK, kMDown = win::WM_MBUTTONDOWN, kMUp = win::WM_MBUTTONUP,
+                        kMDbl = win::WM_MBUTTONDBLCLK, kWheel = win::WM_MOUSEWHEEL;
 constexpr short kKeyDown = -128;
 
 const char* ButtonName(TMouseButton b) { return b == mbLeft ? "L" : b == mbRight ? "R" : "M"; }
@@ -142,7 +142,7 @@ TEST_F(TrayIconTest, ConstructionFillsTheRecordAndSendsNothing) {
     EXPECT_TRUE(ui.Exists(tray->Handle()));
     EXPECT_EQ(r.hWnd, tray->Handle());
     EXPECT_EQ(r.uID, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(tray)));
-    EXPECT_EQ(r.uFlags, plat::NIF_MESSAGE | plat::NIF_ICON);
+    EXPECT_EQ(r.uFlags, win::NIF_MESSAGE | win::NIF_ICON);
     EXPECT_EQ(r.uCallbackMessage, 1025u);
     EXPECT_NE(r.hIcon, Application->Icon().Handle()); // a copy of its own
     EXPECT_EQ(ResourceOf(r.hIcon), AppIconResource());
@@ -168,16 +168,16 @@ TEST_F(TrayIconTest, ConstructionFillsTheRecordAndSendsNothing) {
 TEST_F(TrayIconTest, VisibleTrueAddsTheIconForcesHideAndInstallsTheHook) {
     tray->SetHide(false);
     tray->SetVisible(true);
-    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{plat::NIM_ADD}));
+    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD}));
     const plat::NotifyIconRecord& added = platform.shell.notifies[0].record;
     EXPECT_EQ(added.hWnd, tray->Handle());
-    EXPECT_EQ(added.uFlags, plat::NIF_MESSAGE | plat::NIF_ICON);
+    EXPECT_EQ(added.uFlags, win::NIF_MESSAGE | win::NIF_ICON);
     EXPECT_EQ(platform.shell.icons.size(), 1u);
     EXPECT_TRUE(tray->Hide());
     EXPECT_EQ(app->HookCount(), 1);
 
     tray->SetVisible(false);
-    EXPECT_EQ(ShellMessages(), (std::vector<std::uint32_t>{plat::NIM_ADD, plat::NIM_DELETE}));
+    EXPECT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD, win::NIM_DELETE}));
     EXPECT_TRUE(platform.shell.icons.empty());
     EXPECT_FALSE(tray->Hide());
     EXPECT_EQ(app->HookCount(), 0);
@@ -193,7 +193,7 @@ TEST_F(TrayIconTest, WritingVisibleTwiceRaisesAndKeepsOneHook) {
     }
     EXPECT_TRUE(tray->Visible());
     EXPECT_EQ(app->HookCount(), 1);
-    EXPECT_EQ(ShellMessages(), (std::vector<std::uint32_t>{plat::NIM_ADD, plat::NIM_ADD}));
+    EXPECT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD, win::NIM_ADD}));
 }
 
 TEST_F(TrayIconTest, RefusedAddLeavesHideAndHookAlone) {
@@ -227,7 +227,7 @@ TEST_F(TrayIconTest, RefusedDeleteKeepsHideAndHook) {
 
 TEST_F(TrayIconTest, AddingAgainAfterTheSessionEndedKeepsOneHook) {
     tray->SetVisible(true);
-    ui.Deliver(tray->Handle(), kEndSession, 1, 0);
+    ui.Deliver(tray->Handle(), win::WM_ENDSESSION, 1, 0);
     tray->SetVisible(true); // the icon is gone, so the shell accepts it
     EXPECT_EQ(app->HookCount(), 1);
     EXPECT_EQ(platform.shell.icons.size(), 1u);
@@ -334,7 +334,7 @@ TEST_F(TrayIconTest, TipLimitCountsUtf16Units) {
         if (c.taken) {
             EXPECT_EQ(tray->Hint(), c.text);
             EXPECT_EQ(TipOf(tray->IconData()), Utf16(c.text));
-            ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{plat::NIM_MODIFY}));
+            ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_MODIFY}));
             EXPECT_EQ(TipOf(platform.shell.notifies[0].record), Utf16(c.text));
         } else {
             EXPECT_EQ(tray->Hint(), L"before");
@@ -347,7 +347,7 @@ TEST_F(TrayIconTest, TipLimitCountsUtf16Units) {
 TEST_F(TrayIconTest, TipFlagFollowsTheHint) {
     tray->SetHint(L"Vorlen"); // not shown yet: the record changes, nothing is sent
     EXPECT_TRUE(platform.shell.notifies.empty());
-    EXPECT_EQ(tray->IconData().uFlags, plat::NIF_MESSAGE | plat::NIF_ICON | plat::NIF_TIP);
+    EXPECT_EQ(tray->IconData().uFlags, win::NIF_MESSAGE | win::NIF_ICON | win::NIF_TIP);
 
     tray->SetVisible(true);
     platform.shell.notifies.clear();
@@ -355,9 +355,9 @@ TEST_F(TrayIconTest, TipFlagFollowsTheHint) {
     EXPECT_TRUE(platform.shell.notifies.empty());
 
     tray->SetHint(L"");
-    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{plat::NIM_MODIFY}));
+    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_MODIFY}));
     const plat::NotifyIconRecord& sent = platform.shell.notifies[0].record;
-    EXPECT_EQ(sent.uFlags, plat::NIF_MESSAGE | plat::NIF_ICON);
+    EXPECT_EQ(sent.uFlags, win::NIF_MESSAGE | win::NIF_ICON);
     EXPECT_EQ(sent.szTip[0], u'\0');
     EXPECT_EQ(tray->Hint(), L"");
 }
@@ -471,11 +471,11 @@ TEST_F(TrayIconTest, ShiftStateAndPositionAreReadWhenHandled) {
     };
     const Case cases[] = {
         {{}, kMouseMove, 0},
-        {{kShiftKey}, kMouseMove, ssShift},
-        {{kControlKey}, kLUp, ssCtrl | ssLeft},
+        {{win::VK_SHIFT}, kMouseMove, ssShift},
+        {{win::VK_CONTROL}, kLUp, ssCtrl | ssLeft},
         {{}, kLDown, ssLeft},
-        {{kShiftKey, kAltKey}, kRDown, ssShift | ssAlt | ssRight},
-        {{kShiftKey, kControlKey, kAltKey}, kMUp, ssShift | ssCtrl | ssAlt | ssMiddle},
+        {{win::VK_SHIFT, win::VK_MENU}, kRDown, ssShift | ssAlt | ssRight},
+        {{win::VK_SHIFT, win::VK_CONTROL, win::VK_MENU}, kMUp, ssShift | ssCtrl | ssAlt | ssMiddle},
     };
     TShiftState seenShift = 0xFFFF;
     int seenX = -1, seenY = -1;
@@ -515,7 +515,7 @@ TEST_F(TrayIconTest, ShiftStateAndPositionAreReadWhenHandled) {
 
 TEST_F(TrayIconTest, SessionMessages) {
     tray->SetVisible(true);
-    EXPECT_EQ(ui.Deliver(tray->Handle(), kQueryEndSession, 0, 0), 1);
+    EXPECT_EQ(ui.Deliver(tray->Handle(), win::WM_QUERYENDSESSION, 0, 0), 1);
     EXPECT_EQ(platform.shell.icons.size(), 1u);
 
     for (std::uintptr_t endingNow : {0u, 1u}) {
@@ -523,8 +523,8 @@ TEST_F(TrayIconTest, SessionMessages) {
         platform.shell.icons.clear();
         tray->SetVisible(true);
         platform.shell.notifies.clear();
-        EXPECT_EQ(ui.Deliver(tray->Handle(), kEndSession, endingNow, 0), 0);
-        EXPECT_EQ(ShellMessages(), (std::vector<std::uint32_t>{plat::NIM_DELETE}));
+        EXPECT_EQ(ui.Deliver(tray->Handle(), win::WM_ENDSESSION, endingNow, 0), 0);
+        EXPECT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_DELETE}));
         EXPECT_TRUE(platform.shell.icons.empty());
         EXPECT_TRUE(tray->Visible());
     }
@@ -543,10 +543,10 @@ TEST_F(TrayIconTest, TaskbarCreatedAddsTheIconAgain) {
     platform.shell.icons.clear(); // Explorer ended: its icons are gone
     platform.shell.notifies.clear();
     EXPECT_EQ(ui.Deliver(tray->Handle(), taskbarCreated, 0, 0), 0);
-    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{plat::NIM_ADD}));
+    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD}));
     const plat::NotifyIconRecord& added = platform.shell.notifies[0].record;
     EXPECT_EQ(TipOf(added), u"Vorlen屏幕分辨率设置v2.1");
-    EXPECT_EQ(added.uFlags, plat::NIF_MESSAGE | plat::NIF_ICON | plat::NIF_TIP);
+    EXPECT_EQ(added.uFlags, win::NIF_MESSAGE | win::NIF_ICON | win::NIF_TIP);
     EXPECT_EQ(ResourceOf(added.hIcon), L"TRAYPC");
     EXPECT_EQ(platform.shell.icons.size(), 1u);
     EXPECT_EQ(app->HookCount(), 1);
@@ -589,10 +589,10 @@ TEST_F(TrayIconTest, HookActsOnTheExactCommandCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << c.command);
         minimised = restored = 0;
-        ui.Deliver(AppWindow(), kSysCommand, c.command, 0);
+        ui.Deliver(AppWindow(), win::WM_SYSCOMMAND, c.command, 0);
         EXPECT_EQ(minimised, c.minimises);
         EXPECT_EQ(restored, c.restores);
-        plat::Message m{kSysCommand, c.command, 0, 0};
+        plat::Message m{win::WM_SYSCOMMAND, c.command, 0, 0};
         EXPECT_FALSE(tray->AppHook(m)); // the application's own handling always follows
     }
 }
@@ -690,7 +690,7 @@ TEST_F(TrayIconTest, IconIndexWriterAndSetIconIndex) {
     EXPECT_TRUE(platform.shell.notifies.empty());
 
     tray->SetIconIndex(1);
-    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{plat::NIM_MODIFY}));
+    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_MODIFY}));
     EXPECT_EQ(ResourceOf(platform.shell.notifies[0].record.hIcon), L"TRAYPC");
     tray->SetIconIndex(0);
     EXPECT_EQ(ResourceOf(platform.shell.notifies.back().record.hIcon), L"TRAYBULB");
@@ -812,13 +812,13 @@ TEST_F(TrayIconTest, LoadingAppliesTheStoredFormThenLoaded) {
         tray->SetIcons(images);
     });
     const auto& n = platform.shell.notifies;
-    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{plat::NIM_ADD, plat::NIM_MODIFY, plat::NIM_MODIFY}));
+    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD, win::NIM_MODIFY, win::NIM_MODIFY}));
     // Added first with the application's icon and no tip.
-    EXPECT_EQ(n[0].record.uFlags, plat::NIF_MESSAGE | plat::NIF_ICON);
+    EXPECT_EQ(n[0].record.uFlags, win::NIF_MESSAGE | win::NIF_ICON);
     EXPECT_EQ(n[0].record.szTip[0], u'\0');
     EXPECT_EQ(n[0].record.hIcon, constructed);
     // Then the tip.
-    EXPECT_EQ(n[1].record.uFlags, plat::NIF_MESSAGE | plat::NIF_ICON | plat::NIF_TIP);
+    EXPECT_EQ(n[1].record.uFlags, win::NIF_MESSAGE | win::NIF_ICON | win::NIF_TIP);
     EXPECT_EQ(TipOf(n[1].record), u"Vorlen屏幕分辨率设置v2.1");
     EXPECT_EQ(n[1].record.hIcon, constructed);
     // Then, at Loaded, image IconIndex of the list.
@@ -875,7 +875,7 @@ TEST_F(TrayIconTest, DestroyingAVisibleComponentRemovesIconHookAndWindow) {
 
     delete tray;
     tray = nullptr;
-    EXPECT_EQ(platform.shell.notifies.back().message, plat::NIM_DELETE);
+    EXPECT_EQ(platform.shell.notifies.back().message, win::NIM_DELETE);
     EXPECT_TRUE(platform.shell.icons.empty());
     EXPECT_EQ(app->HookCount(), 0);
     EXPECT_FALSE(ui.Exists(hidden));
@@ -883,7 +883,7 @@ TEST_F(TrayIconTest, DestroyingAVisibleComponentRemovesIconHookAndWindow) {
     EXPECT_EQ(form->ComponentCount(), 0);
 
     ui.ClearCalls();
-    ui.Deliver(AppWindow(), kSysCommand, 61472, 0);
+    ui.Deliver(AppWindow(), win::WM_SYSCOMMAND, win::SC_MINIMIZE, 0);
     EXPECT_EQ(minimised, 0);
     EXPECT_EQ(ShowWindowCount(AppWindow(), 0), 0);
 }

@@ -233,7 +233,7 @@ TEST_F(AppTest, ConversionErrorIsTheDefaultErrorReport) {
     UserClick(Form2->Button1);
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     EXPECT_EQ(platform.boxes.shown[0].caption, kAppTitle);
-    EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK | plat::MB_ICONERROR);
+    EXPECT_EQ(platform.boxes.shown[0].flags, win::MB_OK | win::MB_ICONERROR);
 }
 
 TEST_F(AppTest, EditedPresetAppliesAtOnce) {
@@ -346,7 +346,7 @@ TEST_F(AppTest, SuggestionMessage) {
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     EXPECT_EQ(platform.boxes.shown[0].text, L"欢迎给我来信提出建议，我会感激你的哦!");
     EXPECT_EQ(platform.boxes.shown[0].caption, L"欢迎给我来信");
-    EXPECT_EQ(platform.boxes.shown[0].flags, plat::MB_OK);
+    EXPECT_EQ(platform.boxes.shown[0].flags, win::MB_OK);
 }
 
 // ---- About box -----------------------------------------------------------------------------

@@ -12,7 +12,6 @@ namespace {
 
 using classlib_test::Filter;
 using classlib_test::WindowedEnv;
-using classlib_test::WindowlessEnv;
 
 // A form that builds itself as the program's forms do: layout, window, then OnCreate.
 class LaidOutForm : public TForm {
@@ -56,19 +55,6 @@ TEST(TApplication, InitializeCreatesTheZeroSizeApplicationWindowAndTitleMirrors)
     EXPECT_EQ(env.app.Title(), L"Vorlen屏幕分辨率设置v2.1");
 }
 
-TEST(TApplication, WithoutWindowsItKeepsItsStateAlone) {
-    WindowlessEnv env;
-    env.app.Initialize();
-    EXPECT_EQ(env.app.Handle(), 0u);
-    env.app.SetTitle(L"T");
-    EXPECT_EQ(env.app.Title(), L"T");
-    EXPECT_FALSE(env.app.IsMinimized());
-    env.app.Minimize();
-    EXPECT_TRUE(env.app.IsMinimized());
-    env.app.Restore();
-    EXPECT_FALSE(env.app.IsMinimized());
-}
-
 TEST(TApplication, FirstFormCreatedIsTheMainFormAndFormsAreOwnedByTheApplicationWindow) {
     WindowedEnv env;
     LaidOutForm* first = nullptr;
@@ -84,7 +70,7 @@ TEST(TApplication, FirstFormCreatedIsTheMainFormAndFormsAreOwnedByTheApplication
 }
 
 TEST(TApplication, CreateFormFillsTheReferenceBeforeTheFormsConstructorEnds) {
-    WindowlessEnv env;
+    WindowedEnv env;
     static TForm** seen = nullptr;
     static TForm* valueSeen = nullptr;
     struct Probe : TForm {
@@ -210,10 +196,10 @@ TEST(TApplication, ErrorReportsAndMessageBoxes) {
         std::uint32_t flags;
     } expected[] = {
         {L"对不起，程序内部错误，无法执行操作", L"出错", 0},
-        {L"'' is not a valid integer value.", L"Vorlen屏幕分辨率设置v2.1", plat::MB_OK | plat::MB_ICONERROR},
-        {L"Cannot open clipboard.", L"Vorlen屏幕分辨率设置v2.1", plat::MB_OK | plat::MB_ICONERROR},
-        {L"plain error.", L"Vorlen屏幕分辨率设置v2.1", plat::MB_OK | plat::MB_ICONERROR},
-        {L"当前屏幕分辨率设置为：1024*768", L"Vorlen屏幕分辨率设置v2.1", plat::MB_OK},
+        {L"'' is not a valid integer value.", L"Vorlen屏幕分辨率设置v2.1", win::MB_OK | win::MB_ICONERROR},
+        {L"Cannot open clipboard.", L"Vorlen屏幕分辨率设置v2.1", win::MB_OK | win::MB_ICONERROR},
+        {L"plain error.", L"Vorlen屏幕分辨率设置v2.1", win::MB_OK | win::MB_ICONERROR},
+        {L"当前屏幕分辨率设置为：1024*768", L"Vorlen屏幕分辨率设置v2.1", win::MB_OK},
     };
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].text, expected[i].text) << i;
@@ -265,6 +251,7 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
     fake::FakePlatform platform;
     fake::FakeUi ui;
     platform.InstallUi(&ui);
+    platform.files.moduleName = L"Vorlen (2).exe"; // renamed by the user: the name as it runs
     struct FailingForm : TForm {
         explicit FailingForm(TComponent* o) : TForm(o) {
             throw EOutOfResources(L"Cannot Create System Shell Notification Icon");
@@ -288,8 +275,8 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     const auto& box = platform.boxes.shown[0];
     EXPECT_EQ(box.caption, L"Application Error");
-    EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONERROR | plat::MB_TASKMODAL);
-    const std::wstring head = L"Exception EOutOfResources in module Vorlen.exe at ";
+    EXPECT_EQ(box.flags, win::MB_OK | win::MB_ICONERROR | win::MB_TASKMODAL);
+    const std::wstring head = L"Exception EOutOfResources in module Vorlen (2).exe at ";
     ASSERT_EQ(box.text.compare(0, head.size(), head), 0) << fake::Utf8(box.text);
     const std::wstring rest = box.text.substr(head.size());
     const std::size_t dot = rest.find(L".\n");

@@ -15,34 +15,9 @@ namespace {
 using classlib_test::Filter;
 using classlib_test::Place;
 using classlib_test::WindowedEnv;
-using classlib_test::WindowlessEnv;
 
 // ---------------------------------------------------------------------------------------------
 // Properties and their mirrors
-
-TEST(TControl, PropertiesLiveInTheObjectWithoutWindows) {
-    WindowlessEnv env;
-    TForm form(&env.app);
-    auto *button = Place<TButton>(form);
-    button->SetBounds(48, 64, 169, 33);
-    button->SetCaption(L"恢复系统原来的设置");
-    button->SetHint(L"点击后屏幕如无反应，表示显示器不支持这种分辨率");
-    button->SetShowHint(true);
-    button->SetEnabled(false);
-    button->SetVisible(false);
-    form.CreateHandle();
-    EXPECT_FALSE(button->HandleAllocated());
-    EXPECT_EQ(button->Left(), 48);
-    EXPECT_EQ(button->Top(), 64);
-    EXPECT_EQ(button->Width(), 169);
-    EXPECT_EQ(button->Height(), 33);
-    EXPECT_EQ(button->Caption(), L"恢复系统原来的设置");
-    EXPECT_FALSE(button->Enabled());
-    EXPECT_FALSE(button->Visible());
-    auto* edit = new TEdit(&form);
-    edit->SetText(L"1024");
-    EXPECT_EQ(edit->Text(), L"1024");
-}
 
 TEST(TControl, SettersMirrorToTheWindowScaledByItsDpi) {
     const struct {
@@ -173,7 +148,7 @@ TEST(TLabel, PaintDrawsTheCaptionByItsLayoutRules) {
         {taRightJustify, tlTop, true, false, DT_RIGHT | DT_WORDBREAK | DT_NOPREFIX},
     };
     for (const auto& c : cases) {
-        WindowlessEnv env;
+        WindowedEnv env;
         TLabel label(nullptr);
         label.SetBounds(200, 112, 33, 33);
         label.SetCaption(L"*");
@@ -191,7 +166,7 @@ TEST(TLabel, PaintDrawsTheCaptionByItsLayoutRules) {
 }
 
 TEST(TLabel, WrappedCentredTextIsMovedDownByItsMeasuredHeight) {
-    WindowlessEnv env;
+    WindowedEnv env;
     TLabel label(nullptr);
     label.SetBounds(0, 0, 80, 100);
     label.SetCaption(L"abcdefghijklmnopqrst"); // 20 characters of 8 px: 2 lines of 10 in 80 px
@@ -207,7 +182,7 @@ TEST(TLabel, WrappedCentredTextIsMovedDownByItsMeasuredHeight) {
 
 TEST(TLabel, PaintFillsUnlessTransparentAndLeavesItsFontAndAClearBrush) {
     for (bool transparent : {false, true}) {
-        WindowlessEnv env;
+        WindowedEnv env;
         TLabel label(nullptr);
         label.SetBounds(0, 0, 249, 33);
         label.SetCaption(L"当前屏幕分辨率设置为");
@@ -342,7 +317,7 @@ TEST(TStaticText, BorderStylesAndNoTabStop) {
 // Shapes, bevels, panels, images
 
 TEST(TShape, RectangleFilledWithItsBrushAndOutlinedWithItsPen) {
-    WindowlessEnv env;
+    WindowedEnv env;
     TShape shape(nullptr);
     shape.SetBounds(256, 291, 73, 9);
     shape.Brush().SetColor(clMaroon);
@@ -369,7 +344,7 @@ TEST(TBevel, EdgesByShapeAndStyle) {
         {bsTopLine, bsLowered, {0, 0, 449, 2, EDGE_ETCHED, BF_TOP}},
     };
     for (const auto& c : cases) {
-        WindowlessEnv env;
+        WindowedEnv env;
         TBevel bevel(nullptr);
         bevel.SetBounds(32, 264, 449, 113);
         bevel.SetShape(c.shape);
@@ -397,7 +372,7 @@ TEST(TBevel, LetsTheMouseThroughAndShowsItsParentsColourInside) {
 }
 
 TEST(TPanel, FillsThenDrawsOuterAndInnerBevel) {
-    WindowlessEnv env;
+    WindowedEnv env;
     TPanel panel(nullptr);
     panel.SetBounds(6, 8, 355, 161);
     panel.SetBevelInner(bvRaised);
@@ -532,7 +507,7 @@ TEST(TTimer, RunsASystemTimerWhileEnabledWithAnInterval) {
 }
 
 TEST(TTimer, WithoutWindowsTickStandsInForTheMessageLoop) {
-    WindowlessEnv env;
+    WindowedEnv env;
     TTimer timer(nullptr);
     int ticks = 0;
     timer.OnTimer = [&](TObject*) { ++ticks; };
@@ -578,13 +553,6 @@ TEST(AllocateHWnd, AHiddenTopLevelWindowThatReceivesBroadcastsAndReportsHandlerE
     EXPECT_FALSE(env.ui.Exists(window));
     EXPECT_EQ(sink.messages, (std::vector<std::uint32_t>{taskbarCreated, 1025}));
     EXPECT_EQ(AllocateHWnd(nullptr) != 0, true);
-}
-
-TEST(AllocateHWnd, AnswersNothingWithoutWindows) {
-    WindowlessEnv env;
-    RecordingSink sink;
-    EXPECT_EQ(AllocateHWnd(&sink), 0u);
-    DeallocateHWnd(0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -646,7 +614,7 @@ TEST(TPopupMenu, PopupTracksTheMenuAndRunsTheChosenItem) {
 }
 
 TEST(TPopupMenu, WithoutWindowsPopupOnlyRecordsWhereItWasAsked) {
-    WindowlessEnv env;
+    WindowedEnv env;
     TPopupMenu menu(nullptr);
     menu.Popup(3, 4);
     EXPECT_EQ(menu.PopupCount(), 1);
@@ -655,7 +623,7 @@ TEST(TPopupMenu, WithoutWindowsPopupOnlyRecordsWhereItWasAsked) {
 }
 
 TEST(TMenu, DispatchCommandFindsItemsAtAnyDepth) {
-    WindowlessEnv env;
+    WindowedEnv env;
     TMainMenu menu(nullptr);
     TMenuItem top(nullptr), child(nullptr);
     menu.Items()->Add(&top);
@@ -673,7 +641,7 @@ TEST(TMenu, DispatchCommandFindsItemsAtAnyDepth) {
 // Clipboard
 
 TEST(TClipboard, ReplacesTheTextOrRaisesCannotOpenClipboard) {
-    WindowlessEnv env;
+    WindowedEnv env;
     Clipboard()->SetAsText(L"Vorlen屏幕分辨率设置v2.1");
     EXPECT_EQ(env.platform.clipboard.text, L"Vorlen屏幕分辨率设置v2.1");
     env.platform.clipboard.locked = true;

@@ -1,5 +1,5 @@
-// The test environment of the class-library tests: the fake platform with the fake windowing
-// layer installed, and an application object.
+// The test environment of the class-library tests: the fake platform (its fake windowing layer
+// included) and an application object.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,21 +14,13 @@
 
 namespace classlib_test {
 
-// Fake platform, fake windows, and an application whose window exists (Initialize has run).
+// The fake platform with its fake windows, and an application whose window exists (Initialize has
+// run).
 struct WindowedEnv {
     fake::FakePlatform platform;
-    fake::FakeUi ui;
-    struct UiInstaller {
-        UiInstaller(fake::FakePlatform& p, fake::FakeUi& u) { p.InstallUi(&u); }
-    } installer{platform, ui};
+    fake::FakeUi& ui = platform.ui;
     TApplication app;
     WindowedEnv() { app.Initialize(); }
-};
-
-// Fake platform without any windowing layer: objects must work alone.
-struct WindowlessEnv {
-    fake::FakePlatform platform;
-    TApplication app;
 };
 
 inline std::vector<std::string> Filter(const std::vector<std::string>& log, const std::string& prefix) {

@@ -122,9 +122,9 @@ TEST(FakeUi, MenusAreTreesThatGoWithTheirParent) {
     FakeUi ui;
     const auto bar = ui.CreateMenu(false);
     const auto sub = ui.CreateMenu(true);
-    ui.AppendMenuItem(sub, plat::MF_STRING | plat::MF_CHECKED, 12, 0, L"保存");
-    ui.AppendMenuItem(sub, plat::MF_SEPARATOR, 0, 0, L"");
-    ui.AppendMenuItem(bar, plat::MF_POPUP, 11, sub, L"文件");
+    ui.AppendMenuItem(sub, win::MF_STRING | win::MF_CHECKED, 12, 0, L"保存");
+    ui.AppendMenuItem(sub, win::MF_SEPARATOR, 0, 0, L"");
+    ui.AppendMenuItem(bar, win::MF_POPUP, 11, sub, L"文件");
     ui.SetMenuItemChecked(bar, 12, false); // found in the submenu
     ui.SetMenuItemText(bar, 12, L"另存");
     EXPECT_EQ(ui.MenuTree(bar), (std::vector<std::wstring>{L"文件", L"  另存 #12", L"  -"}));

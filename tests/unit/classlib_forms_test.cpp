@@ -14,7 +14,6 @@ namespace {
 using classlib_test::Filter;
 using classlib_test::Place;
 using classlib_test::WindowedEnv;
-using classlib_test::WindowlessEnv;
 
 // A form with a size and a position rule, its window made the way the program's forms make it.
 class SizedForm : public TForm {
@@ -200,11 +199,14 @@ TEST(TForm, ClientSizeSetsTheOuterSizeFromTheFrame) {
     EXPECT_EQ(withMenu.ClientHeight(), 300);
 }
 
-TEST(TForm, ClientSizeWithoutAWindowUsesTheUsualFrame) {
-    WindowlessEnv env;
+TEST(TForm, ClientSizeSetBeforeTheWindowGetsTheWindowsFrame) {
+    WindowedEnv env;
     TForm form(&env.app);
     form.SetBorderStyle(bsDialog);
     form.SetClientSize(369, 213);
+    EXPECT_EQ(form.ClientWidth(), 369);
+    EXPECT_EQ(form.ClientHeight(), 213);
+    form.CreateHandle();
     EXPECT_EQ(form.ClientWidth(), 369);
     EXPECT_EQ(form.ClientHeight(), 213);
     EXPECT_GT(form.Width(), 369);
@@ -270,7 +272,7 @@ TEST(TForm, ButtonClicksArriveAsNotificationsFromTheChild) {
 TEST(TForm, DefaultButtonAnswersTheDialogsDefaultIdQuery) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto *other = Place<TButton>(form);
+    Place<TButton>(form); // a button that is not the default one
     auto *ok = Place<TButton>(form);
     form.CreateHandle();
     EXPECT_EQ(env.ui.Deliver(form.Handle(), win::DM_GETDEFID), 0);
@@ -311,7 +313,7 @@ TEST(TForm, ChildWindowsAreCreatedInTabOrderSoTheTabOrderIsTheCreationOrder) {
 }
 
 TEST(TForm, TabStopsGetTabOrdersInTheOrderTheyArePlaced) {
-    WindowlessEnv env;
+    WindowedEnv env;
     TForm form(&env.app);
     auto* a = new TButton(&form);
     auto* label = new TLabel(&form);
@@ -333,7 +335,7 @@ TEST(TForm, ActivationGivesTheFocusToTheFirstTabStop) {
     form.Show();
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_ACTIVE);
     EXPECT_EQ(env.ui.focus, first->Handle());
-    env.ui.Deliver(second->Handle(), 0x0007 /* WM_SETFOCUS */);
+    env.ui.Deliver(second->Handle(), win::WM_SETFOCUS);
     EXPECT_EQ(form.ActiveControl(), second);
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_INACTIVE);
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_CLICKACTIVE);

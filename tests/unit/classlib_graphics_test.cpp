@@ -6,7 +6,6 @@
 namespace {
 
 using classlib_test::WindowedEnv;
-using classlib_test::WindowlessEnv;
 
 TEST(ColorToRGB, SystemColoursResolveThroughTheWindowingLayer) {
     WindowedEnv env;
@@ -18,7 +17,7 @@ TEST(ColorToRGB, SystemColoursResolveThroughTheWindowingLayer) {
 }
 
 TEST(ColorToRGB, WithoutWindowsTheUsualDefaultsApply) {
-    WindowlessEnv env;
+    WindowedEnv env;
     const struct {
         TColor color;
         std::uint32_t rgb;
@@ -28,7 +27,7 @@ TEST(ColorToRGB, WithoutWindowsTheUsualDefaultsApply) {
 }
 
 TEST(TCanvas, PutsTheStateOnTheDeviceBeforeEachOperation) {
-    WindowlessEnv env;
+    WindowedEnv env;
     fake::FakeCanvas device;
     TCanvas canvas(&device);
     canvas.Brush.SetColor(clRed);
@@ -50,7 +49,7 @@ TEST(TCanvas, PutsTheStateOnTheDeviceBeforeEachOperation) {
 }
 
 TEST(TCanvas, AnOpaqueBrushGivesTextItsBackgroundColour) {
-    WindowlessEnv env;
+    WindowedEnv env;
     fake::FakeCanvas device;
     TCanvas canvas(&device);
     canvas.Brush.SetStyle(bsClear);
@@ -62,7 +61,7 @@ TEST(TCanvas, AnOpaqueBrushGivesTextItsBackgroundColour) {
 }
 
 TEST(TCanvas, MeasuresAndAsksForNearestColoursOnItsDevice) {
-    WindowlessEnv env;
+    WindowedEnv env;
     fake::FakeCanvas device;
     device.charWidth = 7;
     device.lineHeight = 13;
