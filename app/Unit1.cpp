@@ -7,7 +7,7 @@
 #include "classlib/SysUtils.h"
 #include "platform/Messages.h"
 
-TForm1* Form1 = nullptr;
+TForm1 *Form1 = nullptr;
 
 namespace {
 
@@ -42,8 +42,12 @@ TSettingsFile SettingsFile;
 
 namespace {
 
-plat::IDisplay& Display() { return *plat::Current().display; }
-plat::IFileSystem& Files() { return *plat::Current().files; }
+plat::IDisplay &Display() {
+    return *plat::Current().display;
+}
+plat::IFileSystem &Files() {
+    return *plat::Current().files;
+}
 
 std::wstring ModeText(std::int32_t width, std::int32_t height) {
     return IntToStr(width) + L"*" + IntToStr(height);
@@ -53,7 +57,7 @@ void ShowResolutionRefused(std::int32_t width, std::int32_t height) {
     ShowMessage(L"显示器不支持这种分辨率：" + ModeText(width, height) + L"，屏幕保持原样。");
 }
 
-constexpr const wchar_t* kErrorCaption = L"出错";
+constexpr const wchar_t *kErrorCaption = L"出错";
 
 // True when the driver's mode list (mode numbers 0, 1, 2 ... until the query fails) offers width by
 // height at that depth and refresh rate.
@@ -73,7 +77,8 @@ bool ModeListOffers(std::uint32_t width, std::uint32_t height, std::uint32_t bit
 // `frequency` (0: the refresh rate in force), the request names that depth and refresh rate too.
 // False when the mode query fails (nothing is requested then); `result` is the change's answer.
 bool RequestResolution(std::int32_t width, std::int32_t height, std::uint32_t frequency, long &result) {
-    if (!Display().EnumMode0(ModeRecord)) return false;
+    if (!Display().EnumMode0(ModeRecord))
+        return false;
     ModeRecord.dmFields = win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
     ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(width);
     ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(height);
@@ -110,7 +115,7 @@ std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
 
 // ---- Start-up and shut-down ----------------------------------------------------------------
 
-void TForm1::FormCreate(TObject*) {
+void TForm1::FormCreate(TObject *) {
     StartBitsPerPel = Display().DesktopBitsPerPixel();
     FoundBitsPerPel = StartBitsPerPel;
     StartupCheckMark();
@@ -138,7 +143,7 @@ void TForm1::FormCreate(TObject*) {
     }
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) {
+void TForm1::FormClose(TObject *, TCloseAction &) {
     if (ResolutionChanged && tuicuzidonghuifu->Checked()) {
         // At exit nothing is reported: a failed query or a refused restore leaves the display as it is.
         long ignored = 0;
@@ -169,11 +174,13 @@ void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
         return;
     }
     ResolutionChanged = true;
-    if (gengaiqueren->Checked()) ShowMessage(L"当前屏幕分辨率设置为：" + ModeText(width, height));
+    if (gengaiqueren->Checked())
+        ShowMessage(L"当前屏幕分辨率设置为：" + ModeText(width, height));
 }
 
-void TForm1::Button1Click(TObject*) {
-    if (!ResolutionChanged) return;
+void TForm1::Button1Click(TObject *) {
+    if (!ResolutionChanged)
+        return;
     long result = 0;
     if (!RequestResolution(StartWidth, StartHeight, StartFrequency, result))
         return; // tried again later or at exit
@@ -182,37 +189,55 @@ void TForm1::Button1Click(TObject*) {
         return;
     }
     ResolutionChanged = false;
-    if (gengaiqueren->Checked()) ShowMessage(L"屏幕分辨率设置成功恢复为：" + ModeText(StartWidth, StartHeight));
+    if (gengaiqueren->Checked())
+        ShowMessage(L"屏幕分辨率设置成功恢复为：" + ModeText(StartWidth, StartHeight));
 }
 
-void TForm1::Button2Click(TObject*) { pinmusezi(800, 600); }
-void TForm1::Button3Click(TObject*) { pinmusezi(1024, 768); }
-void TForm1::Button4Click(TObject*) { pinmusezi(1280, 800); }
-void TForm1::Button5Click(TObject*) { pinmusezi(CustomWidth1, CustomHeight1); }
-void TForm1::Button6Click(TObject*) { pinmusezi(CustomWidth2, CustomHeight2); }
+void TForm1::Button2Click(TObject *) {
+    pinmusezi(800, 600);
+}
+void TForm1::Button3Click(TObject *) {
+    pinmusezi(1024, 768);
+}
+void TForm1::Button4Click(TObject *) {
+    pinmusezi(1280, 800);
+}
+void TForm1::Button5Click(TObject *) {
+    pinmusezi(CustomWidth1, CustomHeight1);
+}
+void TForm1::Button6Click(TObject *) {
+    pinmusezi(CustomWidth2, CustomHeight2);
+}
 
 // ---- Colour depth --------------------------------------------------------------------------
 
-TMenuItem* TForm1::ColourItem(std::int32_t bits) {
+TMenuItem *TForm1::ColourItem(std::int32_t bits) {
     switch (bits) {
-    case 1: return cl2;
-    case 4: return cl16;
-    case 8: return cl256;
-    case 16: return clzen16;
-    case 24: return clzen24;
-    case 32: return clzen32;
-    default: return nullptr;
+    case 1:
+        return cl2;
+    case 4:
+        return cl16;
+    case 8:
+        return cl256;
+    case 16:
+        return clzen16;
+    case 24:
+        return clzen24;
+    case 32:
+        return clzen32;
+    default:
+        return nullptr;
     }
 }
 
 void TForm1::StartupCheckMark() {
-    if (TMenuItem* item = ColourItem(StartBitsPerPel)) {
+    if (TMenuItem *item = ColourItem(StartBitsPerPel)) {
         item->SetChecked(true);
         return;
     }
     StartBitsPerPel = 16;
-    Application->MessageBox(L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！", kErrorCaption,
-                            win::MB_OK);
+    Application->MessageBox(L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！",
+                            kErrorCaption, win::MB_OK);
 }
 
 // A colour-depth record names the depth and, so that drivers which do not fill in the rest (Wine's
@@ -230,28 +255,41 @@ long TForm1::RequestColourDepth(std::int32_t bits) {
     return Display().ChangeMode(record);
 }
 
-void TForm1::ChooseColour(TMenuItem* item, std::int32_t bits) {
+void TForm1::ChooseColour(TMenuItem *item, std::int32_t bits) {
     if (RequestColourDepth(bits) != win::DISP_CHANGE_SUCCESSFUL) {
         ShowMessage(L"显示器不支持这种颜色质量：" + IntToStr(bits) + L"位，颜色质量保持原样。");
         return;
     }
     ChosenBitsPerPel = bits;
     if (!item->Checked()) {
-        for (std::int32_t depth : {1, 4, 8, 16, 24, 32}) ColourItem(depth)->SetChecked(false);
+        for (std::int32_t depth : {1, 4, 8, 16, 24, 32})
+            ColourItem(depth)->SetChecked(false);
         item->SetChecked(true);
     }
 }
 
-void TForm1::cl2Click(TObject*) { ChooseColour(cl2, 1); }
-void TForm1::cl16Click(TObject*) { ChooseColour(cl16, 4); }
-void TForm1::cl256Click(TObject*) { ChooseColour(cl256, 8); }
-void TForm1::clzen16Click(TObject*) { ChooseColour(clzen16, 16); }
-void TForm1::clzen24Click(TObject*) { ChooseColour(clzen24, 24); }
-void TForm1::clzen32Click(TObject*) { ChooseColour(clzen32, 32); }
+void TForm1::cl2Click(TObject *) {
+    ChooseColour(cl2, 1);
+}
+void TForm1::cl16Click(TObject *) {
+    ChooseColour(cl16, 4);
+}
+void TForm1::cl256Click(TObject *) {
+    ChooseColour(cl256, 8);
+}
+void TForm1::clzen16Click(TObject *) {
+    ChooseColour(clzen16, 16);
+}
+void TForm1::clzen24Click(TObject *) {
+    ChooseColour(clzen24, 24);
+}
+void TForm1::clzen32Click(TObject *) {
+    ChooseColour(clzen32, 32);
+}
 
 // ---- Settings file -------------------------------------------------------------------------
 
-void TForm1::congdiaoruClick(TObject*) {
+void TForm1::congdiaoruClick(TObject *) {
     if (!Files().FileExists(SettingsPath)) {
         Application->MessageBox(L"设置文件不存在,无法读取  " + SettingsPath, kErrorCaption, win::MB_OK);
         return;
@@ -264,7 +302,7 @@ void TForm1::congdiaoruClick(TObject*) {
     SettingsValues read;
     const bool readable = ReadSettingsValues(SettingsFile.bytes, read);
     SettingsFile.bytes.clear();
-    const std::int32_t* v = read.values;
+    const std::int32_t *v = read.values;
     // All seven values are read and checked before anything changes.
     if (!readable || v[0] <= 0 || v[1] <= 0 || v[2] <= 0 || v[3] <= 0) {
         Application->MessageBox(L"设置文件数据有错误！  " + SettingsPath, kErrorCaption, win::MB_OK);
@@ -283,19 +321,20 @@ void TForm1::congdiaoruClick(TObject*) {
     zidinyi_t2->SetCaption(PresetCaption(CustomWidth2, CustomHeight2));
 }
 
-void TForm1::baocunClick(TObject*) {
+void TForm1::baocunClick(TObject *) {
     if (!Files().FileExists(SettingsPath)) {
         Application->MessageBox(L"设置文件不存在,无法保存  " + SettingsPath, kErrorCaption, win::MB_OK);
         return;
     }
     SettingsFile.path = SettingsPath;
-    SettingsFile.bytes = FormatSettings(CustomWidth1, CustomHeight1, CustomWidth2, CustomHeight2,
-                                        tuicuzidonghuifu->Checked(), tuicuhuifuyanse->Checked(),
-                                        gengaiqueren->Checked());
+    SettingsFile.bytes =
+        FormatSettings(CustomWidth1, CustomHeight1, CustomWidth2, CustomHeight2, tuicuzidonghuifu->Checked(),
+                       tuicuhuifuyanse->Checked(), gengaiqueren->Checked());
     plat::FileError error;
     const bool written = Files().ReplaceFileContent(SettingsFile.path, SettingsFile.bytes, error);
     SettingsFile.bytes.clear();
-    if (!written) throw EInOutError(SaveFailureText(SettingsPath, error));
+    if (!written)
+        throw EInOutError(SaveFailureText(SettingsPath, error));
 }
 
 // ---- Custom resolution dialog --------------------------------------------------------------
@@ -309,32 +348,39 @@ void TForm1::OpenCustomDialog(std::int32_t slot) {
     Form2->BringToFront();
 }
 
-void TForm1::BitBtn1Click(TObject*) { OpenCustomDialog(1); }
-void TForm1::BitBtn2Click(TObject*) { OpenCustomDialog(2); }
+void TForm1::BitBtn1Click(TObject *) {
+    OpenCustomDialog(1);
+}
+void TForm1::BitBtn2Click(TObject *) {
+    OpenCustomDialog(2);
+}
 
 // ---- Tray ----------------------------------------------------------------------------------
 
-void TForm1::TrayIcon1Click(TObject*) {
+void TForm1::TrayIcon1Click(TObject *) {
     if (Application->IsMinimized())
         TrayIcon1->Restore();
     else
         TrayIcon1->Minimize();
 }
 
-void TForm1::N5Click(TObject*) { Perform(win::WM_CLOSE); }
+void TForm1::N5Click(TObject *) {
+    Perform(win::WM_CLOSE);
+}
 
 void TForm1::ComeForward() {
-    if (Application->IsMinimized()) TrayIcon1->Restore();
+    if (Application->IsMinimized())
+        TrayIcon1->Restore();
     Show();
 }
 
 // ---- Help menu -----------------------------------------------------------------------------
 
 namespace {
-constexpr const wchar_t* kFeedbackFolder = L"Tessaloon_用户反馈表v1.0";
+constexpr const wchar_t *kFeedbackFolder = L"Tessaloon_用户反馈表v1.0";
 } // namespace
 
-void TForm1::OpenHelpDocument(const std::wstring& name) {
+void TForm1::OpenHelpDocument(const std::wstring &name) {
     const std::wstring path = StartDir + L"\\" + L"帮助\\" + name;
     if (Files().FileExists(path))
         (void)plat::Current().shell->Execute(Handle(), L"open", path, win::SW_SHOWMAXIMIZED); // result unused
@@ -342,14 +388,21 @@ void TForm1::OpenHelpDocument(const std::wstring& name) {
         ShowMessage(L"文件不存在  " + path);
 }
 
-void TForm1::N7Click(TObject*) { OpenHelpDocument(L"帮助.txt"); }
-void TForm1::N8Click(TObject*) { OpenHelpDocument(L"个人介绍.txt"); }
-void TForm1::N28Click(TObject*) { OpenHelpDocument(L"接受定做软件.txt"); }
+void TForm1::N7Click(TObject *) {
+    OpenHelpDocument(L"帮助.txt");
+}
+void TForm1::N8Click(TObject *) {
+    OpenHelpDocument(L"个人介绍.txt");
+}
+void TForm1::N28Click(TObject *) {
+    OpenHelpDocument(L"接受定做软件.txt");
+}
 
-void TForm1::N25Click(TObject*) {
+void TForm1::N25Click(TObject *) {
     const std::wstring folder = StartDir + L"\\" + kFeedbackFolder;
     if (!Files().SetCurrentDir(folder)) {
-        Application->MessageBox(L"文件夹 Tessaloon_用户反馈表v1.0不存在，请手工启动", kErrorCaption, win::MB_OK);
+        Application->MessageBox(L"文件夹 Tessaloon_用户反馈表v1.0不存在，请手工启动", kErrorCaption,
+                                win::MB_OK);
         return;
     }
     const std::wstring tool = StartDir + L"\\" + kFeedbackFolder + L"\\" + L"Tessaloon_用户反馈表v1.0.exe";
@@ -360,11 +413,11 @@ void TForm1::N25Click(TObject*) {
     (void)Files().SetCurrentDir(StartDir); // back where the program started; nothing to report
 }
 
-void TForm1::N13Click(TObject*) {
+void TForm1::N13Click(TObject *) {
     AboutBox->Show();
     AboutBox->BringToFront();
 }
 
-void TForm1::N15Click(TObject*) {
+void TForm1::N15Click(TObject *) {
     Application->MessageBox(L"欢迎给我来信提出建议，我会感激你的哦!", L"欢迎给我来信", win::MB_OK);
 }

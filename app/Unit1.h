@@ -53,27 +53,27 @@ void ResetProgramState();
 std::wstring PresetCaption(std::int32_t width, std::int32_t height);
 
 class TForm1 : public TForm {
-public:
-    explicit TForm1(TComponent* owner);
+  public:
+    explicit TForm1(TComponent *owner);
 
     // Controls, in the order the window declares them.
-    TzuLabel* zuLabel1;
-    TButton* Button1;
-    TStaticText* StaticText1;
-    TButton* Button2;
-    TButton* Button3;
-    TButton* Button4;
-    TBevel* Bevel1;
-    TButton* Button5;
-    TShape* Shape1;
-    TBitBtn* BitBtn1;
-    TButton* Button6;
-    TShape* Shape2;
-    TBitBtn* BitBtn2;
-    TTrayIcon* TrayIcon1;
-    TImageList* ImageList1;
-    TPopupMenu* PopupMenu1;
-    TMainMenu* MainMenu1;
+    TzuLabel *zuLabel1;
+    TButton *Button1;
+    TStaticText *StaticText1;
+    TButton *Button2;
+    TButton *Button3;
+    TButton *Button4;
+    TBevel *Bevel1;
+    TButton *Button5;
+    TShape *Shape1;
+    TBitBtn *BitBtn1;
+    TButton *Button6;
+    TShape *Shape2;
+    TBitBtn *BitBtn2;
+    TTrayIcon *TrayIcon1;
+    TImageList *ImageList1;
+    TPopupMenu *PopupMenu1;
+    TMainMenu *MainMenu1;
 
     // Main menu.
     TMenuItem *N11, *baocun, *N12, *congdiaoru;
@@ -84,61 +84,61 @@ public:
     TMenuItem *aaa1, *N1, *bbb1, *N2, *ccc1, *N3, *N12808001, *N4, *zidinyi_t1, *N9, *zidinyi_t2, *N10, *N5;
 
     // Start-up and shut-down.
-    void FormCreate(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormCreate(TObject *Sender);
+    void FormClose(TObject *Sender, TCloseAction &Action);
 
     // Resolution.
     void pinmusezi(std::int32_t width, std::int32_t height);
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
-    void Button3Click(TObject* Sender);
-    void Button4Click(TObject* Sender);
-    void Button5Click(TObject* Sender);
-    void Button6Click(TObject* Sender);
+    void Button1Click(TObject *Sender);
+    void Button2Click(TObject *Sender);
+    void Button3Click(TObject *Sender);
+    void Button4Click(TObject *Sender);
+    void Button5Click(TObject *Sender);
+    void Button6Click(TObject *Sender);
 
     // Colour depth.
-    void cl2Click(TObject* Sender);
-    void cl16Click(TObject* Sender);
-    void cl256Click(TObject* Sender);
-    void clzen16Click(TObject* Sender);
-    void clzen24Click(TObject* Sender);
-    void clzen32Click(TObject* Sender);
+    void cl2Click(TObject *Sender);
+    void cl16Click(TObject *Sender);
+    void cl256Click(TObject *Sender);
+    void clzen16Click(TObject *Sender);
+    void clzen24Click(TObject *Sender);
+    void clzen32Click(TObject *Sender);
 
     // Settings file.
-    void congdiaoruClick(TObject* Sender);
-    void baocunClick(TObject* Sender);
+    void congdiaoruClick(TObject *Sender);
+    void baocunClick(TObject *Sender);
 
     // Custom resolution dialog.
-    void BitBtn1Click(TObject* Sender);
-    void BitBtn2Click(TObject* Sender);
+    void BitBtn1Click(TObject *Sender);
+    void BitBtn2Click(TObject *Sender);
 
     // Tray.
-    void TrayIcon1Click(TObject* Sender);
-    void N5Click(TObject* Sender);
+    void TrayIcon1Click(TObject *Sender);
+    void N5Click(TObject *Sender);
 
     // Help menu.
-    void N7Click(TObject* Sender);
-    void N8Click(TObject* Sender);
-    void N25Click(TObject* Sender);
-    void N13Click(TObject* Sender);
-    void N28Click(TObject* Sender);
-    void N15Click(TObject* Sender);
+    void N7Click(TObject *Sender);
+    void N8Click(TObject *Sender);
+    void N25Click(TObject *Sender);
+    void N13Click(TObject *Sender);
+    void N28Click(TObject *Sender);
+    void N15Click(TObject *Sender);
 
     // A second start of the program asked for this copy: the main window comes forward, out of the
     // tray if it is there.
     void ComeForward();
 
     // The colour item of a depth (null for a depth the menu does not offer).
-    TMenuItem* ColourItem(std::int32_t bits);
+    TMenuItem *ColourItem(std::int32_t bits);
 
-private:
+  private:
     void CreateControls();
     void ApplyLayout();
-    void ChooseColour(TMenuItem* item, std::int32_t bits);
+    void ChooseColour(TMenuItem *item, std::int32_t bits);
     void StartupCheckMark();
     long RequestColourDepth(std::int32_t bits);
-    void OpenHelpDocument(const std::wstring& name);
+    void OpenHelpDocument(const std::wstring &name);
     void OpenCustomDialog(std::int32_t slot);
 };
 
-extern TForm1* Form1;
+extern TForm1 *Form1;

@@ -4,15 +4,15 @@
 
 namespace {
 
-using Handler = void (TForm1::*)(TObject*);
+using Handler = void (TForm1::*)(TObject *);
 
 constexpr int kSongTiButtonHeight = -16;
 
 struct ButtonRow {
-    TButton* TForm1::*field;
-    const wchar_t* name;
+    TButton *TForm1::*field;
+    const wchar_t *name;
     int left, top, width, height;
-    const wchar_t* caption;
+    const wchar_t *caption;
     Handler onClick;
     bool bitmapButton;
 };
@@ -27,12 +27,12 @@ const ButtonRow kButtons[] = {
     {&TForm1::Button6, L"Button6", 48, 328, 201, 33, L"自定义 800 * 480", &TForm1::Button6Click, false},
 };
 
-constexpr const wchar_t* kPresetHint = L"点击后屏幕如无反应，表示显示器不支持这种分辨率";
+constexpr const wchar_t *kPresetHint = L"点击后屏幕如无反应，表示显示器不支持这种分辨率";
 
 struct MenuRow {
-    TMenuItem* TForm1::*field;
-    const wchar_t* name;
-    const wchar_t* caption;
+    TMenuItem *TForm1::*field;
+    const wchar_t *name;
+    const wchar_t *caption;
     Handler onClick; // null: none
 };
 
@@ -89,7 +89,7 @@ const MenuRow kTrayMenu[] = {
     {&TForm1::N5, L"N5", L"退出", &TForm1::N5Click},
 };
 
-void SetSongTi(TControl* control, int height, TFontStyles style = 0) {
+void SetSongTi(TControl *control, int height, TFontStyles style = 0) {
     control->Font().SetName(L"宋体");
     control->Font().SetHeight(height);
     control->Font().SetStyle(style);
@@ -97,13 +97,13 @@ void SetSongTi(TControl* control, int height, TFontStyles style = 0) {
 
 } // namespace
 
-TForm1::TForm1(TComponent* owner) : TForm(owner) {
+TForm1::TForm1(TComponent *owner) : TForm(owner) {
     Form1 = this;
     CreateControls();
     LoadStored([this] { ApplyLayout(); });
     CreateHandle();
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnCreate = [this](TObject *s) { FormCreate(s); };
+    OnClose = [this](TObject *s, TCloseAction &a) { FormClose(s, a); };
     DoCreate();
 }
 
@@ -151,11 +151,11 @@ void TForm1::ApplyLayout() {
     zuLabel1->SetGradientRtoL(true);
     zuLabel1->SetLine(true);
     zuLabel1->SetShadowPos(spLeftTop);
-    zuLabel1->OnDblClick = [this](TObject* s) { N13Click(s); };
+    zuLabel1->OnDblClick = [this](TObject *s) { N13Click(s); };
 
     int tab = 0;
-    auto placeButton = [&](const ButtonRow& row) {
-        TButton* button = this->*row.field;
+    auto placeButton = [&](const ButtonRow &row) {
+        TButton *button = this->*row.field;
         button->Name = row.name;
         button->SetParent(this);
         button->SetBounds(row.left, row.top, row.width, row.height);
@@ -163,7 +163,7 @@ void TForm1::ApplyLayout() {
         SetSongTi(button, kSongTiButtonHeight);
         button->SetTabOrder(tab++);
         Handler handler = row.onClick;
-        button->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
+        button->OnClick = [this, handler](TObject *s) { (this->*handler)(s); };
     };
     placeButton(kButtons[0]);
 
@@ -175,7 +175,8 @@ void TForm1::ApplyLayout() {
     StaticText1->SetCaption(L"StaticText1");
     SetSongTi(StaticText1, -16);
 
-    for (int i = 1; i <= 3; ++i) placeButton(kButtons[i]);
+    for (int i = 1; i <= 3; ++i)
+        placeButton(kButtons[i]);
 
     Bevel1->Name = L"Bevel1";
     Bevel1->SetParent(this);
@@ -183,7 +184,7 @@ void TForm1::ApplyLayout() {
     Bevel1->SetShape(bsBox);
     Bevel1->SetStyle(bsLowered);
 
-    auto placeBar = [&](TShape* shape, const wchar_t* name, int left, int top) {
+    auto placeBar = [&](TShape *shape, const wchar_t *name, int left, int top) {
         shape->Name = name;
         shape->SetParent(this);
         shape->SetBounds(left, top, 73, 9);
@@ -191,12 +192,12 @@ void TForm1::ApplyLayout() {
         shape->Brush().SetColor(clMaroon);
         shape->Changed();
     };
-    auto placeBitBtn = [&](TBitBtn* button, const wchar_t* name, int top, Handler handler) {
+    auto placeBitBtn = [&](TBitBtn *button, const wchar_t *name, int top, Handler handler) {
         button->Name = name;
         button->SetParent(this);
         button->SetBounds(336, top, 105, 33);
         button->SetCaption(L"自定义设置");
-        button->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
+        button->OnClick = [this, handler](TObject *s) { (this->*handler)(s); };
     };
 
     placeButton(kButtons[4]);
@@ -222,7 +223,7 @@ void TForm1::ApplyLayout() {
     TrayIcon1->SetPopupMenuOn(imRightClickUp);
     TrayIcon1->SetIconIndexValue(0);
     TrayIcon1->SetAnimateInterval(0);
-    TrayIcon1->OnClick = [this](TObject* s) { TrayIcon1Click(s); };
+    TrayIcon1->OnClick = [this](TObject *s) { TrayIcon1Click(s); };
 
     ImageList1->Name = L"ImageList1";
     ImageList1->SetSize(16, 16);
@@ -230,10 +231,10 @@ void TForm1::ApplyLayout() {
     ImageList1->AddIconResource(L"TRAYPC");
 
     // Menus.
-    auto addItems = [this](TMenuItem* parent, const MenuRow* rows, std::size_t count, bool autoCheck) {
+    auto addItems = [this](TMenuItem *parent, const MenuRow *rows, std::size_t count, bool autoCheck) {
         for (std::size_t i = 0; i < count; ++i) {
-            const MenuRow& row = rows[i];
-            TMenuItem* item = new TMenuItem(this);
+            const MenuRow &row = rows[i];
+            TMenuItem *item = new TMenuItem(this);
             item->Name = row.name;
             item->SetCaption(row.caption);
             if (autoCheck && !item->IsLine()) {
@@ -242,13 +243,13 @@ void TForm1::ApplyLayout() {
             }
             if (row.onClick) {
                 Handler handler = row.onClick;
-                item->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
+                item->OnClick = [this, handler](TObject *s) { (this->*handler)(s); };
             }
             parent->Add(item);
             this->*row.field = item;
         }
     };
-    auto addMenu = [this](TMenuItem*& field, const wchar_t* name, const wchar_t* caption) {
+    auto addMenu = [this](TMenuItem *&field, const wchar_t *name, const wchar_t *caption) {
         field = new TMenuItem(this);
         field->Name = name;
         field->SetCaption(caption);

@@ -5,7 +5,7 @@
 
 int ProgramMain() {
     // One copy at a time: a second start calls the running copy forward and ends, touching nothing.
-    if (plat::IInstances* instances = plat::Current().instances;
+    if (plat::IInstances *instances = plat::Current().instances;
         instances && !instances->ClaimFirstCopy(kAppTitle)) {
         instances->CallFirstCopy(kComeForwardMessage);
         return 0;

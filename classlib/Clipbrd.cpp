@@ -4,14 +4,15 @@
 #include "SysUtils.h"
 #include "platform/Platform.h"
 
-void TClipboard::SetAsText(const std::wstring& text) {
-    plat::IClipboard* clipboard = plat::Current().clipboard;
+void TClipboard::SetAsText(const std::wstring &text) {
+    plat::IClipboard *clipboard = plat::Current().clipboard;
     const TApplicationServices *app = TApplicationServices::Registered();
     const plat::WindowHandle owner = app ? app->OwnerWindow() : 0;
-    if (!clipboard || !clipboard->SetText(owner, text)) throw EClipboardException(L"Cannot open clipboard");
+    if (!clipboard || !clipboard->SetText(owner, text))
+        throw EClipboardException(L"Cannot open clipboard");
 }
 
-TClipboard* Clipboard() {
+TClipboard *Clipboard() {
     static TClipboard clipboard;
     return &clipboard;
 }

@@ -4,10 +4,10 @@
 #include <string>
 
 class TClipboard {
-public:
+  public:
     // Replaces the whole clipboard content with the text. Raises EClipboardException
     // "Cannot open clipboard" when the clipboard cannot be opened.
-    void SetAsText(const std::wstring& text);
+    void SetAsText(const std::wstring &text);
 };
 
-TClipboard* Clipboard();
+TClipboard *Clipboard();

@@ -9,7 +9,8 @@ namespace {
 
 // MulDiv: value * numerator / denominator, rounded half away from zero.
 int MulDiv(int value, int numerator, int denominator) {
-    if (denominator == 0) return value;
+    if (denominator == 0)
+        return value;
     const long long product = static_cast<long long>(value) * numerator;
     const long long half = denominator / 2;
     return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
@@ -20,8 +21,9 @@ int MulDiv(int value, int numerator, int denominator) {
 // ---------------------------------------------------------------------------------------------
 // Guarded message dispatch
 
-bool TGuardedSink::HandleMessage(plat::WindowHandle window, plat::Message& m) {
-    if (!active || !target_) return false;
+bool TGuardedSink::HandleMessage(plat::WindowHandle window, plat::Message &m) {
+    if (!active || !target_)
+        return false;
     try {
         return target_->HandleMessage(window, m);
     } catch (...) {
@@ -35,7 +37,7 @@ bool TGuardedSink::HandleMessage(plat::WindowHandle window, plat::Message& m) {
 // ---------------------------------------------------------------------------------------------
 // TControl
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {
+TControl::TControl(TComponent *owner) : TComponent(owner) {
     font_.OnChange = [this] { FontChanged(); };
 }
 
@@ -44,96 +46,116 @@ TControl::~TControl() {
     DestroyHandle();
     if (parent_) {
         parent_->ChildDestroyed(this);
-        auto& list = parent_->controls_;
+        auto &list = parent_->controls_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         parent_ = nullptr;
     }
 }
 
-void TControl::SetParent(TWinControl* parent) {
-    if (parent == parent_) return;
-    if (handle_) DestroyHandle();
+void TControl::SetParent(TWinControl *parent) {
+    if (parent == parent_)
+        return;
+    if (handle_)
+        DestroyHandle();
     if (parent_) {
-        auto& list = parent_->controls_;
+        auto &list = parent_->controls_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     parent_ = parent;
-    if (!parent_) return;
+    if (!parent_)
+        return;
     if (IsTabStop() && tabOrder_ < 0) {
         int stops = 0;
-        for (TControl* c : parent_->controls_)
-            if (c->IsTabStop()) ++stops;
+        for (TControl *c : parent_->controls_)
+            if (c->IsTabStop())
+                ++stops;
         tabOrder_ = stops;
     }
     parent_->controls_.push_back(this);
-    if (parentFont_) SyncParentFont();
-    if (parent_->handle_) CreateHandle();
+    if (parentFont_)
+        SyncParentFont();
+    if (parent_->handle_)
+        CreateHandle();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    if (left == left_ && top == top_ && width == width_ && height == height_)
+        return;
     const bool resized = width != width_ || height != height_;
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
     MirrorBounds();
-    if (resized && IsCustomDrawn()) Invalidate();
+    if (resized && IsCustomDrawn())
+        Invalidate();
 }
 
 void TControl::MirrorBounds() {
-    plat::IUi* ui = Ui();
-    if (!handle_) return;
+    plat::IUi *ui = Ui();
+    if (!handle_)
+        return;
     mirroring_ = true;
     ui->SetBounds(handle_, Scale(left_), Scale(top_), Scale(width_), Scale(height_));
     mirroring_ = false;
 }
 
-void TControl::SetCaption(const std::wstring& caption) {
-    if (caption == caption_) return;
+void TControl::SetCaption(const std::wstring &caption) {
+    if (caption == caption_)
+        return;
     caption_ = caption;
-    if (handle_) Ui()->SetText(handle_, caption_);
-    if (IsCustomDrawn()) Invalidate();
+    if (handle_)
+        Ui()->SetText(handle_, caption_);
+    if (IsCustomDrawn())
+        Invalidate();
 }
 
 void TControl::SetVisible(bool visible) {
-    if (visible == visible_) return;
+    if (visible == visible_)
+        return;
     visible_ = visible;
-    if (handle_) Ui()->ShowWindow(handle_, visible ? win::SW_SHOWNA : win::SW_HIDE);
+    if (handle_)
+        Ui()->ShowWindow(handle_, visible ? win::SW_SHOWNA : win::SW_HIDE);
 }
 
 void TControl::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
+    if (enabled == enabled_)
+        return;
     enabled_ = enabled;
     MirrorStyle();
     Invalidate();
 }
 
-void TControl::SetHint(const std::wstring& hint) {
-    if (hint == hint_) return;
+void TControl::SetHint(const std::wstring &hint) {
+    if (hint == hint_)
+        return;
     hint_ = hint;
     AddHintTool();
 }
 
 void TControl::SetShowHint(bool show) {
-    if (show == showHint_) return;
+    if (show == showHint_)
+        return;
     showHint_ = show;
     AddHintTool();
 }
 
 void TControl::SetColor(TColor color) {
-    if (color == color_) return;
+    if (color == color_)
+        return;
     color_ = color;
     Invalidate();
 }
 
 void TControl::SetParentFont(bool v) {
     parentFont_ = v;
-    if (v) SyncParentFont();
+    if (v)
+        SyncParentFont();
 }
 
 void TControl::SyncParentFont() {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     syncingFont_ = true;
     font_.Assign(parent_->font_);
     syncingFont_ = false;
@@ -141,18 +163,22 @@ void TControl::SyncParentFont() {
 
 void TControl::FontChanged() {
     // A font of its own: the control no longer follows its parent's.
-    if (!syncingFont_) parentFont_ = false;
+    if (!syncingFont_)
+        parentFont_ = false;
     MirrorFont();
-    if (IsCustomDrawn()) Invalidate();
+    if (IsCustomDrawn())
+        Invalidate();
     if (TWinControl *container = AsWinControl()) {
-        for (TControl* c : container->controls_)
-            if (c->parentFont_) c->SyncParentFont();
+        for (TControl *c : container->controls_)
+            if (c->parentFont_)
+                c->SyncParentFont();
     }
 }
 
 void TControl::MirrorFont() {
-    plat::IUi* ui = Ui();
-    if (!handle_) return;
+    plat::IUi *ui = Ui();
+    if (!handle_)
+        return;
     // Font heights stay at 96 DPI: the platform scales them to the window's DPI.
     ui->SetFont(handle_, font_.Desc());
 }
@@ -160,32 +186,38 @@ void TControl::MirrorFont() {
 void TControl::SetWindowStyle(std::uint32_t style, std::uint32_t exStyle, bool mirror) {
     style_ = style & ~(win::WS_VISIBLE | win::WS_MINIMIZE | win::WS_MAXIMIZE | win::WS_DISABLED);
     exStyle_ = exStyle;
-    if (mirror) MirrorStyle();
+    if (mirror)
+        MirrorStyle();
 }
 
 void TControl::MirrorStyle() {
-    plat::IUi* ui = Ui();
-    if (!handle_) return;
+    plat::IUi *ui = Ui();
+    if (!handle_)
+        return;
     ui->SetStyle(handle_, style_ | (enabled_ ? 0u : win::WS_DISABLED), exStyle_);
 }
 
 void TControl::Click() {
-    if (OnClick) OnClick(this);
+    if (OnClick)
+        OnClick(this);
 }
 
 void TControl::DblClick() {
-    if (OnDblClick) OnDblClick(this);
+    if (OnDblClick)
+        OnDblClick(this);
 }
 
 void TControl::Invalidate() {
     ++invalidateCount_;
-    if (handle_) Ui()->Invalidate(handle_);
+    if (handle_)
+        Ui()->Invalidate(handle_);
 }
 
 int TControl::Dpi() const {
-    plat::IUi* ui = Ui();
+    plat::IUi *ui = Ui();
     plat::WindowHandle window = handle_;
-    for (const TControl* c = this; !window && c; c = c->parent_) window = c->handle_;
+    for (const TControl *c = this; !window && c; c = c->parent_)
+        window = c->handle_;
     const int dpi = ui->DpiForWindow(window);
     return dpi > 0 ? dpi : 96;
 }
@@ -205,12 +237,14 @@ void TControl::RescaleForDpi() {
 }
 
 int TControl::Unscale(int device) const {
-    plat::IUi* ui = Ui();
+    plat::IUi *ui = Ui();
     const int dpi = ui->DpiForWindow(handle_);
     return dpi == 96 || dpi <= 0 ? device : MulDiv(device, 96, dpi);
 }
 
-TColor TControl::EffectiveColor() const { return color_; }
+TColor TControl::EffectiveColor() const {
+    return color_;
+}
 
 void TControl::StoreBounds(int left, int top, int width, int height) {
     left_ = left;
@@ -223,25 +257,29 @@ void TControl::SetBoundsExactly(int left, int top, int width, int height, const 
     StoreBounds(left, top, width, height);
     if (plat::IUi *ui = Ui(); handle_) {
         mirroring_ = true;
-        ui->SetBounds(handle_, device.left, device.top, device.right - device.left, device.bottom - device.top);
+        ui->SetBounds(handle_, device.left, device.top, device.right - device.left,
+                      device.bottom - device.top);
         mirroring_ = false;
     }
 }
 
-TWinControl* TControl::ParentForm() {
-    TControl* top = this;
-    while (top->parent_) top = top->parent_;
+TWinControl *TControl::ParentForm() {
+    TControl *top = this;
+    while (top->parent_)
+        top = top->parent_;
     return top->AsWinControl();
 }
 
-void TControl::FillCreateParams(plat::CreateParams& params) {
+void TControl::FillCreateParams(plat::CreateParams &params) {
     params.kind = plat::WindowKind::Frame;
 }
 
 void TControl::CreateHandle() {
-    plat::IUi* ui = Ui();
-    if (handle_) return;
-    if (parent_ && !parent_->handle_) return;
+    plat::IUi *ui = Ui();
+    if (handle_)
+        return;
+    if (parent_ && !parent_->handle_)
+        return;
 
     plat::CreateParams p;
     p.kind = plat::WindowKind::Frame;
@@ -249,15 +287,19 @@ void TControl::CreateHandle() {
     FillCreateParams(p);
     if (parent_) {
         p.style |= win::WS_CHILD | win::WS_CLIPSIBLINGS;
-        if (IsTabStop()) p.style |= win::WS_TABSTOP;
+        if (IsTabStop())
+            p.style |= win::WS_TABSTOP;
         p.parent = parent_->handle_;
-        if (id_ == 0) id_ = parent_->nextChildId_++;
+        if (id_ == 0)
+            id_ = parent_->nextChildId_++;
         p.id = id_;
     }
     style_ = p.style & ~(win::WS_VISIBLE | win::WS_MINIMIZE | win::WS_MAXIMIZE | win::WS_DISABLED);
     exStyle_ = p.exStyle;
-    if (parent_ && visible_) p.style |= win::WS_VISIBLE;
-    if (!enabled_) p.style |= win::WS_DISABLED;
+    if (parent_ && visible_)
+        p.style |= win::WS_VISIBLE;
+    if (!enabled_)
+        p.style |= win::WS_DISABLED;
     p.x = Scale(left_);
     p.y = Scale(top_);
     p.width = Scale(width_);
@@ -265,7 +307,8 @@ void TControl::CreateHandle() {
     p.sink = &sink_;
     sink_.active = true;
     handle_ = ui->CreateWindow(p);
-    if (!handle_) throw EOutOfResources(L"Error creating window");
+    if (!handle_)
+        throw EOutOfResources(L"Error creating window");
     MirrorFont();
     AddHintTool();
     HandleCreated();
@@ -273,14 +316,16 @@ void TControl::CreateHandle() {
 
 void TControl::DestroyHandle() {
     if (TWinControl *container = AsWinControl()) {
-        for (TControl* c : container->controls_) c->DestroyHandle();
+        for (TControl *c : container->controls_)
+            c->DestroyHandle();
     }
-    plat::IUi* ui = Ui();
+    plat::IUi *ui = Ui();
     if (tooltip_) {
         ui->DestroyWindow(tooltip_);
         tooltip_ = 0;
     }
-    if (!handle_) return;
+    if (!handle_)
+        return;
     const plat::WindowHandle window = handle_;
     handle_ = 0;
     const bool wasActive = sink_.active;
@@ -301,8 +346,9 @@ plat::WindowHandle TControl::FormTooltip(bool make) {
 }
 
 void TControl::AddHintTool() {
-    plat::IUi* ui = Ui();
-    if (!handle_ || !showHint_ || hint_.empty()) return;
+    plat::IUi *ui = Ui();
+    if (!handle_ || !showHint_ || hint_.empty())
+        return;
     // Until the form has its tooltip, the tool waits: the tooltip is made, with every tool of the form,
     // when the pointer first moves over a control with a hint (MakeFormTooltip). Its library would
     // otherwise take a noticeable part of the start.
@@ -328,24 +374,29 @@ void TControl::MakeFormTooltip(const plat::Message &m) {
     (void)ui->PostMessage(handle_, win::WM_MOUSEMOVE, m.wParam, m.lParam);
 }
 
-void TControl::PaintTo(TCanvas& canvas) { Paint(canvas); }
+void TControl::PaintTo(TCanvas &canvas) {
+    Paint(canvas);
+}
 
-void TControl::PaintTo(plat::ICanvas& device) {
+void TControl::PaintTo(plat::ICanvas &device) {
     TCanvas canvas(&device);
     canvas.Font.Assign(font_);
     canvas.Brush.SetColor(color_);
     Paint(canvas);
 }
 
-void TControl::Paint(TCanvas&) {}
+void TControl::Paint(TCanvas &) {}
 
-bool TControl::HandleParentNotify(plat::Message&) { return false; }
+bool TControl::HandleParentNotify(plat::Message &) {
+    return false;
+}
 
-bool TControl::HandleMessage(plat::WindowHandle window, plat::Message& m) {
+bool TControl::HandleMessage(plat::WindowHandle window, plat::Message &m) {
     switch (m.msg) {
     case win::WM_PAINT: {
-        if (!IsCustomDrawn()) return false;
-        plat::IUi* ui = Ui();
+        if (!IsCustomDrawn())
+            return false;
+        plat::IUi *ui = Ui();
         const std::unique_ptr<plat::IPaintScope> painting = ui->BeginPaint(window);
         if (plat::ICanvas *device = painting ? painting->Canvas() : nullptr)
             PaintTo(*device);
@@ -354,37 +405,43 @@ bool TControl::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     }
     case win::WM_ERASEBKGND:
         // Custom-drawn controls paint their whole surface (or leave it to the parent when transparent).
-        if (!IsCustomDrawn()) return false;
+        if (!IsCustomDrawn())
+            return false;
         m.result = 1;
         return true;
     case win::WM_LBUTTONDOWN:
-        if (!IsCustomDrawn()) return false;
+        if (!IsCustomDrawn())
+            return false;
         mouseDown_ = true;
         return true;
     case win::WM_LBUTTONUP:
         // A release after a press on this control is a click; the release that ends a double click
         // is not (Windows delivers down, up, double click, up). Standard controls report their
         // clicks to the parent instead.
-        if (!IsCustomDrawn()) return false;
+        if (!IsCustomDrawn())
+            return false;
         if (mouseDown_) {
             mouseDown_ = false;
             Click();
         }
         return true;
     case win::WM_LBUTTONDBLCLK:
-        if (!IsCustomDrawn()) return false;
+        if (!IsCustomDrawn())
+            return false;
         mouseDown_ = false;
         DblClick();
         return true;
     case win::WM_SETFOCUS:
-        if (TWinControl* form = ParentForm(); form && form != this) form->ChildFocused(this);
+        if (TWinControl *form = ParentForm(); form && form != this)
+            form->ChildFocused(this);
         return false;
     case win::WM_MOUSEMOVE:
         if (showHint_ && !hint_.empty() && window == handle_)
             MakeFormTooltip(m);
         return false;
     case win::WM_DESTROY:
-        if (window == handle_) handle_ = 0;
+        if (window == handle_)
+            handle_ = 0;
         return false;
     default:
         return false;
@@ -399,7 +456,8 @@ TWinControl::~TWinControl() {
     // owner and must not reach back into this half-destroyed container.
     sink_.active = false;
     DestroyHandle();
-    for (TControl* c : controls_) c->parent_ = nullptr;
+    for (TControl *c : controls_)
+        c->parent_ = nullptr;
     controls_.clear();
 }
 
@@ -408,20 +466,23 @@ void TWinControl::RescaleChildrenForDpi() {
         c->RescaleForDpi();
 }
 
-TControl* TWinControl::FindChild(plat::WindowHandle window) const {
-    if (!window) return nullptr;
-    for (TControl* c : controls_)
-        if (c->handle_ == window) return c;
+TControl *TWinControl::FindChild(plat::WindowHandle window) const {
+    if (!window)
+        return nullptr;
+    for (TControl *c : controls_)
+        if (c->handle_ == window)
+            return c;
     return nullptr;
 }
 
 void TWinControl::CreateHandle() {
     TControl::CreateHandle();
-    if (HandleAllocated()) CreateChildHandles();
+    if (HandleAllocated())
+        CreateChildHandles();
 }
 
 void TWinControl::CreateChildHandles() {
-    std::vector<TControl*> order;
+    std::vector<TControl *> order;
     // The tab stops by TabOrder, equal ones in the order they were placed: an insertion sort (a
     // handful of controls; std::stable_sort would add some kilobytes of code to the exe).
     for (TControl *c : controls_) {
@@ -432,21 +493,25 @@ void TWinControl::CreateChildHandles() {
             --at;
         order.insert(at, c);
     }
-    for (TControl* c : controls_)
-        if (!c->IsTabStop() && !c->IsBackground()) order.push_back(c);
-    for (TControl* c : controls_)
-        if (!c->IsTabStop() && c->IsBackground()) order.push_back(c);
-    for (TControl* c : order) c->CreateHandle();
+    for (TControl *c : controls_)
+        if (!c->IsTabStop() && !c->IsBackground())
+            order.push_back(c);
+    for (TControl *c : controls_)
+        if (!c->IsTabStop() && c->IsBackground())
+            order.push_back(c);
+    for (TControl *c : order)
+        c->CreateHandle();
 }
 
-bool TWinControl::HandleMessage(plat::WindowHandle window, plat::Message& m) {
+bool TWinControl::HandleMessage(plat::WindowHandle window, plat::Message &m) {
     switch (m.msg) {
     case win::WM_COMMAND:
     case win::WM_CTLCOLOREDIT:
     case win::WM_CTLCOLORBTN:
     case win::WM_CTLCOLORSTATIC:
-        if (TControl* child = FindChild(static_cast<plat::WindowHandle>(m.lParam)))
-            if (child->HandleParentNotify(m)) return true;
+        if (TControl *child = FindChild(static_cast<plat::WindowHandle>(m.lParam)))
+            if (child->HandleParentNotify(m))
+                return true;
         break;
     default:
         break;

@@ -18,12 +18,21 @@
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum TShiftStateFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64
+};
 using TShiftState = unsigned;
 
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
-using TKeyPressEvent = std::function<void(TObject* Sender, wchar_t& Key)>;
+using TMouseEvent =
+    std::function<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject *Sender, TShiftState Shift, int X, int Y)>;
+using TKeyPressEvent = std::function<void(TObject *Sender, wchar_t &Key)>;
 
 class TWinControl;
 
@@ -32,22 +41,22 @@ class TWinControl;
 // program goes on. While `active` is false (the object is going away) messages get the default
 // handling.
 class TGuardedSink : public plat::IMessageSink {
-public:
-    explicit TGuardedSink(plat::IMessageSink* target) : target_(target) {}
-    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+  public:
+    explicit TGuardedSink(plat::IMessageSink *target) : target_(target) {}
+    bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
     bool active = true;
 
-private:
-    plat::IMessageSink* target_;
+  private:
+    plat::IMessageSink *target_;
 };
 
 class TControl : public TComponent, public plat::IMessageSink {
-public:
-    explicit TControl(TComponent* owner);
+  public:
+    explicit TControl(TComponent *owner);
     ~TControl() override;
 
-    TWinControl* Parent() const { return parent_; }
-    void SetParent(TWinControl* parent);
+    TWinControl *Parent() const { return parent_; }
+    void SetParent(TWinControl *parent);
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -61,23 +70,23 @@ public:
     // The control's surface in device pixels at its window's DPI (what Paint draws on).
     TRect ClientRect() const { return {0, 0, Scale(width_), Scale(height_)}; }
 
-    const std::wstring& Caption() const { return caption_; }
-    virtual void SetCaption(const std::wstring& caption);
+    const std::wstring &Caption() const { return caption_; }
+    virtual void SetCaption(const std::wstring &caption);
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool visible);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    const std::wstring& Hint() const { return hint_; }
-    void SetHint(const std::wstring& hint);
+    const std::wstring &Hint() const { return hint_; }
+    void SetHint(const std::wstring &hint);
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show);
 
     TColor Color() const { return color_; }
     void SetColor(TColor color);
-    TFont& Font() { return font_; }
-    const TFont& Font() const { return font_; }
+    TFont &Font() { return font_; }
+    const TFont &Font() const { return font_; }
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool v);
 
@@ -108,7 +117,7 @@ public:
 
     // The top-level container this control sits on (its form; itself for a form), or null for a
     // control without parent that holds none.
-    TWinControl* ParentForm();
+    TWinControl *ParentForm();
 
     // A length of the design (96-DPI pixels) in device pixels at the control's window's DPI
     // (MulDiv by DPI / 96; the nearest window up the parents when the control has none yet).
@@ -119,8 +128,8 @@ public:
     // Paints the control on a canvas as its window would at WM_PAINT (the canvas starts with the
     // control's font and a brush of its colour). Used by the window's painting and by tests, which
     // pass a recording canvas (fake::FakeCanvas) this way without any window.
-    void PaintTo(TCanvas& canvas);
-    void PaintTo(plat::ICanvas& device);
+    void PaintTo(TCanvas &canvas);
+    void PaintTo(plat::ICanvas &device);
 
     // The control id of its window among its parent's children (0 while it has no window).
     int ControlId() const { return id_; }
@@ -128,27 +137,27 @@ public:
     // What the control is, for the walks over the control tree: the exe is built without RTTI (it
     // would cost the type names and the dynamic_cast code), so these take the dynamic_casts' place.
     virtual TWinControl *AsWinControl() { return nullptr; } // holds other controls
-    virtual bool IsDefaultButton() const { return false; } // a button with Default() set
+    virtual bool IsDefaultButton() const { return false; }  // a button with Default() set
     // Takes part in keyboard navigation (WS_TABSTOP; gets a TabOrder when placed on a parent).
     virtual bool IsTabStop() const { return false; }
 
-protected:
+  protected:
     // Fills in the window's creation parameters (kind, style, text). Bounds, parent, sink and font are
     // set by CreateHandle.
-    virtual void FillCreateParams(plat::CreateParams& params);
+    virtual void FillCreateParams(plat::CreateParams &params);
     // After the window exists: mirror what FillCreateParams does not carry.
     virtual void HandleCreated() {}
     // plat::IMessageSink: the control's message handling. The base handles the notifications a parent
     // reflects to it (click, double click), WM_PAINT for custom-drawn controls (calls Paint), and
     // answers false for everything else.
-    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+    bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
     // Custom-drawn controls (labels, shapes, bevels...) paint here with a canvas of their window.
-    virtual void Paint(TCanvas& canvas);
+    virtual void Paint(TCanvas &canvas);
     virtual bool IsCustomDrawn() const { return false; }
     // Lies under its siblings (a bevel framing other controls): its window is created after theirs.
     virtual bool IsBackground() const { return false; }
     // Called by the parent for WM_COMMAND / WM_CTLCOLOR* of this control's window.
-    virtual bool HandleParentNotify(plat::Message& m);
+    virtual bool HandleParentNotify(plat::Message &m);
     friend class TWinControl;
 
     void MirrorBounds();
@@ -157,7 +166,7 @@ protected:
     // holds mirrored again at the new DPI, and repainted.
     void RescaleForDpi();
     void MirrorStyle(); // the window's style from the stored one (enabled state included)
-    plat::IUi* Ui() const { return plat::Current().ui; }
+    plat::IUi *Ui() const { return plat::Current().ui; }
     TColor EffectiveColor() const;
     // The window style as created (state bits such as WS_VISIBLE left out).
     std::uint32_t WindowStyle() const { return style_; }
@@ -178,7 +187,7 @@ protected:
     // while there is none; destroyed with the control's window.
     plat::WindowHandle tooltip_ = 0;
 
-private:
+  private:
     void FontChanged();
     void SyncParentFont();
     void AddHintTool();
@@ -186,7 +195,7 @@ private:
     plat::WindowHandle FormTooltip(bool make);
     // The first mouse move over a control with a hint makes its form's tooltip and adds every tool.
     void MakeFormTooltip(const plat::Message &m);
-    TWinControl* parent_ = nullptr;
+    TWinControl *parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::wstring caption_;
     bool enabled_ = true;
@@ -207,17 +216,17 @@ private:
 
 // A control that holds other controls (forms, panels).
 class TWinControl : public TControl {
-public:
+  public:
     using TControl::TControl;
     ~TWinControl() override;
-    const std::vector<TControl*>& Controls() const { return controls_; }
+    const std::vector<TControl *> &Controls() const { return controls_; }
     void CreateHandle() override;
     // The child with this window, or null (direct children only).
-    TControl* FindChild(plat::WindowHandle window) const;
+    TControl *FindChild(plat::WindowHandle window) const;
     TWinControl *AsWinControl() override { return this; }
 
   protected:
-    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+    bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
     // What a top-level container (a form) does for the controls it holds; the base does nothing.
     // A control it holds, at any depth, got the keyboard focus.
     virtual void ChildFocused(TControl *) {}
@@ -231,8 +240,8 @@ public:
     void CreateChildHandles();
     void RescaleChildrenForDpi(); // after a change of the window's DPI
 
-private:
+  private:
     friend class TControl;
-    std::vector<TControl*> controls_;
+    std::vector<TControl *> controls_;
     int nextChildId_ = 100; // ids 1 and 2 are IDOK and IDCANCEL, which dialog keys send
 };

@@ -8,15 +8,18 @@
 // ---------------------------------------------------------------------------------------------
 // TShape
 
-TShape::TShape(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 65, 65); }
+TShape::TShape(TComponent *owner) : TControl(owner) {
+    SetBounds(0, 0, 65, 65);
+}
 
 void TShape::SetShape(TShapeType v) {
-    if (v == shape_) return;
+    if (v == shape_)
+        return;
     shape_ = v;
     Invalidate();
 }
 
-void TShape::Paint(TCanvas& canvas) {
+void TShape::Paint(TCanvas &canvas) {
     canvas.Pen = pen_;
     canvas.Brush = brush_;
     // The outline lies inside the control whatever the pen's width.
@@ -43,21 +46,25 @@ void TShape::Paint(TCanvas& canvas) {
 // ---------------------------------------------------------------------------------------------
 // TBevel
 
-TBevel::TBevel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 50, 50); }
+TBevel::TBevel(TComponent *owner) : TControl(owner) {
+    SetBounds(0, 0, 50, 50);
+}
 
 void TBevel::SetShape(TBevelShape v) {
-    if (v == shape_) return;
+    if (v == shape_)
+        return;
     shape_ = v;
     Invalidate();
 }
 
 void TBevel::SetStyle(TBevelStyle v) {
-    if (v == style_) return;
+    if (v == style_)
+        return;
     style_ = v;
     Invalidate();
 }
 
-void TBevel::Paint(TCanvas& canvas) {
+void TBevel::Paint(TCanvas &canvas) {
     const TRect r = ClientRect();
     // The bevel is a window under the controls it frames: its inside shows the parent's colour.
     canvas.Brush.SetColor(Parent() ? Parent()->Color() : Color());
@@ -66,17 +73,30 @@ void TBevel::Paint(TCanvas& canvas) {
     const std::uint32_t single = lowered ? win::BDR_SUNKENOUTER : win::BDR_RAISEDINNER;
     const std::uint32_t etched = lowered ? win::EDGE_ETCHED : win::EDGE_BUMP;
     switch (shape_) {
-    case bsBox: canvas.DrawEdge(r, single, win::BF_RECT); break;
-    case bsFrame: canvas.DrawEdge(r, etched, win::BF_RECT); break;
-    case bsTopLine: canvas.DrawEdge({r.left, r.top, r.right, r.top + 2}, etched, win::BF_TOP); break;
-    case bsBottomLine: canvas.DrawEdge({r.left, r.bottom - 2, r.right, r.bottom}, etched, win::BF_BOTTOM); break;
-    case bsLeftLine: canvas.DrawEdge({r.left, r.top, r.left + 2, r.bottom}, etched, win::BF_LEFT); break;
-    case bsRightLine: canvas.DrawEdge({r.right - 2, r.top, r.right, r.bottom}, etched, win::BF_RIGHT); break;
-    case bsSpacer: break;
+    case bsBox:
+        canvas.DrawEdge(r, single, win::BF_RECT);
+        break;
+    case bsFrame:
+        canvas.DrawEdge(r, etched, win::BF_RECT);
+        break;
+    case bsTopLine:
+        canvas.DrawEdge({r.left, r.top, r.right, r.top + 2}, etched, win::BF_TOP);
+        break;
+    case bsBottomLine:
+        canvas.DrawEdge({r.left, r.bottom - 2, r.right, r.bottom}, etched, win::BF_BOTTOM);
+        break;
+    case bsLeftLine:
+        canvas.DrawEdge({r.left, r.top, r.left + 2, r.bottom}, etched, win::BF_LEFT);
+        break;
+    case bsRightLine:
+        canvas.DrawEdge({r.right - 2, r.top, r.right, r.bottom}, etched, win::BF_RIGHT);
+        break;
+    case bsSpacer:
+        break;
     }
 }
 
-bool TBevel::HandleMessage(plat::WindowHandle window, plat::Message& m) {
+bool TBevel::HandleMessage(plat::WindowHandle window, plat::Message &m) {
     switch (m.msg) {
     case win::WM_NCHITTEST:
         // The mouse goes through to the controls the bevel frames.
@@ -90,26 +110,31 @@ bool TBevel::HandleMessage(plat::WindowHandle window, plat::Message& m) {
 // ---------------------------------------------------------------------------------------------
 // TPanel
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
+TPanel::TPanel(TComponent *owner) : TWinControl(owner) {
+    SetBounds(0, 0, 185, 41);
+}
 
 void TPanel::SetBevelInner(TPanelBevel v) {
-    if (v == bevelInner_) return;
+    if (v == bevelInner_)
+        return;
     bevelInner_ = v;
     Invalidate();
 }
 
 void TPanel::SetBevelOuter(TPanelBevel v) {
-    if (v == bevelOuter_) return;
+    if (v == bevelOuter_)
+        return;
     bevelOuter_ = v;
     Invalidate();
 }
 
-void TPanel::Paint(TCanvas& canvas) {
+void TPanel::Paint(TCanvas &canvas) {
     TRect r = ClientRect();
     canvas.Brush.SetColor(Color());
     canvas.FillRect(r);
     auto bevel = [&](TPanelBevel kind) {
-        if (kind == bvNone) return;
+        if (kind == bvNone)
+            return;
         canvas.DrawEdge(r, kind == bvLowered ? win::BDR_SUNKENOUTER : win::BDR_RAISEDINNER, win::BF_RECT);
         r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     };
@@ -125,21 +150,24 @@ void TPanel::Paint(TCanvas& canvas) {
 // ---------------------------------------------------------------------------------------------
 // TImage
 
-TImage::TImage(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 105, 105); }
+TImage::TImage(TComponent *owner) : TControl(owner) {
+    SetBounds(0, 0, 105, 105);
+}
 
 void TImage::SetStretch(bool v) {
-    if (v == stretch_) return;
+    if (v == stretch_)
+        return;
     stretch_ = v;
     Invalidate();
 }
 
-void TImage::LoadJpegResource(const std::wstring& name) {
+void TImage::LoadJpegResource(const std::wstring &name) {
     picture_.Reset();
     pictureName_ = name;
     Invalidate();
 }
 
-void TImage::Paint(TCanvas& canvas) {
+void TImage::Paint(TCanvas &canvas) {
     // The picture is decoded when it is first needed: decoding takes a noticeable part of the start
     // of a window that may never be shown.
     if (!picture_ && !pictureName_.empty())
@@ -153,10 +181,10 @@ void TImage::Paint(TCanvas& canvas) {
 // ---------------------------------------------------------------------------------------------
 // TImageList
 
-TImageList::TImageList(TComponent* owner) : TComponent(owner) {}
+TImageList::TImageList(TComponent *owner) : TComponent(owner) {}
 
-int TImageList::AddIconResource(const std::wstring& name) {
-    plat::IUi* ui = plat::Current().ui;
+int TImageList::AddIconResource(const std::wstring &name) {
+    plat::IUi *ui = plat::Current().ui;
     // The list's size is the one at 100 %; the icons come at the system's small-icon size scaled
     // the same way (16 pixels: the small-icon size itself), as the notification area shows them.
     const int size = (width_ * ui->SmallIconSize(0) + 8) / 16;
@@ -165,12 +193,12 @@ int TImageList::AddIconResource(const std::wstring& name) {
     return static_cast<int>(icons_.size()) - 1;
 }
 
-void TImageList::GetIcon(int index, TIcon& icon) const {
+void TImageList::GetIcon(int index, TIcon &icon) const {
     if (index < 0 || index >= Count()) {
         icon.SetHandle(0);
         return;
     }
-    plat::IUi* ui = plat::Current().ui;
+    plat::IUi *ui = plat::Current().ui;
     const plat::IconHandle source = icons_[static_cast<std::size_t>(index)].Get();
     icon.SetHandle(source ? ui->CopyIcon(source) : 0);
 }
@@ -182,44 +210,55 @@ namespace {
 constexpr std::uintptr_t kTimerId = 1;
 }
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) { Update(); }
+TTimer::TTimer(TComponent *owner) : TComponent(owner) {
+    Update();
+}
 
 TTimer::~TTimer() {
-    plat::IUi* ui = plat::Current().ui;
-    if (window_ && running_) ui->KillTimer(window_.Get(), kTimerId);
+    plat::IUi *ui = plat::Current().ui;
+    if (window_ && running_)
+        ui->KillTimer(window_.Get(), kTimerId);
     running_ = false;
 }
 
 void TTimer::SetEnabled(bool v) {
-    if (v == enabled_) return;
+    if (v == enabled_)
+        return;
     enabled_ = v;
     Update();
 }
 
 void TTimer::SetInterval(unsigned v) {
-    if (v == interval_) return;
+    if (v == interval_)
+        return;
     interval_ = v;
     Update();
 }
 
 void TTimer::Update() {
-    plat::IUi* ui = plat::Current().ui;
+    plat::IUi *ui = plat::Current().ui;
     const bool wanted = enabled_ && interval_ > 0;
-    if (window_ && running_) ui->KillTimer(window_.Get(), kTimerId);
+    if (window_ && running_)
+        ui->KillTimer(window_.Get(), kTimerId);
     running_ = false;
-    if (!wanted) return;
-    if (!window_) window_.Reset(AllocateHWnd(this));
-    if (!window_ || !ui->SetTimer(window_.Get(), kTimerId, interval_)) return;
+    if (!wanted)
+        return;
+    if (!window_)
+        window_.Reset(AllocateHWnd(this));
+    if (!window_ || !ui->SetTimer(window_.Get(), kTimerId, interval_))
+        return;
     running_ = true;
 }
 
 void TTimer::Tick() {
     // Ticks come only while the timer runs.
-    if (!enabled_ || interval_ == 0) return;
-    if (OnTimer) OnTimer(this);
+    if (!enabled_ || interval_ == 0)
+        return;
+    if (OnTimer)
+        OnTimer(this);
 }
 
-bool TTimer::HandleMessage(plat::WindowHandle, plat::Message& m) {
+bool TTimer::HandleMessage(plat::WindowHandle, plat::Message &m) {
     if (m.msg == win::WM_TIMER) {
         Tick();
         m.result = 0;
@@ -239,8 +278,8 @@ plat::FlatMap<plat::WindowHandle, std::unique_ptr<TGuardedSink>> &UtilitySinks()
 }
 } // namespace
 
-plat::WindowHandle AllocateHWnd(plat::IMessageSink* sink) {
-    plat::IUi* ui = plat::Current().ui;
+plat::WindowHandle AllocateHWnd(plat::IMessageSink *sink) {
+    plat::IUi *ui = plat::Current().ui;
     auto guarded = std::make_unique<TGuardedSink>(sink);
     plat::CreateParams p;
     p.kind = plat::WindowKind::Frame;
@@ -248,13 +287,15 @@ plat::WindowHandle AllocateHWnd(plat::IMessageSink* sink) {
     p.sink = guarded.get();
     p.messageOnly = false;
     const plat::WindowHandle window = ui->CreateWindow(p);
-    if (window) UtilitySinks()[window] = std::move(guarded);
+    if (window)
+        UtilitySinks()[window] = std::move(guarded);
     return window;
 }
 
 void DeallocateHWnd(plat::WindowHandle window) {
-    if (!window) return;
-    auto& sinks = UtilitySinks();
+    if (!window)
+        return;
+    auto &sinks = UtilitySinks();
     if (std::unique_ptr<TGuardedSink> *guarded = sinks.Find(window))
         (*guarded)->active = false; // no more calls into an object going away
     plat::Current().ui->DestroyWindow(window);

@@ -6,47 +6,54 @@
 
 #include "platform/Messages.h"
 
-TApplication* Application = nullptr;
+TApplication *Application = nullptr;
 
 namespace {
 TScreen g_screen;
 
-std::wstring Widen(const char* text) {
+std::wstring Widen(const char *text) {
     std::wstring out;
-    for (const char* p = text; p && *p; ++p) out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    for (const char *p = text; p && *p; ++p)
+        out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
     return out;
 }
 } // namespace
 
-TScreen* Screen = &g_screen;
+TScreen *Screen = &g_screen;
 
 // ---------------------------------------------------------------------------------------------
 // TForm
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
+TForm::TForm(TComponent *owner) : TWinControl(owner) {
     visible_ = false; // forms are created hidden
     parentFont_ = false;
     SetBounds(0, 0, 320, 240);
 }
 
 TForm::~TForm() {
-    if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+    if (Screen && Screen->ActiveForm() == this)
+        Screen->SetActiveForm(nullptr);
     if (menu_) {
-        if (HandleAllocated()) Ui()->SetWindowMenu(Handle(), 0);
+        if (HandleAllocated())
+            Ui()->SetWindowMenu(Handle(), 0);
         menu_->SetWindow(0);
     }
-    if (Application) Application->FormDestroyed(this);
+    if (Application)
+        Application->FormDestroyed(this);
 }
 
-void TForm::StylesFor(std::uint32_t& style, std::uint32_t& exStyle) const {
+void TForm::StylesFor(std::uint32_t &style, std::uint32_t &exStyle) const {
     style = 0;
     exStyle = win::WS_EX_CONTROLPARENT;
     const bool sysMenu = (borderIcons_ & biSystemMenu) != 0;
     auto boxes = [&] {
-        if (!sysMenu) return;
+        if (!sysMenu)
+            return;
         style |= win::WS_SYSMENU;
-        if (borderIcons_ & biMinimize) style |= win::WS_MINIMIZEBOX;
-        if (borderIcons_ & biMaximize) style |= win::WS_MAXIMIZEBOX;
+        if (borderIcons_ & biMinimize)
+            style |= win::WS_MINIMIZEBOX;
+        if (borderIcons_ & biMaximize)
+            style |= win::WS_MAXIMIZEBOX;
     };
     switch (borderStyle_) {
     case bsNone:
@@ -63,7 +70,8 @@ void TForm::StylesFor(std::uint32_t& style, std::uint32_t& exStyle) const {
     case bsDialog:
         // A dialog frame: caption and close box only, no minimise or maximise box.
         style = win::WS_POPUP | win::WS_CAPTION | win::DS_MODALFRAME;
-        if (sysMenu) style |= win::WS_SYSMENU;
+        if (sysMenu)
+            style |= win::WS_SYSMENU;
         exStyle |= win::WS_EX_DLGMODALFRAME;
         break;
     case bsToolWindow:
@@ -82,7 +90,8 @@ void TForm::StylesFor(std::uint32_t& style, std::uint32_t& exStyle) const {
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle v) {
-    if (v == borderStyle_) return;
+    if (v == borderStyle_)
+        return;
     borderStyle_ = v;
     std::uint32_t style, exStyle;
     StylesFor(style, exStyle);
@@ -90,14 +99,15 @@ void TForm::SetBorderStyle(TFormBorderStyle v) {
 }
 
 void TForm::SetBorderIcons(TBorderIcons v) {
-    if (v == borderIcons_) return;
+    if (v == borderIcons_)
+        return;
     borderIcons_ = v;
     std::uint32_t style, exStyle;
     StylesFor(style, exStyle);
     SetWindowStyle(style, exStyle);
 }
 
-void TForm::FillCreateParams(plat::CreateParams& params) {
+void TForm::FillCreateParams(plat::CreateParams &params) {
     params.kind = plat::WindowKind::Frame;
     StylesFor(params.style, params.exStyle);
     params.parent = Application ? Application->Handle() : 0; // the owner: the application window
@@ -111,9 +121,10 @@ void TForm::FillCreateParams(plat::CreateParams& params) {
     }
 }
 
-void TForm::FrameSize(int& width, int& height) const {
+void TForm::FrameSize(int &width, int &height) const {
     width = height = 0;
-    if (!HandleAllocated()) return; // no frame to measure yet
+    if (!HandleAllocated())
+        return; // no frame to measure yet
     plat::IUi *ui = Ui();
     const plat::Rect outer = ui->GetWindowRect(Handle());
     const plat::Rect client = ui->GetClientRect(Handle());
@@ -123,7 +134,8 @@ void TForm::FrameSize(int& width, int& height) const {
 
 void TForm::ApplyClientSize() {
     // Without a window the client size waits for it: CreateHandle applies it with the real frame.
-    if (clientWidth_ < 0 || clientHeight_ < 0 || !HandleAllocated()) return;
+    if (clientWidth_ < 0 || clientHeight_ < 0 || !HandleAllocated())
+        return;
     // In device pixels, so that the client area is exactly the designed one scaled: the frame does
     // not scale with the DPI the way the layout does.
     plat::IUi *ui = Ui();
@@ -145,25 +157,30 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 int TForm::ClientWidth() const {
-    if (!HandleAllocated() && clientWidth_ >= 0) return clientWidth_; // waits for the window
+    if (!HandleAllocated() && clientWidth_ >= 0)
+        return clientWidth_; // waits for the window
     int frameWidth, frameHeight;
     FrameSize(frameWidth, frameHeight);
     return Width() - frameWidth;
 }
 
 int TForm::ClientHeight() const {
-    if (!HandleAllocated() && clientHeight_ >= 0) return clientHeight_;
+    if (!HandleAllocated() && clientHeight_ >= 0)
+        return clientHeight_;
     int frameWidth, frameHeight;
     FrameSize(frameWidth, frameHeight);
     return Height() - frameHeight;
 }
 
-void TForm::SetMenu(TMainMenu* menu) {
-    if (menu == menu_) return;
-    if (menu_) menu_->SetWindow(0);
+void TForm::SetMenu(TMainMenu *menu) {
+    if (menu == menu_)
+        return;
+    if (menu_)
+        menu_->SetWindow(0);
     menu_ = menu;
-    plat::IUi* ui = Ui();
-    if (!HandleAllocated()) return;
+    plat::IUi *ui = Ui();
+    if (!HandleAllocated())
+        return;
     if (menu_) {
         menu_->SetWindow(Handle());
         menu_->Rebuild();
@@ -173,29 +190,35 @@ void TForm::SetMenu(TMainMenu* menu) {
 }
 
 void TForm::CreateHandle() {
-    plat::IUi* ui = Ui();
-    if (HandleAllocated()) return;
+    plat::IUi *ui = Ui();
+    if (HandleAllocated())
+        return;
     TControl::CreateHandle();
-    if (!HandleAllocated()) return;
+    if (!HandleAllocated())
+        return;
     if (menu_) {
         menu_->SetWindow(Handle());
         menu_->Rebuild();
     }
     ApplyClientSize(); // now with the real frame (and menu bar)
     CreateChildHandles();
-    if (Visible()) ui->ShowWindow(Handle(), win::SW_SHOW);
+    if (Visible())
+        ui->ShowWindow(Handle(), win::SW_SHOW);
 }
 
 void TForm::DoCreate() {
-    if (created_) return;
+    if (created_)
+        return;
     created_ = true;
-    if (OnCreate) OnCreate(this);
+    if (OnCreate)
+        OnCreate(this);
 }
 
 void TForm::PlaceFirstTime() {
     placedOnce_ = true;
-    plat::IUi* ui = Ui();
-    if (position_ == poDesigned) return; // without a window there is no screen to place on
+    plat::IUi *ui = Ui();
+    if (position_ == poDesigned)
+        return; // without a window there is no screen to place on
     int width = Scale(Width());
     int height = Scale(Height());
     if (HandleAllocated()) {
@@ -207,7 +230,7 @@ void TForm::PlaceFirstTime() {
     int x = (ui->ScreenWidth() - width) / 2;
     int y = (ui->ScreenHeight() - height) / 2;
     if (position_ == poMainFormCenter) {
-        TForm* main = Application ? Application->MainForm() : nullptr;
+        TForm *main = Application ? Application->MainForm() : nullptr;
         if (main && main != this) {
             const int mainLeft = main->Scale(main->Left()), mainTop = main->Scale(main->Top());
             x = std::max(0, mainLeft + (main->Scale(main->Width()) - width) / 2);
@@ -222,41 +245,51 @@ void TForm::SetVisible(bool visible) {
     // A form created without its window (one that is not shown at start) gets it when first shown.
     if (visible && !HandleAllocated())
         CreateHandle();
-    if (visible && !placedOnce_) PlaceFirstTime();
-    if (visible == visible_) return;
+    if (visible && !placedOnce_)
+        PlaceFirstTime();
+    if (visible == visible_)
+        return;
     visible_ = visible;
-    if (HandleAllocated()) Ui()->ShowWindow(Handle(), visible ? win::SW_SHOW : win::SW_HIDE);
+    if (HandleAllocated())
+        Ui()->ShowWindow(Handle(), visible ? win::SW_SHOW : win::SW_HIDE);
 }
 
 void TForm::Show() {
     SetVisible(true);
-    if (plat::IUi* ui = Ui(); HandleAllocated() && ui->IsIconic(Handle()))
+    if (plat::IUi *ui = Ui(); HandleAllocated() && ui->IsIconic(Handle()))
         ui->ShowWindow(Handle(), win::SW_RESTORE);
     BringToFront();
 }
 
-void TForm::Hide() { SetVisible(false); }
+void TForm::Hide() {
+    SetVisible(false);
+}
 
 void TForm::BringToFront() {
-    if (HandleAllocated()) Ui()->SetForegroundWindow(Handle());
+    if (HandleAllocated())
+        Ui()->SetForegroundWindow(Handle());
 }
 
 bool TForm::Showing() const {
-    if (plat::IUi* ui = Ui(); HandleAllocated()) return ui->IsVisible(Handle());
+    if (plat::IUi *ui = Ui(); HandleAllocated())
+        return ui->IsVisible(Handle());
     return Visible();
 }
 
 void TForm::Close() {
     TCloseAction action = caHide;
-    if (OnClose) OnClose(this, action);
-    if (action == caNone) return;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone)
+        return;
     if (Application && Application->MainForm() == this) {
         Application->Terminate();
         return;
     }
     switch (action) {
     case caMinimize:
-        if (HandleAllocated()) Ui()->ShowWindow(Handle(), win::SW_MINIMIZE);
+        if (HandleAllocated())
+            Ui()->ShowWindow(Handle(), win::SW_MINIMIZE);
         break;
     default: // caHide; caFree too: forms here live until the program ends
         Hide();
@@ -264,17 +297,18 @@ void TForm::Close() {
     }
 }
 
-void TForm::SetActiveControl(TControl* control) {
+void TForm::SetActiveControl(TControl *control) {
     activeControl_ = control;
-    if (control && control->HandleAllocated()) Ui()->SetFocus(control->Handle());
+    if (control && control->HandleAllocated())
+        Ui()->SetFocus(control->Handle());
 }
 
-TControl* TForm::DefaultButton() const {
-    std::vector<const TWinControl*> pending{this};
+TControl *TForm::DefaultButton() const {
+    std::vector<const TWinControl *> pending{this};
     while (!pending.empty()) {
-        const TWinControl* container = pending.back();
+        const TWinControl *container = pending.back();
         pending.pop_back();
-        for (TControl* c : container->Controls()) {
+        for (TControl *c : container->Controls()) {
             if (c->IsDefaultButton() && c->Visible() && c->Enabled() && c->HandleAllocated())
                 return c;
             if (const TWinControl *inner = c->AsWinControl())
@@ -285,7 +319,8 @@ TControl* TForm::DefaultButton() const {
 }
 
 void TForm::ChildDestroyed(TControl *control) {
-    if (activeControl_ == control) activeControl_ = nullptr;
+    if (activeControl_ == control)
+        activeControl_ = nullptr;
 }
 
 plat::WindowHandle TForm::HintTooltip(bool make) {
@@ -300,20 +335,23 @@ plat::WindowHandle TForm::HintTooltip(bool make) {
     return tooltip_;
 }
 
-void TForm::Paint(TCanvas& canvas) {
+void TForm::Paint(TCanvas &canvas) {
     canvas.Brush.SetColor(Color());
     canvas.FillRect(ClientRect());
 }
 
-void TForm::Notification(TComponent* component, TOperation operation) {
+void TForm::Notification(TComponent *component, TOperation operation) {
     TWinControl::Notification(component, operation);
-    if (operation != opRemove) return;
-    if (component == menu_) menu_ = nullptr;
-    if (component == activeControl_) activeControl_ = nullptr;
+    if (operation != opRemove)
+        return;
+    if (component == menu_)
+        menu_ = nullptr;
+    if (component == activeControl_)
+        activeControl_ = nullptr;
 }
 
-bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
-    plat::IUi* ui = Ui();
+bool TForm::HandleMessage(plat::WindowHandle window, plat::Message &m) {
+    plat::IUi *ui = Ui();
     switch (m.msg) {
     case win::WM_CLOSE:
         Close();
@@ -322,7 +360,8 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
     case win::WM_QUERYENDSESSION:
     case win::WM_ENDSESSION:
         // The system sends these to every top-level window; the application answers for all.
-        if (Application) return Application->DispatchAppMessage(m);
+        if (Application)
+            return Application->DispatchAppMessage(m);
         break;
     case win::WM_SYSCOMMAND:
         // The main form's minimise command goes to the application window's handling, code unchanged,
@@ -336,13 +375,14 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         break;
     case win::WM_ACTIVATE:
         if (win::LoWord(m.wParam) != win::WA_INACTIVE) {
-            if (Screen) Screen->SetActiveForm(this);
+            if (Screen)
+                Screen->SetActiveForm(this);
             // Focus goes back to the control that had it, else to the first tab stop.
-            TControl* target = activeControl_;
+            TControl *target = activeControl_;
             if (!target || !target->HandleAllocated()) {
                 // The first of the lowest TabOrder, in the order the controls were placed.
                 target = nullptr;
-                for (TControl* c : Controls())
+                for (TControl *c : Controls())
                     if (c->IsTabStop() && c->HandleAllocated() && c->Visible() && c->Enabled() &&
                         (!target || c->TabOrder() < target->TabOrder()))
                         target = c;
@@ -356,15 +396,17 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
         break;
     case win::WM_COMMAND:
         // A menu command arrives without a control window.
-        if (m.lParam == 0 && menu_ && win::HiWord(m.wParam) == 0 && menu_->DispatchCommand(win::LoWord(m.wParam))) {
+        if (m.lParam == 0 && menu_ && win::HiWord(m.wParam) == 0 &&
+            menu_->DispatchCommand(win::LoWord(m.wParam))) {
             m.result = 0;
             return true;
         }
         break;
     case win::DM_GETDEFID:
-        if (const TControl* button = DefaultButton()) {
-            m.result = static_cast<std::intptr_t>(win::MakeWParam(static_cast<std::uint32_t>(button->ControlId()),
-                                                                  static_cast<std::uint32_t>(win::DC_HASDEFID)));
+        if (const TControl *button = DefaultButton()) {
+            m.result =
+                static_cast<std::intptr_t>(win::MakeWParam(static_cast<std::uint32_t>(button->ControlId()),
+                                                           static_cast<std::uint32_t>(win::DC_HASDEFID)));
             return true;
         }
         break;
@@ -399,7 +441,8 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message& m) {
             !(m.msg == win::WM_SIZE && m.wParam == win::SIZE_MINIMIZED)) {
             const plat::Rect r = ui->GetWindowRect(window);
             if (r.left > -30000 && r.top > -30000) {
-                StoreBounds(Unscale(r.left), Unscale(r.top), Unscale(r.right - r.left), Unscale(r.bottom - r.top));
+                StoreBounds(Unscale(r.left), Unscale(r.top), Unscale(r.right - r.left),
+                            Unscale(r.bottom - r.top));
             }
         }
         break;
@@ -423,7 +466,7 @@ TApplication::~TApplication() {
     registeredActions_.clear(); // they may name the forms that go next
     // The forms go first, while the application window and the hooks are still there for them.
     while (!Components().empty()) {
-        TComponent* last = Components().back();
+        TComponent *last = Components().back();
         delete last;
     }
     mainForm_ = nullptr;
@@ -433,21 +476,28 @@ TApplication::~TApplication() {
         plat::Current().ui->DestroyWindow(handle_);
         handle_ = 0;
     }
-    if (Screen) Screen->SetActiveForm(nullptr);
+    if (Screen)
+        Screen->SetActiveForm(nullptr);
     if (Application == this) {
         Application = nullptr;
         Register(nullptr);
     }
 }
 
-std::uintptr_t TApplication::OwnerWindow() const { return handle_; }
+std::uintptr_t TApplication::OwnerWindow() const {
+    return handle_;
+}
 
-void TApplication::ReportError() { HandleException(); }
+void TApplication::ReportError() {
+    HandleException();
+}
 
 void TApplication::Initialize() {
-    plat::IUi* ui = plat::Current().ui;
-    if (handle_) return;
-    if (icon_.Empty()) icon_.LoadResource(L"MAINICON", 32);
+    plat::IUi *ui = plat::Current().ui;
+    if (handle_)
+        return;
+    if (icon_.Empty())
+        icon_.LoadResource(L"MAINICON", 32);
     plat::CreateParams p;
     p.kind = plat::WindowKind::Frame;
     p.text = title_;
@@ -465,26 +515,31 @@ void TApplication::Initialize() {
     handle_ = ui->CreateWindow(p);
 }
 
-void TApplication::SetTitle(const std::wstring& title) {
+void TApplication::SetTitle(const std::wstring &title) {
     title_ = title;
-    if (handle_) plat::Current().ui->SetText(handle_, title_);
+    if (handle_)
+        plat::Current().ui->SetText(handle_, title_);
 }
 
-void TApplication::AddForm(TForm* form) {
-    if (!form) return;
-    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
-    if (!mainForm_) mainForm_ = form;
+void TApplication::AddForm(TForm *form) {
+    if (!form)
+        return;
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end())
+        forms_.push_back(form);
+    if (!mainForm_)
+        mainForm_ = form;
 }
 
-void TApplication::FormDestroyed(TForm* form) {
+void TApplication::FormDestroyed(TForm *form) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
     hiddenByMinimize_.erase(std::remove(hiddenByMinimize_.begin(), hiddenByMinimize_.end(), form),
                             hiddenByMinimize_.end());
-    if (mainForm_ == form) mainForm_ = nullptr;
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
 }
 
 int TApplication::Run() {
-    plat::IUi* ui = plat::Current().ui;
+    plat::IUi *ui = plat::Current().ui;
     if (mainForm_) {
         // The application window carries the taskbar button: it shows with the main form, just after
         // it, so that the main form is on the screen first.
@@ -492,7 +547,8 @@ int TApplication::Run() {
         if (handle_ && !ui->IsVisible(handle_))
             ui->ShowWindow(handle_, win::SW_SHOWNA);
     }
-    if (!terminated_) exitCode_ = ui->RunMessageLoop();
+    if (!terminated_)
+        exitCode_ = ui->RunMessageLoop();
     return exitCode_;
 }
 
@@ -506,10 +562,11 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Minimize() {
-    plat::IUi* ui = plat::Current().ui;
+    plat::IUi *ui = plat::Current().ui;
     if (handle_) {
-        if (ui->IsIconic(handle_)) return;
-        for (TForm* form : forms_)
+        if (ui->IsIconic(handle_))
+            return;
+        for (TForm *form : forms_)
             if (form->HandleAllocated() && ui->IsVisible(form->Handle())) {
                 ui->ShowWindow(form->Handle(), win::SW_HIDE);
                 hiddenByMinimize_.push_back(form);
@@ -521,14 +578,16 @@ void TApplication::Minimize() {
 }
 
 void TApplication::Restore() {
-    plat::IUi* ui = plat::Current().ui;
+    plat::IUi *ui = plat::Current().ui;
     if (handle_) {
-        if (!ui->IsIconic(handle_)) return;
+        if (!ui->IsIconic(handle_))
+            return;
         ui->ShowWindow(handle_, win::SW_RESTORE);
-        const std::vector<TForm*> forms = std::move(hiddenByMinimize_);
+        const std::vector<TForm *> forms = std::move(hiddenByMinimize_);
         hiddenByMinimize_.clear();
-        for (TForm* form : forms)
-            if (form->HandleAllocated() && form->Visible()) ui->ShowWindow(form->Handle(), win::SW_SHOWNA);
+        for (TForm *form : forms)
+            if (form->HandleAllocated() && form->Visible())
+                ui->ShowWindow(form->Handle(), win::SW_SHOWNA);
         // The window was activated while still minimised, before its forms were back: activate the
         // form in use now.
         (void)ActivateFormInUse(); // nothing to activate when no form is shown
@@ -538,10 +597,12 @@ void TApplication::Restore() {
 }
 
 bool TApplication::ActivateFormInUse() {
-    plat::IUi* ui = plat::Current().ui;
-    TForm* target = Screen ? Screen->ActiveForm() : nullptr;
-    if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle())) target = mainForm_;
-    if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle())) return false;
+    plat::IUi *ui = plat::Current().ui;
+    TForm *target = Screen ? Screen->ActiveForm() : nullptr;
+    if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle()))
+        target = mainForm_;
+    if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle()))
+        return false;
     // Focus alone does not activate another top-level window everywhere (Wine's desktop keeps the
     // zero-size window active): bring the form to the foreground as well.
     ui->SetForegroundWindow(target->Handle());
@@ -550,24 +611,29 @@ bool TApplication::ActivateFormInUse() {
 }
 
 bool TApplication::IsMinimized() const {
-    plat::IUi* ui = plat::Current().ui;
-    if (handle_) return ui->IsIconic(handle_);
+    plat::IUi *ui = plat::Current().ui;
+    if (handle_)
+        return ui->IsIconic(handle_);
     return minimized_;
 }
 
-void TApplication::HookMainWindow(const TWindowHook& hook) { hooks_.push_back(hook); }
-
-void TApplication::UnhookMainWindow(const TWindowHook& hook) {
-    auto it = std::find(hooks_.begin(), hooks_.end(), hook);
-    if (it != hooks_.end()) hooks_.erase(it);
+void TApplication::HookMainWindow(const TWindowHook &hook) {
+    hooks_.push_back(hook);
 }
 
-int TApplication::MessageBox(const std::wstring& text, const std::wstring& caption, std::uint32_t flags) {
-    plat::IMessageBoxes* boxes = plat::Current().messageBoxes;
-    if (!boxes || endingSession_) return win::IDOK;
-    plat::IUi* ui = plat::Current().ui;
+void TApplication::UnhookMainWindow(const TWindowHook &hook) {
+    auto it = std::find(hooks_.begin(), hooks_.end(), hook);
+    if (it != hooks_.end())
+        hooks_.erase(it);
+}
+
+int TApplication::MessageBox(const std::wstring &text, const std::wstring &caption, std::uint32_t flags) {
+    plat::IMessageBoxes *boxes = plat::Current().messageBoxes;
+    if (!boxes || endingSession_)
+        return win::IDOK;
+    plat::IUi *ui = plat::Current().ui;
     plat::WindowHandle owner = handle_;
-    TForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    TForm *active = Screen ? Screen->ActiveForm() : nullptr;
     if (active && active->HandleAllocated() && ui->IsVisible(active->Handle()))
         owner = active->Handle();
     else if (mainForm_ && mainForm_->HandleAllocated() && ui->IsVisible(mainForm_->Handle()))
@@ -575,24 +641,25 @@ int TApplication::MessageBox(const std::wstring& text, const std::wstring& capti
     return boxes->Show(owner, text, caption, flags);
 }
 
-void TApplication::ShowException(const Exception& error) {
+void TApplication::ShowException(const Exception &error) {
     MessageBox(WithFullStop(error.Message()), title_, win::MB_OK | win::MB_ICONERROR);
 }
 
 void TApplication::HandleException() {
-    if (!std::current_exception()) return;
+    if (!std::current_exception())
+        return;
     try {
         throw;
-    } catch (const Exception& e) {
+    } catch (const Exception &e) {
         ShowException(e);
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         ShowException(Exception(Widen(e.what())));
     } catch (...) {
         ShowException(Exception(L"Unknown error"));
     }
 }
 
-void TApplication::Guard(const std::function<void()>& command) {
+void TApplication::Guard(const std::function<void()> &command) {
     try {
         command();
     } catch (...) {
@@ -601,24 +668,28 @@ void TApplication::Guard(const std::function<void()>& command) {
 }
 
 void TApplication::EndSession() {
-    if (endingSession_) return;
+    if (endingSession_)
+        return;
     endingSession_ = true;
-    if (mainForm_) mainForm_->Close();
+    if (mainForm_)
+        mainForm_->Close();
 }
 
-void TApplication::OnRegisteredMessage(const std::wstring& name, std::function<void()> action) {
-    plat::IUi* ui = plat::Current().ui;
+void TApplication::OnRegisteredMessage(const std::wstring &name, std::function<void()> action) {
+    plat::IUi *ui = plat::Current().ui;
     const std::uint32_t message = ui->RegisterWindowMessage(name);
-    if (message != 0) registeredActions_.push_back({message, std::move(action)});
+    if (message != 0)
+        registeredActions_.push_back({message, std::move(action)});
 }
 
-bool TApplication::DispatchAppMessage(plat::Message& m) {
+bool TApplication::DispatchAppMessage(plat::Message &m) {
     // Every hook sees the message first, in the order installed; the first that answers true ends it.
     const std::vector<TWindowHook> hooks = hooks_;
-    for (const TWindowHook& hook : hooks)
-        if (hook.code && hook.code(hook.data, m)) return true;
+    for (const TWindowHook &hook : hooks)
+        if (hook.code && hook.code(hook.data, m))
+            return true;
 
-    for (const RegisteredAction& registered : registeredActions_)
+    for (const RegisteredAction &registered : registeredActions_)
         if (registered.message == m.msg) {
             const std::function<void()> action = registered.action; // the action may register more
             Guard(action);
@@ -631,7 +702,8 @@ bool TApplication::DispatchAppMessage(plat::Message& m) {
         m.result = 1; // log-off and shut-down may go ahead: the shut-down runs at WM_ENDSESSION
         return true;
     case win::WM_ENDSESSION:
-        if (m.wParam != 0) EndSession();
+        if (m.wParam != 0)
+            EndSession();
         m.result = 0;
         return true;
     case win::WM_SYSCOMMAND:
@@ -645,22 +717,26 @@ bool TApplication::DispatchAppMessage(plat::Message& m) {
             m.result = 0;
             return true;
         case win::SC_CLOSE:
-            if (mainForm_) mainForm_->Close();
+            if (mainForm_)
+                mainForm_->Close();
             m.result = 0;
             return true;
         default:
             return false;
         }
     case win::WM_CLOSE:
-        if (mainForm_) mainForm_->Close();
+        if (mainForm_)
+            mainForm_->Close();
         m.result = 0;
         return true;
     case win::WM_ACTIVATE:
     case win::WM_SETFOCUS: {
-        if (m.msg == win::WM_ACTIVATE && (win::LoWord(m.wParam) == win::WA_INACTIVE || win::HiWord(m.wParam) != 0))
+        if (m.msg == win::WM_ACTIVATE &&
+            (win::LoWord(m.wParam) == win::WA_INACTIVE || win::HiWord(m.wParam) != 0))
             return false;
         // The zero-size application window passes the focus on to the form in use.
-        if (!ActivateFormInUse()) return false;
+        if (!ActivateFormInUse())
+            return false;
         m.result = 0;
         return true;
     }
@@ -669,7 +745,9 @@ bool TApplication::DispatchAppMessage(plat::Message& m) {
     }
 }
 
-bool TApplication::HandleMessage(plat::WindowHandle, plat::Message& m) { return DispatchAppMessage(m); }
+bool TApplication::HandleMessage(plat::WindowHandle, plat::Message &m) {
+    return DispatchAppMessage(m);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TScreen and the message functions
@@ -682,18 +760,19 @@ int TScreen::Height() const {
     return plat::Current().ui->ScreenHeight();
 }
 
-void ShowMessage(const std::wstring& text) {
+void ShowMessage(const std::wstring &text) {
     if (Application) {
         Application->MessageBox(text, Application->Title(), win::MB_OK);
         return;
     }
-    if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes) boxes->Show(0, text, L"", win::MB_OK);
+    if (plat::IMessageBoxes *boxes = plat::Current().messageBoxes)
+        boxes->Show(0, text, L"", win::MB_OK);
 }
 
 namespace {
 
 // The run time's report of an error that ends the program at start-up.
-void ShowApplicationError(const std::wstring& className, const std::wstring& message, const void* address) {
+void ShowApplicationError(const std::wstring &className, const std::wstring &message, const void *address) {
     // The address in upper-case hexadecimal, all digits of a pointer shown; by hand rather than with
     // swprintf, which would link the whole printf family into the exe.
     std::wstring hex(2 * sizeof(void *), L'0');
@@ -702,26 +781,28 @@ void ShowApplicationError(const std::wstring& className, const std::wstring& mes
         hex[i] = L"0123456789ABCDEF"[bits & 0xF];
     plat::IFileSystem *files = plat::Current().files;
     const std::wstring module = files ? files->ModuleName() : std::wstring();
-    const std::wstring text = L"Exception " + className + L" in module " + module + L" at " + hex + L".\n" + message;
-    if (plat::IMessageBoxes* boxes = plat::Current().messageBoxes)
+    const std::wstring text =
+        L"Exception " + className + L" in module " + module + L" at " + hex + L".\n" + message;
+    if (plat::IMessageBoxes *boxes = plat::Current().messageBoxes)
         boxes->Show(0, text, L"Application Error", win::MB_OK | win::MB_ICONERROR | win::MB_TASKMODAL);
 }
 
 } // namespace
 
-int RunApplication(const std::function<void()>& body) {
+int RunApplication(const std::function<void()> &body) {
     std::unique_ptr<TApplication> own;
-    if (!Application) own = std::make_unique<TApplication>();
-    TApplication* app = Application;
+    if (!Application)
+        own = std::make_unique<TApplication>();
+    TApplication *app = Application;
     int code = 0;
     try {
         body();
         code = app->ExitCode();
-    } catch (const Exception& e) {
+    } catch (const Exception &e) {
         // The address shown is that of the error object: there is no code address to give here.
         ShowApplicationError(e.ClassName(), e.Message(), &e);
         code = 1;
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         ShowApplicationError(L"Exception", Widen(e.what()), &e);
         code = 1;
     }

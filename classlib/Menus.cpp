@@ -12,15 +12,17 @@ int g_nextCommand = 1000;
 
 int NextCommand() {
     const int id = g_nextCommand++;
-    if (g_nextCommand > 0xFFFF) g_nextCommand = 1000;
+    if (g_nextCommand > 0xFFFF)
+        g_nextCommand = 1000;
     return id;
 }
 
 // Windows menus take "&" as the mark of an accelerator letter; the captions here show it as itself.
-std::wstring MenuText(const std::wstring& caption) {
+std::wstring MenuText(const std::wstring &caption) {
     std::wstring out;
     for (wchar_t c : caption) {
-        if (c == L'&') out += L'&';
+        if (c == L'&')
+            out += L'&';
         out += c;
     }
     return out;
@@ -31,74 +33,87 @@ std::wstring MenuText(const std::wstring& caption) {
 // ---------------------------------------------------------------------------------------------
 // TMenuItem
 
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), command_(NextCommand()) {}
+TMenuItem::TMenuItem(TComponent *owner) : TComponent(owner), command_(NextCommand()) {}
 
 TMenuItem::~TMenuItem() {
-    for (TMenuItem* child : items_) child->parentItem_ = nullptr;
+    for (TMenuItem *child : items_)
+        child->parentItem_ = nullptr;
     items_.clear();
     if (parentItem_) {
-        auto& siblings = parentItem_->items_;
+        auto &siblings = parentItem_->items_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         // A menu whose owner is going away is not built again for each item that leaves it.
         const bool ownerGoing = Owner() && (Owner()->ComponentState() & csDestroying);
-        if (TMenu* menu = parentItem_->RootMenu(); menu && menu->Handle() && !ownerGoing) menu->Rebuild();
+        if (TMenu *menu = parentItem_->RootMenu(); menu && menu->Handle() && !ownerGoing)
+            menu->Rebuild();
         parentItem_ = nullptr;
     }
 }
 
-TMenu* TMenuItem::RootMenu() const {
-    const TMenuItem* item = this;
-    while (item->parentItem_) item = item->parentItem_;
+TMenu *TMenuItem::RootMenu() const {
+    const TMenuItem *item = this;
+    while (item->parentItem_)
+        item = item->parentItem_;
     return item->menu_;
 }
 
-void TMenuItem::SetCaption(const std::wstring& caption) {
-    if (caption == caption_) return;
+void TMenuItem::SetCaption(const std::wstring &caption) {
+    if (caption == caption_)
+        return;
     const bool wasLine = IsLine();
     caption_ = caption;
-    plat::IUi* ui = plat::Current().ui;
-    if (!handle_) return;
-    TMenu* menu = RootMenu();
+    plat::IUi *ui = plat::Current().ui;
+    if (!handle_)
+        return;
+    TMenu *menu = RootMenu();
     if (wasLine != IsLine() || !items_.empty()) {
         // A separator turning into an item (or a submenu's title) needs the menu built again.
-        if (menu) menu->Rebuild();
+        if (menu)
+            menu->Rebuild();
         return;
     }
     ui->SetMenuItemText(handle_, command_, MenuText(caption_));
 }
 
 void TMenuItem::SetChecked(bool checked) {
-    if (checked == checked_) return;
+    if (checked == checked_)
+        return;
     checked_ = checked;
-    if (plat::IUi* ui = plat::Current().ui; handle_ && items_.empty() && !IsLine())
+    if (plat::IUi *ui = plat::Current().ui; handle_ && items_.empty() && !IsLine())
         ui->SetMenuItemChecked(handle_, command_, checked_);
 }
 
 void TMenuItem::Click() {
-    if (autoCheck_) SetChecked(!checked_);
-    if (OnClick) OnClick(this);
+    if (autoCheck_)
+        SetChecked(!checked_);
+    if (OnClick)
+        OnClick(this);
 }
 
-void TMenuItem::Add(TMenuItem* item) {
-    if (!item || item == this) return;
+void TMenuItem::Add(TMenuItem *item) {
+    if (!item || item == this)
+        return;
     if (item->parentItem_) {
-        auto& old = item->parentItem_->items_;
+        auto &old = item->parentItem_->items_;
         old.erase(std::remove(old.begin(), old.end(), item), old.end());
     }
     items_.push_back(item);
     item->parentItem_ = this;
-    if (TMenu* menu = RootMenu(); menu && menu->Handle()) menu->Rebuild();
+    if (TMenu *menu = RootMenu(); menu && menu->Handle())
+        menu->Rebuild();
 }
 
-TMenuItem* TMenuItem::FindCommand(int command) {
-    if (command_ == command && parentItem_) return this;
-    for (TMenuItem* child : items_)
-        if (TMenuItem* found = child->FindCommand(command)) return found;
+TMenuItem *TMenuItem::FindCommand(int command) {
+    if (command_ == command && parentItem_)
+        return this;
+    for (TMenuItem *child : items_)
+        if (TMenuItem *found = child->FindCommand(command))
+            return found;
     return nullptr;
 }
 
 void TMenuItem::Build(plat::MenuHandle into) {
-    plat::IUi* ui = plat::Current().ui;
+    plat::IUi *ui = plat::Current().ui;
     handle_ = into;
     subHandle_ = 0;
     if (IsLine()) {
@@ -108,7 +123,8 @@ void TMenuItem::Build(plat::MenuHandle into) {
     const std::uint32_t checked = checked_ ? win::MF_CHECKED : 0;
     if (!items_.empty()) {
         subHandle_ = ui->CreateMenu(true);
-        for (TMenuItem* child : items_) child->Build(subHandle_);
+        for (TMenuItem *child : items_)
+            child->Build(subHandle_);
         ui->AppendMenuItem(into, win::MF_POPUP | checked, command_, subHandle_, MenuText(caption_));
         return;
     }
@@ -118,35 +134,42 @@ void TMenuItem::Build(plat::MenuHandle into) {
 void TMenuItem::Forget() {
     handle_ = 0;
     subHandle_ = 0;
-    for (TMenuItem* child : items_) child->Forget();
+    for (TMenuItem *child : items_)
+        child->Forget();
 }
 
 // ---------------------------------------------------------------------------------------------
 // TMenu
 
-TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(nullptr) { root_.menu_ = this; }
+TMenu::TMenu(TComponent *owner) : TComponent(owner), root_(nullptr) {
+    root_.menu_ = this;
+}
 
 TMenu::~TMenu() {
-    plat::IUi* ui = plat::Current().ui;
-    if (window_) ui->SetWindowMenu(window_, 0);
+    plat::IUi *ui = plat::Current().ui;
+    if (window_)
+        ui->SetWindowMenu(window_, 0);
     handle_.Reset(); // its submenus go with it
     root_.Forget();
 }
 
 void TMenu::Rebuild() {
-    plat::IUi* ui = plat::Current().ui;
+    plat::IUi *ui = plat::Current().ui;
     root_.Forget();
     TOwnedMenu built(ui->CreateMenu(IsPopup()));
     root_.handle_ = 0;
-    for (TMenuItem* item : root_.items_) item->Build(built.Get());
+    for (TMenuItem *item : root_.items_)
+        item->Build(built.Get());
     // The new menu goes on the window before the old one is destroyed.
-    if (window_) ui->SetWindowMenu(window_, built.Get());
+    if (window_)
+        ui->SetWindowMenu(window_, built.Get());
     handle_.Swap(built); // the old menu goes with `built`
 }
 
 bool TMenu::DispatchCommand(int command) {
-    TMenuItem* item = root_.FindCommand(command);
-    if (!item) return false;
+    TMenuItem *item = root_.FindCommand(command);
+    if (!item)
+        return false;
     item->Click();
     return true;
 }
@@ -158,13 +181,15 @@ void TPopupMenu::Popup(int x, int y, plat::WindowHandle owner) {
     ++popupCount_;
     lastX_ = x;
     lastY_ = y;
-    plat::IUi* ui = plat::Current().ui;
-    if (!Handle()) Rebuild();
+    plat::IUi *ui = plat::Current().ui;
+    if (!Handle())
+        Rebuild();
     if (const TApplicationServices *app = TApplicationServices::Registered(); !owner && app)
         owner = app->OwnerWindow();
     const int chosen = ui->TrackPopupMenu(Handle(), x, y, owner);
     // A notification-area menu needs it for the system to switch tasks properly afterwards. If it
     // cannot be posted nothing is lost but that.
     (void)ui->PostMessage(owner, win::WM_NULL, 0, 0);
-    if (chosen) DispatchCommand(chosen);
+    if (chosen)
+        DispatchCommand(chosen);
 }

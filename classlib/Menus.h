@@ -12,12 +12,12 @@
 class TMenu;
 
 class TMenuItem : public TComponent {
-public:
-    explicit TMenuItem(TComponent* owner);
+  public:
+    explicit TMenuItem(TComponent *owner);
     ~TMenuItem() override;
 
-    const std::wstring& Caption() const { return caption_; }
-    void SetCaption(const std::wstring& caption);
+    const std::wstring &Caption() const { return caption_; }
+    void SetCaption(const std::wstring &caption);
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
     bool AutoCheck() const { return autoCheck_; }
@@ -28,36 +28,36 @@ public:
     // What choosing the item does: an AutoCheck item toggles its tick first, then OnClick runs.
     void Click();
 
-    void Add(TMenuItem* item);
-    const std::vector<TMenuItem*>& Items() const { return items_; }
-    TMenuItem* Parent() const { return parentItem_; }
+    void Add(TMenuItem *item);
+    const std::vector<TMenuItem *> &Items() const { return items_; }
+    TMenuItem *Parent() const { return parentItem_; }
     int Command() const { return command_; } // unique command id of the item
     // Finds an item of this subtree by its command id.
-    TMenuItem* FindCommand(int command);
+    TMenuItem *FindCommand(int command);
 
-private:
+  private:
     friend class TMenu;
     void Build(plat::MenuHandle into); // appends this item to a platform menu
     void Forget();                     // the platform menu is gone
-    TMenu* RootMenu() const;           // the menu whose tree holds this item
-    TMenu* menu_ = nullptr;            // set on a menu's root item
+    TMenu *RootMenu() const;           // the menu whose tree holds this item
+    TMenu *menu_ = nullptr;            // set on a menu's root item
     std::wstring caption_;
     bool checked_ = false;
     bool autoCheck_ = false;
-    std::vector<TMenuItem*> items_;
-    TMenuItem* parentItem_ = nullptr;
+    std::vector<TMenuItem *> items_;
+    TMenuItem *parentItem_ = nullptr;
     int command_;
-    plat::MenuHandle handle_ = 0;     // the menu this item lives in
-    plat::MenuHandle subHandle_ = 0;  // its own submenu, for items with children
+    plat::MenuHandle handle_ = 0;    // the menu this item lives in
+    plat::MenuHandle subHandle_ = 0; // its own submenu, for items with children
 };
 
 enum TMenuAutoFlag { maAutomatic, maManual, maParent };
 
 class TMenu : public TComponent {
-public:
-    explicit TMenu(TComponent* owner);
+  public:
+    explicit TMenu(TComponent *owner);
     ~TMenu() override;
-    TMenuItem* Items() { return &root_; }
+    TMenuItem *Items() { return &root_; }
     TMenuAutoFlag AutoHotkeys() const { return maManual; }
     plat::MenuHandle Handle() const { return handle_.Get(); }
     // Builds the platform menu from the items (again after a change of structure).
@@ -67,10 +67,10 @@ public:
     // The window that shows this menu as its menu bar (0: none): a rebuild puts the new menu into it.
     void SetWindow(plat::WindowHandle window) { window_ = window; }
 
-protected:
+  protected:
     virtual bool IsPopup() const = 0;
 
-private:
+  private:
     friend class TMenuItem;
     TMenuItem root_;
     TOwnedMenu handle_;
@@ -78,15 +78,15 @@ private:
 };
 
 class TMainMenu : public TMenu {
-public:
+  public:
     using TMenu::TMenu;
 
-protected:
+  protected:
     bool IsPopup() const override { return false; }
 };
 
 class TPopupMenu : public TMenu {
-public:
+  public:
     using TMenu::TMenu;
     // Shows the menu at the screen point and runs the chosen item. `owner` is the window that owns
     // the menu while it is open (our window brought to the foreground); 0: the application window.
@@ -95,9 +95,9 @@ public:
     int LastX() const { return lastX_; }
     int LastY() const { return lastY_; }
 
-protected:
+  protected:
     bool IsPopup() const override { return true; }
 
-private:
+  private:
     int popupCount_ = 0, lastX_ = 0, lastY_ = 0;
 };

@@ -5,10 +5,13 @@
 // ---------------------------------------------------------------------------------------------
 // TButton
 
-TButton::TButton(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 75, 25); }
+TButton::TButton(TComponent *owner) : TControl(owner) {
+    SetBounds(0, 0, 75, 25);
+}
 
 void TButton::SetDefault(bool v) {
-    if (v == default_) return;
+    if (v == default_)
+        return;
     default_ = v;
     const std::uint32_t kind = v ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON;
     if (HandleAllocated()) {
@@ -18,12 +21,12 @@ void TButton::SetDefault(bool v) {
     }
 }
 
-void TButton::FillCreateParams(plat::CreateParams& params) {
+void TButton::FillCreateParams(plat::CreateParams &params) {
     params.kind = plat::WindowKind::Button;
     params.style = default_ ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON;
 }
 
-bool TButton::HandleParentNotify(plat::Message& m) {
+bool TButton::HandleParentNotify(plat::Message &m) {
     if (m.msg == win::WM_COMMAND && win::HiWord(m.wParam) == win::BN_CLICKED) {
         Click();
         m.result = 0;
@@ -35,34 +38,36 @@ bool TButton::HandleParentNotify(plat::Message& m) {
 // ---------------------------------------------------------------------------------------------
 // TEdit
 
-TEdit::TEdit(TComponent* owner) : TControl(owner) {
+TEdit::TEdit(TComponent *owner) : TControl(owner) {
     SetColor(clWindow);
     SetBounds(0, 0, 121, 21);
 }
 
 std::wstring TEdit::Text() const {
-    if (plat::IUi* ui = Ui(); HandleAllocated()) return ui->GetText(Handle());
+    if (plat::IUi *ui = Ui(); HandleAllocated())
+        return ui->GetText(Handle());
     return Caption();
 }
 
-void TEdit::SetCaption(const std::wstring& caption) {
+void TEdit::SetCaption(const std::wstring &caption) {
     TControl::SetCaption(caption);
-    if (plat::IUi* ui = Ui(); HandleAllocated() && ui->GetText(Handle()) != caption)
+    if (plat::IUi *ui = Ui(); HandleAllocated() && ui->GetText(Handle()) != caption)
         ui->SetText(Handle(), caption);
 }
 
 wchar_t TEdit::KeyPress(wchar_t key) {
-    if (OnKeyPress) OnKeyPress(this, key);
+    if (OnKeyPress)
+        OnKeyPress(this, key);
     return key;
 }
 
-void TEdit::FillCreateParams(plat::CreateParams& params) {
+void TEdit::FillCreateParams(plat::CreateParams &params) {
     params.kind = plat::WindowKind::Edit;
     params.style = win::ES_LEFT | win::ES_AUTOHSCROLL;
     params.exStyle = win::WS_EX_CLIENTEDGE;
 }
 
-bool TEdit::HandleMessage(plat::WindowHandle window, plat::Message& m) {
+bool TEdit::HandleMessage(plat::WindowHandle window, plat::Message &m) {
     if (m.msg == win::WM_CHAR) {
         const wchar_t key = KeyPress(static_cast<wchar_t>(m.wParam));
         if (key == 0) {
@@ -78,49 +83,61 @@ bool TEdit::HandleMessage(plat::WindowHandle window, plat::Message& m) {
 // ---------------------------------------------------------------------------------------------
 // TLabel
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 65, 17); }
+TLabel::TLabel(TComponent *owner) : TControl(owner) {
+    SetBounds(0, 0, 65, 17);
+}
 
 void TLabel::SetAutoSize(bool v) {
-    if (v == autoSize_) return;
+    if (v == autoSize_)
+        return;
     autoSize_ = v;
     Invalidate();
 }
 
 void TLabel::SetAlignment(TAlignment v) {
-    if (v == alignment_) return;
+    if (v == alignment_)
+        return;
     alignment_ = v;
     Invalidate();
 }
 
 void TLabel::SetLayout(TTextLayout v) {
-    if (v == layout_) return;
+    if (v == layout_)
+        return;
     layout_ = v;
     Invalidate();
 }
 
 void TLabel::SetWordWrap(bool v) {
-    if (v == wordWrap_) return;
+    if (v == wordWrap_)
+        return;
     wordWrap_ = v;
     Invalidate();
 }
 
 void TLabel::SetTransparent(bool v) {
-    if (v == transparent_) return;
+    if (v == transparent_)
+        return;
     transparent_ = v;
     Invalidate();
 }
 
 void TLabel::SetShowAccelChar(bool v) {
-    if (v == showAccelChar_) return;
+    if (v == showAccelChar_)
+        return;
     showAccelChar_ = v;
     Invalidate();
 }
 
-void TLabel::SetCaption(const std::wstring& caption) { TControl::SetCaption(caption); }
+void TLabel::SetCaption(const std::wstring &caption) {
+    TControl::SetCaption(caption);
+}
 
-void TLabel::FillCreateParams(plat::CreateParams& params) { params.kind = plat::WindowKind::Frame; }
+void TLabel::FillCreateParams(plat::CreateParams &params) {
+    params.kind = plat::WindowKind::Frame;
+}
 
-void TLabel::Paint(TCanvas& canvas) {
+void TLabel::Paint(TCanvas &canvas) {
     TRect r = ClientRect();
     if (!transparent_) {
         canvas.Brush.SetColor(Color());
@@ -132,8 +149,10 @@ void TLabel::Paint(TCanvas& canvas) {
     std::uint32_t flags = alignment_ == taRightJustify ? win::DT_RIGHT
                           : alignment_ == taCenter     ? win::DT_CENTER
                                                        : win::DT_LEFT;
-    if (wordWrap_) flags |= win::DT_WORDBREAK;
-    if (!showAccelChar_) flags |= win::DT_NOPREFIX;
+    if (wordWrap_)
+        flags |= win::DT_WORDBREAK;
+    if (!showAccelChar_)
+        flags |= win::DT_NOPREFIX;
     if (layout_ != tlTop) {
         if (!wordWrap_) {
             flags |= win::DT_SINGLELINE | (layout_ == tlCenter ? win::DT_VCENTER : win::DT_BOTTOM);
@@ -152,18 +171,23 @@ void TLabel::Paint(TCanvas& canvas) {
 // ---------------------------------------------------------------------------------------------
 // TStaticText
 
-TStaticText::TStaticText(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 65, 17); }
+TStaticText::TStaticText(TComponent *owner) : TControl(owner) {
+    SetBounds(0, 0, 65, 17);
+}
 
 namespace {
-void StaticBorderStyles(TStaticBorderStyle border, std::uint32_t& style) {
+void StaticBorderStyles(TStaticBorderStyle border, std::uint32_t &style) {
     style &= ~(win::WS_BORDER | win::SS_SUNKEN);
-    if (border == sbsSingle) style |= win::WS_BORDER;
-    if (border == sbsSunken) style |= win::SS_SUNKEN;
+    if (border == sbsSingle)
+        style |= win::WS_BORDER;
+    if (border == sbsSunken)
+        style |= win::SS_SUNKEN;
 }
 } // namespace
 
 void TStaticText::SetBorderStyle(TStaticBorderStyle v) {
-    if (v == borderStyle_) return;
+    if (v == borderStyle_)
+        return;
     borderStyle_ = v;
     if (HandleAllocated()) {
         std::uint32_t style = WindowStyle();
@@ -172,7 +196,7 @@ void TStaticText::SetBorderStyle(TStaticBorderStyle v) {
     }
 }
 
-void TStaticText::FillCreateParams(plat::CreateParams& params) {
+void TStaticText::FillCreateParams(plat::CreateParams &params) {
     params.kind = plat::WindowKind::Static;
     params.style = win::SS_LEFT;
     StaticBorderStyles(borderStyle_, params.style);

@@ -6,46 +6,46 @@
 // A push button (the system's BUTTON). Click fires OnClick; a click on its window arrives as
 // BN_CLICKED. Default: Enter presses it (BS_DEFPUSHBUTTON).
 class TButton : public TControl {
-public:
-    explicit TButton(TComponent* owner);
+  public:
+    explicit TButton(TComponent *owner);
     bool Default() const { return default_; }
     void SetDefault(bool v);
     bool IsDefaultButton() const override { return default_; }
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int v) { modalResult_ = v; }
 
-protected:
-    void FillCreateParams(plat::CreateParams& params) override;
-    bool HandleParentNotify(plat::Message& m) override;
+  protected:
+    void FillCreateParams(plat::CreateParams &params) override;
+    bool HandleParentNotify(plat::Message &m) override;
     bool IsTabStop() const override { return true; }
 
-private:
+  private:
     bool default_ = false;
     int modalResult_ = 0;
 };
 
 // A bitmap button with no picture: behaves as a push button.
 class TBitBtn : public TButton {
-public:
+  public:
     using TButton::TButton;
 };
 
 // An edit field (the system's EDIT). Text is the caption. Every typed character goes through
 // OnKeyPress first; a handler that sets Key to 0 discards it.
 class TEdit : public TControl {
-public:
-    explicit TEdit(TComponent* owner);
+  public:
+    explicit TEdit(TComponent *owner);
     std::wstring Text() const; // the window's text when it exists, else the stored one
-    void SetText(const std::wstring& text) { SetCaption(text); }
+    void SetText(const std::wstring &text) { SetCaption(text); }
     // Always replaces what the field shows, also when the user has typed since the last setting.
-    void SetCaption(const std::wstring& caption) override;
+    void SetCaption(const std::wstring &caption) override;
     TKeyPressEvent OnKeyPress;
     // Runs OnKeyPress for a typed character; answers the character that reaches the field (0: none).
     wchar_t KeyPress(wchar_t key);
 
-protected:
-    void FillCreateParams(plat::CreateParams& params) override;
-    bool HandleMessage(plat::WindowHandle window, plat::Message& m) override;
+  protected:
+    void FillCreateParams(plat::CreateParams &params) override;
+    bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
     bool IsTabStop() const override { return true; }
 };
 
@@ -53,8 +53,8 @@ protected:
 // the caption by Alignment, Layout, WordWrap and ShowAccelChar in Font, leaving the canvas with the
 // label's font and a clear brush. Clicks and double clicks fire OnClick / OnDblClick.
 class TLabel : public TControl {
-public:
-    explicit TLabel(TComponent* owner);
+  public:
+    explicit TLabel(TComponent *owner);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
     TAlignment Alignment() const { return alignment_; }
@@ -67,14 +67,14 @@ public:
     void SetTransparent(bool v);
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool v);
-    void SetCaption(const std::wstring& caption) override;
+    void SetCaption(const std::wstring &caption) override;
 
-protected:
+  protected:
     bool IsCustomDrawn() const override { return true; }
-    void Paint(TCanvas& canvas) override;
-    void FillCreateParams(plat::CreateParams& params) override;
+    void Paint(TCanvas &canvas) override;
+    void FillCreateParams(plat::CreateParams &params) override;
 
-private:
+  private:
     bool autoSize_ = true;
     TAlignment alignment_ = taLeftJustify;
     TTextLayout layout_ = tlTop;
@@ -87,17 +87,17 @@ enum TStaticBorderStyle { sbsNone, sbsSingle, sbsSunken };
 
 // A static text (the system's STATIC), optionally with a border; takes no focus.
 class TStaticText : public TControl {
-public:
-    explicit TStaticText(TComponent* owner);
+  public:
+    explicit TStaticText(TComponent *owner);
     TStaticBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TStaticBorderStyle v);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v) { autoSize_ = v; }
 
-protected:
-    void FillCreateParams(plat::CreateParams& params) override;
+  protected:
+    void FillCreateParams(plat::CreateParams &params) override;
 
-private:
+  private:
     TStaticBorderStyle borderStyle_ = sbsNone;
     bool autoSize_ = true;
 };

@@ -2,7 +2,7 @@
 
 namespace {
 
-bool IsHexDigit(wchar_t c, unsigned& value) {
+bool IsHexDigit(wchar_t c, unsigned &value) {
     if (c >= L'0' && c <= L'9') {
         value = static_cast<unsigned>(c - L'0');
         return true;
@@ -20,10 +20,11 @@ bool IsHexDigit(wchar_t c, unsigned& value) {
 
 } // namespace
 
-bool TryStrToInt(const std::wstring& text, std::int32_t& value) {
+bool TryStrToInt(const std::wstring &text, std::int32_t &value) {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && text[i] == L' ') ++i;
+    while (i < n && text[i] == L' ')
+        ++i;
     bool negative = false;
     if (i < n && (text[i] == L'+' || text[i] == L'-')) {
         negative = text[i] == L'-';
@@ -37,37 +38,45 @@ bool TryStrToInt(const std::wstring& text, std::int32_t& value) {
         hex = true;
         i += 2;
     }
-    if (i >= n) return false; // no digits
+    if (i >= n)
+        return false; // no digits
 
     std::uint64_t magnitude = 0;
     if (hex) {
         for (; i < n; ++i) {
             unsigned digit = 0;
-            if (!IsHexDigit(text[i], digit)) return false;
+            if (!IsHexDigit(text[i], digit))
+                return false;
             magnitude = magnitude * 16 + digit;
-            if (magnitude > 0xFFFFFFFFull) return false;
+            if (magnitude > 0xFFFFFFFFull)
+                return false;
         }
         // All 32 bits are usable: the value wraps into the signed range ($FFFFFFFF is -1).
         std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
-        if (negative) bits = 0u - bits;
+        if (negative)
+            bits = 0u - bits;
         value = static_cast<std::int32_t>(bits);
         return true;
     }
     for (; i < n; ++i) {
         const wchar_t c = text[i];
-        if (c < L'0' || c > L'9') return false;
+        if (c < L'0' || c > L'9')
+            return false;
         magnitude = magnitude * 10 + static_cast<unsigned>(c - L'0');
-        if (magnitude > 2147483648ull) return false;
+        if (magnitude > 2147483648ull)
+            return false;
     }
-    if (!negative && magnitude > 2147483647ull) return false;
+    if (!negative && magnitude > 2147483647ull)
+        return false;
     value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
                      : static_cast<std::int32_t>(magnitude);
     return true;
 }
 
-std::int32_t StrToInt(const std::wstring& text) {
+std::int32_t StrToInt(const std::wstring &text) {
     std::int32_t value = 0;
-    if (!TryStrToInt(text, value)) throw EConvertError(L"'" + text + L"' is not a valid integer value");
+    if (!TryStrToInt(text, value))
+        throw EConvertError(L"'" + text + L"' is not a valid integer value");
     return value;
 }
 
@@ -88,9 +97,10 @@ std::wstring IntToStr(std::int64_t value) {
     return std::wstring(first, digits + sizeof digits / sizeof digits[0]);
 }
 
-std::wstring WithFullStop(const std::wstring& text) {
+std::wstring WithFullStop(const std::wstring &text) {
     // An empty text stays empty: a lone full stop would tell the user nothing more.
-    if (text.empty()) return text;
+    if (text.empty())
+        return text;
     // A text that already ends in a full stop, Latin or full-width, or in a full-width exclamation
     // mark keeps its own mark.
     switch (text.back()) {

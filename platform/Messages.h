@@ -194,8 +194,12 @@ constexpr std::uint32_t MF_CHECKED = 0x8;
 constexpr std::uint32_t MF_POPUP = 0x10;
 constexpr std::uint32_t MF_SEPARATOR = 0x800;
 
-constexpr std::uint32_t LoWord(std::uintptr_t v) { return static_cast<std::uint32_t>(v & 0xFFFF); }
-constexpr std::uint32_t HiWord(std::uintptr_t v) { return static_cast<std::uint32_t>((v >> 16) & 0xFFFF); }
+constexpr std::uint32_t LoWord(std::uintptr_t v) {
+    return static_cast<std::uint32_t>(v & 0xFFFF);
+}
+constexpr std::uint32_t HiWord(std::uintptr_t v) {
+    return static_cast<std::uint32_t>((v >> 16) & 0xFFFF);
+}
 constexpr std::uintptr_t MakeWParam(std::uint32_t low, std::uint32_t high) {
     return static_cast<std::uintptr_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
 }

@@ -6,7 +6,11 @@ namespace {
 Platform g_current;
 }
 
-Platform& Current() { return g_current; }
-void Install(const Platform& platform) { g_current = platform; }
+Platform &Current() {
+    return g_current;
+}
+void Install(const Platform &platform) {
+    g_current = platform;
+}
 
 } // namespace plat

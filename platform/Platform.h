@@ -66,7 +66,7 @@ static_assert(offsetof(DevModeA, dmPelsHeight) == 112);
 static_assert(offsetof(DevModeA, dmDisplayFrequency) == 120);
 
 class IDisplay {
-public:
+  public:
     virtual ~IDisplay() = default;
     // GetDesktopWindow, GetDC, GetDeviceCaps(BITSPIXEL), ReleaseDC.
     virtual int DesktopBitsPerPixel() = 0;
@@ -74,14 +74,14 @@ public:
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
     // EnumDisplaySettingsA(NULL, 0, &record): mode number 0, the first entry of the mode list.
-    virtual bool EnumMode0(DevModeA& record) = 0;
+    virtual bool EnumMode0(DevModeA &record) = 0;
     // EnumDisplaySettingsA(NULL, modeNumber, &record): entry `modeNumber` of the driver's mode list
     // (0, 1, 2 ... until it answers false).
     virtual bool EnumModeNumber(std::uint32_t modeNumber, DevModeA &record) = 0;
     // EnumDisplaySettingsA(NULL, ENUM_CURRENT_SETTINGS, &record): the mode in force.
-    virtual bool EnumCurrentMode(DevModeA& record) = 0;
+    virtual bool EnumCurrentMode(DevModeA &record) = 0;
     // ChangeDisplaySettingsA(&record, 0): for the running desktop only. Returns DISP_CHANGE_*.
-    virtual long ChangeMode(const DevModeA& record) = 0;
+    virtual long ChangeMode(const DevModeA &record) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -102,14 +102,14 @@ struct NotifyIconRecord {
 };
 
 class IShell {
-public:
+  public:
     virtual ~IShell() = default;
     // ShellExecuteW(parent, verb, file, NULL, NULL, showCmd). Returns the value ShellExecute gives
     // (greater than 32 on success).
-    virtual std::intptr_t Execute(WindowHandle parent, const std::wstring& verb, const std::wstring& file,
+    virtual std::intptr_t Execute(WindowHandle parent, const std::wstring &verb, const std::wstring &file,
                                   int showCmd) = 0;
     // Shell_NotifyIconW(message, record). Returns the shell's answer (true on success).
-    virtual bool NotifyIcon(std::uint32_t message, const NotifyIconRecord& record) = 0;
+    virtual bool NotifyIcon(std::uint32_t message, const NotifyIconRecord &record) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -117,11 +117,11 @@ public:
 // ---------------------------------------------------------------------------------------------
 
 class IClipboard {
-public:
+  public:
     virtual ~IClipboard() = default;
     // Replaces the whole clipboard content with the text (CF_UNICODETEXT). False when the clipboard
     // cannot be opened; the clipboard is then left as it was.
-    virtual bool SetText(WindowHandle owner, const std::wstring& text) = 0;
+    virtual bool SetText(WindowHandle owner, const std::wstring &text) = 0;
 };
 
 // The steps of a replace of a file's content, in order, and where one failed.
@@ -132,17 +132,17 @@ struct FileError {
 };
 
 class IFileSystem {
-public:
+  public:
     virtual ~IFileSystem() = default;
     // The file name of the running program, without its folder ("Vorlen.exe").
     virtual std::wstring ModuleName() = 0;
     // True when a file (not a folder) exists at the path.
-    virtual bool FileExists(const std::wstring& path) = 0;
+    virtual bool FileExists(const std::wstring &path) = 0;
     virtual std::wstring GetCurrentDir() = 0;
-    virtual bool SetCurrentDir(const std::wstring& path) = 0;
+    virtual bool SetCurrentDir(const std::wstring &path) = 0;
     // Reads the whole file. False when it cannot be opened or read, with the system's error code in
     // `error`.
-    virtual bool ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) = 0;
+    virtual bool ReadFile(const std::wstring &path, std::string &bytes, std::uint32_t &error) = 0;
     // Replaces the content of the existing file at `path` in one step and keeps what the user set on
     // it. Check: a symbolic link is followed (the file it points to is written, the link stays); a
     // read-only file is never written (ERROR_FILE_READ_ONLY). CreateTemporary: a new file beside it.
@@ -150,14 +150,14 @@ public:
     // place, with its attributes (hidden, archive ...) and permissions. On any failure the temporary
     // file is removed, `path` keeps its old bytes, and the answer is false with the step and the
     // system's error code in `error`. Paths of any length that the file system accepts work.
-    virtual bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, FileError& error) = 0;
+    virtual bool ReplaceFileContent(const std::wstring &path, const std::string &bytes, FileError &error) = 0;
 };
 
 class IMessageBoxes {
-public:
+  public:
     virtual ~IMessageBoxes() = default;
     // MessageBoxW(owner, text, caption, flags): modal; returns the button pressed.
-    virtual int Show(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
+    virtual int Show(WindowHandle owner, const std::wstring &text, const std::wstring &caption,
                      std::uint32_t flags) = 0;
 };
 
@@ -179,9 +179,9 @@ struct Message {
 // A sink does not let an error escape: the message came through the system's code, which a C++
 // error must not unwind (the class library's guarded sink reports it and the program goes on).
 class IMessageSink {
-public:
+  public:
     virtual ~IMessageSink() = default;
-    virtual bool HandleMessage(WindowHandle window, Message& m) = 0;
+    virtual bool HandleMessage(WindowHandle window, Message &m) = 0;
 };
 
 // Window classes the UI layer knows. kFrame: our own top-level/child window class (forms, the
@@ -205,41 +205,41 @@ struct CreateParams {
     int x = 0, y = 0, width = 0, height = 0;
     WindowHandle parent = 0; // parent for a child window, owner for a top-level one
     int id = 0;              // control id of a child window
-    IMessageSink* sink = nullptr;
-    IconHandle icon = 0;       // big and small icon of a frame window, 0 for the default
-    IconHandle smallIcon = 0;  // the small icon when it is another image, 0: `icon`
-    bool messageOnly = false;  // a hidden utility window that still receives broadcasts when false
+    IMessageSink *sink = nullptr;
+    IconHandle icon = 0;      // big and small icon of a frame window, 0 for the default
+    IconHandle smallIcon = 0; // the small icon when it is another image, 0: `icon`
+    bool messageOnly = false; // a hidden utility window that still receives broadcasts when false
 };
 
 // A drawing surface: a window's device context during WM_PAINT. Colours are 0x00BBGGRR.
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const Rect&) const = default;
+    bool operator==(const Rect &) const = default;
 };
 
 class ICanvas {
-public:
+  public:
     virtual ~ICanvas() = default;
     virtual void SetBrush(std::uint32_t color, bool solid) = 0; // solid false: hollow brush
     virtual void SetPen(PenStyle style, std::uint32_t color, int width) = 0;
-    virtual void SetFont(const FontDesc& font, std::uint32_t color) = 0;
+    virtual void SetFont(const FontDesc &font, std::uint32_t color) = 0;
     virtual void SetTextTransparent(bool transparent) = 0; // SetBkMode TRANSPARENT / OPAQUE
     virtual void SetBackColor(std::uint32_t color) = 0;    // SetBkColor (opaque text and line gaps)
-    virtual void FillRect(const Rect& r) = 0;              // with the current brush; right/bottom excluded
+    virtual void FillRect(const Rect &r) = 0;              // with the current brush; right/bottom excluded
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0; // end point excluded
-    virtual void TextOut(int x, int y, const std::wstring& text) = 0;
+    virtual void TextOut(int x, int y, const std::wstring &text) = 0;
     // DrawTextW with DT_* flags inside r (the label's own layout).
-    virtual void DrawText(const std::wstring& text, Rect& r, std::uint32_t flags) = 0;
-    virtual int TextWidth(const std::wstring& text) = 0;
-    virtual int TextHeight(const std::wstring& text) = 0;
+    virtual void DrawText(const std::wstring &text, Rect &r, std::uint32_t flags) = 0;
+    virtual int TextWidth(const std::wstring &text) = 0;
+    virtual int TextHeight(const std::wstring &text) = 0;
     virtual std::uint32_t NearestColor(std::uint32_t color) = 0; // GetNearestColor on the device
     // Draws an image stretched into r (HALFTONE stretch).
-    virtual void DrawImage(ImageHandle image, const Rect& r) = 0;
+    virtual void DrawImage(ImageHandle image, const Rect &r) = 0;
     virtual void DrawIcon(IconHandle icon, int x, int y, int size) = 0;
-    virtual void DrawEdge(const Rect& r, std::uint32_t edge, std::uint32_t flags) = 0; // DrawEdge
-    virtual void Rectangle(const Rect& r) = 0; // pen outline, brush interior
+    virtual void DrawEdge(const Rect &r, std::uint32_t edge, std::uint32_t flags) = 0; // DrawEdge
+    virtual void Rectangle(const Rect &r) = 0; // pen outline, brush interior
 };
 
 // One painting of a window: its canvas while the scope lives; the painting ends with the scope.
@@ -252,16 +252,16 @@ class IPaintScope {
 // Painting: the sink of a Frame window receives WM_PAINT; it begins the painting with BeginPaint and
 // ends it, before returning, by letting the scope go.
 class IUi {
-public:
+  public:
     virtual ~IUi() = default;
 
-    virtual WindowHandle CreateWindow(const CreateParams& params) = 0;
+    virtual WindowHandle CreateWindow(const CreateParams &params) = 0;
     virtual void DestroyWindow(WindowHandle window) = 0;
     virtual std::intptr_t SendMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
                                       std::intptr_t lParam) = 0;
     virtual bool PostMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
                              std::intptr_t lParam) = 0;
-    virtual void SetText(WindowHandle window, const std::wstring& text) = 0;
+    virtual void SetText(WindowHandle window, const std::wstring &text) = 0;
     virtual std::wstring GetText(WindowHandle window) = 0;
     // Outer rectangle (top-level: screen coordinates; child: parent client coordinates).
     virtual void SetBounds(WindowHandle window, int x, int y, int width, int height) = 0;
@@ -274,7 +274,7 @@ public:
     virtual WindowHandle GetForegroundWindow() = 0;
     virtual void SetFocus(WindowHandle window) = 0;
     virtual void Invalidate(WindowHandle window) = 0;
-    virtual void SetFont(WindowHandle window, const FontDesc& font) = 0; // WM_SETFONT with a cached font
+    virtual void SetFont(WindowHandle window, const FontDesc &font) = 0; // WM_SETFONT with a cached font
     virtual void SetStyle(WindowHandle window, std::uint32_t style, std::uint32_t exStyle) = 0;
     // WM_SETICON ICON_BIG and ICON_SMALL of a frame window (the window does not own them).
     virtual void SetWindowIcons(WindowHandle window, IconHandle big, IconHandle small) = 0;
@@ -283,7 +283,7 @@ public:
     // window 0 (GetSystemMetricsForDpi SM_CXSMICON): 16 at 100 %.
     virtual int SmallIconSize(WindowHandle window) = 0;
 
-    virtual void GetCursorPos(int& x, int& y) = 0;
+    virtual void GetCursorPos(int &x, int &y) = 0;
     virtual short GetKeyState(int virtualKey) = 0;
     virtual int ScreenWidth() = 0; // of the primary screen as it is now
     virtual int ScreenHeight() = 0;
@@ -293,8 +293,8 @@ public:
     virtual void DestroyMenu(MenuHandle menu) = 0;
     // Appends an item: MF_STRING with text, MF_SEPARATOR, or MF_POPUP with `submenu`; MF_CHECKED ticks.
     virtual void AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, MenuHandle submenu,
-                                const std::wstring& text) = 0;
-    virtual void SetMenuItemText(MenuHandle menu, int id, const std::wstring& text) = 0;
+                                const std::wstring &text) = 0;
+    virtual void SetMenuItemText(MenuHandle menu, int id, const std::wstring &text) = 0;
     virtual void SetMenuItemChecked(MenuHandle menu, int id, bool checked) = 0;
     virtual void SetWindowMenu(WindowHandle window, MenuHandle menu) = 0;
     // TrackPopupMenu at the screen point, owned by `owner`; answers the command id of the chosen item
@@ -305,20 +305,20 @@ public:
     virtual void KillTimer(WindowHandle window, std::uintptr_t id) = 0;
 
     // Icons and pictures from the exe's resources (by resource name).
-    virtual IconHandle LoadIconResource(const std::wstring& name, int size) = 0;
+    virtual IconHandle LoadIconResource(const std::wstring &name, int size) = 0;
     virtual IconHandle CopyIcon(IconHandle icon) = 0;
     virtual void DestroyIcon(IconHandle icon) = 0;
-    virtual ImageHandle LoadJpegResource(const std::wstring& name) = 0; // decoded by the imaging component
+    virtual ImageHandle LoadJpegResource(const std::wstring &name) = 0; // decoded by the imaging component
     virtual void FreeImage(ImageHandle image) = 0;
 
     // Tooltips: a tool on `control` with text, in the tooltip window `tooltip` (a WindowKind::Tooltip).
-    virtual void AddTool(WindowHandle tooltip, WindowHandle control, const std::wstring& text) = 0;
+    virtual void AddTool(WindowHandle tooltip, WindowHandle control, const std::wstring &text) = 0;
 
     // Painting (inside WM_PAINT of a window the UI layer created).
     virtual std::unique_ptr<IPaintScope> BeginPaint(WindowHandle window) = 0;
 
     virtual std::uint32_t SysColor(int index) = 0; // GetSysColor
-    virtual std::uint32_t RegisterWindowMessage(const std::wstring& name) = 0;
+    virtual std::uint32_t RegisterWindowMessage(const std::wstring &name) = 0;
 
     // The message loop: runs until Quit; answers the exit code given to Quit.
     virtual int RunMessageLoop() = 0;
@@ -332,14 +332,14 @@ public:
 // ---------------------------------------------------------------------------------------------
 
 class IInstances {
-public:
+  public:
     virtual ~IInstances() = default;
     // True when this process is the first copy of the program called `name` in the user's session
     // (a named mutex, held until the process ends); false when another copy holds it.
-    virtual bool ClaimFirstCopy(const std::wstring& name) = 0;
+    virtual bool ClaimFirstCopy(const std::wstring &name) = 0;
     // Asks the running copy to come forward: lets it take the foreground and posts the registered
     // window message `message` to every top-level window (HWND_BROADCAST).
-    virtual void CallFirstCopy(const std::wstring& message) = 0;
+    virtual void CallFirstCopy(const std::wstring &message) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -347,17 +347,17 @@ public:
 // ---------------------------------------------------------------------------------------------
 
 struct Platform {
-    IDisplay* display = nullptr;
-    IShell* shell = nullptr;
-    IClipboard* clipboard = nullptr;
-    IFileSystem* files = nullptr;
-    IMessageBoxes* messageBoxes = nullptr;
-    IUi* ui = nullptr; // the windows: the class library needs them (the command line does not)
-    IInstances* instances = nullptr; // null: every start runs as the first copy
+    IDisplay *display = nullptr;
+    IShell *shell = nullptr;
+    IClipboard *clipboard = nullptr;
+    IFileSystem *files = nullptr;
+    IMessageBoxes *messageBoxes = nullptr;
+    IUi *ui = nullptr;               // the windows: the class library needs them (the command line does not)
+    IInstances *instances = nullptr; // null: every start runs as the first copy
 };
 
 // The platform in force. The exe installs the Win32 one at start; tests install a fake.
-Platform& Current();
-void Install(const Platform& platform);
+Platform &Current();
+void Install(const Platform &platform);
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: native unit tests, the exe's import check, the settings
-# reader's fuzz target, and the end-to-end tests of the real exe under Wine in a virtual desktop.
+# Builds everything and runs every test: the source format check, native unit tests, the exe's import
+# check, the settings reader's fuzz target, and the end-to-end tests of the real exe under Wine in a
+# virtual desktop.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -8,6 +9,9 @@ bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh" all
 
 status=0
+echo "== Source format (.clang-format)"
+mapfile -t sources < <(git -C "$root" ls-files '*.cpp' '*.h')
+(cd "$root" && clang-format --dry-run -Werror "${sources[@]}") && echo "${#sources[@]} files formatted" || status=1
 echo "== Native unit tests"
 ctest --test-dir "$root/build/native" --output-on-failure || status=1
 echo "== Exe checks"

@@ -5,9 +5,9 @@
 #include "app/Unit1.h"
 #include "classlib/SysUtils.h"
 
-TForm2* Form2 = nullptr;
+TForm2 *Form2 = nullptr;
 
-const wchar_t* const kForm2Note =
+const wchar_t *const kForm2Note =
     L"注意：不要设置为显示器不支持的分辨率，本人不承担所引起的一切后果！         "
     L"以下为我的显示器支持的分辨率，仅供参考！   640*480，  720*480，  800*600，  848*480，  1024*768，  "
     L"1152*864，  1280*720，  1280*768，  1280*800，  1280*960，  1280*1024，  1360*768，  1440*900，  "
@@ -15,18 +15,20 @@ const wchar_t* const kForm2Note =
 
 namespace {
 
-void SetSongTi(TControl* control, int height) {
+void SetSongTi(TControl *control, int height) {
     control->Font().SetName(L"宋体");
     control->Font().SetHeight(height);
 }
 
 // The absolute value of a converted field; the most negative integer has none and stays as it is,
 // which the check for values above 0 then refuses.
-std::int32_t Magnitude(std::int32_t v) { return v < 0 && v != INT32_MIN ? -v : v; }
+std::int32_t Magnitude(std::int32_t v) {
+    return v < 0 && v != INT32_MIN ? -v : v;
+}
 
 } // namespace
 
-TForm2::TForm2(TComponent* owner) : TForm(owner) {
+TForm2::TForm2(TComponent *owner) : TForm(owner) {
     Form2 = this;
     StaticText1 = new TStaticText(this);
     Edit1 = new TEdit(this);
@@ -60,15 +62,15 @@ void TForm2::ApplyLayout() {
     StaticText1->SetCaption(L"自定义屏幕分辨率");
     SetSongTi(StaticText1, -16);
 
-    auto placeEdit = [this](TEdit* edit, const wchar_t* name, int left, int tab,
-                            void (TForm2::*handler)(TObject*, wchar_t&)) {
+    auto placeEdit = [this](TEdit *edit, const wchar_t *name, int left, int tab,
+                            void (TForm2::*handler)(TObject *, wchar_t &)) {
         edit->Name = name;
         edit->SetParent(this);
         edit->SetBounds(left, 112, 137, 33);
         edit->SetText(name);
         SetSongTi(edit, -19);
         edit->SetTabOrder(tab);
-        edit->OnKeyPress = [this, handler](TObject* s, wchar_t& key) { (this->*handler)(s, key); };
+        edit->OnKeyPress = [this, handler](TObject *s, wchar_t &key) { (this->*handler)(s, key); };
     };
     placeEdit(Edit1, L"Edit1", 40, 0, &TForm2::Edit1KeyPress);
 
@@ -93,27 +95,30 @@ void TForm2::ApplyLayout() {
     Label2->SetHint(L"程序默认为退出时自动恢复系统原来的设置（分辨率）");
     Label2->SetShowHint(true);
 
-    auto placeButton = [this](TButton* button, const wchar_t* name, int left, const wchar_t* caption, int tab,
-                              void (TForm2::*handler)(TObject*)) {
+    auto placeButton = [this](TButton *button, const wchar_t *name, int left, const wchar_t *caption, int tab,
+                              void (TForm2::*handler)(TObject *)) {
         button->Name = name;
         button->SetParent(this);
         button->SetBounds(left, 320, 105, 41);
         button->SetCaption(caption);
         SetSongTi(button, -19);
         button->SetTabOrder(tab);
-        button->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
+        button->OnClick = [this, handler](TObject *s) { (this->*handler)(s); };
     };
     placeButton(Button1, L"Button1", 88, L"确定", 2, &TForm2::Button1Click);
     placeButton(Button2, L"Button2", 232, L"取消", 3, &TForm2::Button2Click);
 }
 
-void TForm2::Edit1KeyPress(TObject*, wchar_t& Key) {
-    if (Key != 8 && (Key < L'0' || Key > L'9')) Key = 0;
+void TForm2::Edit1KeyPress(TObject *, wchar_t &Key) {
+    if (Key != 8 && (Key < L'0' || Key > L'9'))
+        Key = 0;
 }
 
-void TForm2::Edit2KeyPress(TObject* Sender, wchar_t& Key) { Edit1KeyPress(Sender, Key); }
+void TForm2::Edit2KeyPress(TObject *Sender, wchar_t &Key) {
+    Edit1KeyPress(Sender, Key);
+}
 
-void TForm2::Button1Click(TObject*) {
+void TForm2::Button1Click(TObject *) {
     if (EditSlot != 1 && EditSlot != 2) {
         Application->MessageBox(L"对不起，程序内部错误，无法执行操作", L"出错", win::MB_OK);
         Hide();
@@ -141,4 +146,6 @@ void TForm2::Button1Click(TObject*) {
     Hide();
 }
 
-void TForm2::Button2Click(TObject*) { Hide(); }
+void TForm2::Button2Click(TObject *) {
+    Hide();
+}

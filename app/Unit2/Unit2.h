@@ -5,27 +5,27 @@
 #include "classlib/StdCtrls.h"
 
 class TForm2 : public TForm {
-public:
-    explicit TForm2(TComponent* owner);
+  public:
+    explicit TForm2(TComponent *owner);
 
-    TStaticText* StaticText1;
-    TEdit* Edit1;
-    TLabel* Label1;
-    TEdit* Edit2;
-    TLabel* Label2;
-    TButton* Button1;
-    TButton* Button2;
+    TStaticText *StaticText1;
+    TEdit *Edit1;
+    TLabel *Label1;
+    TEdit *Edit2;
+    TLabel *Label2;
+    TButton *Button1;
+    TButton *Button2;
 
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
-    void Edit1KeyPress(TObject* Sender, wchar_t& Key);
-    void Edit2KeyPress(TObject* Sender, wchar_t& Key);
+    void Button1Click(TObject *Sender);
+    void Button2Click(TObject *Sender);
+    void Edit1KeyPress(TObject *Sender, wchar_t &Key);
+    void Edit2KeyPress(TObject *Sender, wchar_t &Key);
 
-private:
+  private:
     void ApplyLayout();
 };
 
-extern TForm2* Form2;
+extern TForm2 *Form2;
 
 // The note of the dialog, word for word.
-extern const wchar_t* const kForm2Note;
+extern const wchar_t *const kForm2Note;

@@ -5,13 +5,13 @@
 #include "classlib/Clipbrd.h"
 #include "platform/Messages.h"
 
-TAboutBox* AboutBox = nullptr;
+TAboutBox *AboutBox = nullptr;
 
 namespace {
-constexpr const wchar_t* kCopyHint = L"双击复制";
+constexpr const wchar_t *kCopyHint = L"双击复制";
 } // namespace
 
-TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
+TAboutBox::TAboutBox(TComponent *owner) : TForm(owner) {
     AboutBox = this;
     Panel1 = new TPanel(this);
     ProgramIcon = new TImage(this);
@@ -60,7 +60,7 @@ void TAboutBox::ApplyLayout() {
     zuLabel1->SetLineStyle(psDot);
     zuLabel1->SetLineColor(clLime);
     zuLabel1->SetShadowPos(spLeftTop);
-    zuLabel1->OnDblClick = [this](TObject* s) { zuLabel1DblClick(s); };
+    zuLabel1->OnDblClick = [this](TObject *s) { zuLabel1DblClick(s); };
 
     Version->Name = L"Version";
     Version->SetParent(Panel1);
@@ -69,7 +69,7 @@ void TAboutBox::ApplyLayout() {
     Version->SetCaption(buildinfo::AuthorLine);
     Version->SetHint(kCopyHint);
     Version->SetShowHint(true);
-    Version->OnDblClick = [this](TObject* s) { VersionDblClick(s); };
+    Version->OnDblClick = [this](TObject *s) { VersionDblClick(s); };
 
     Copyright->Name = L"Copyright";
     Copyright->SetParent(Panel1);
@@ -79,8 +79,8 @@ void TAboutBox::ApplyLayout() {
     Copyright->Font().SetName(L"宋体");
     Copyright->Font().SetHeight(-13);
     Copyright->Font().SetStyle(fsUnderline);
-    Copyright->OnClick = [this](TObject* s) { CopyrightClick(s); };
-    Copyright->OnDblClick = [this](TObject* s) { CopyrightDblClick(s); };
+    Copyright->OnClick = [this](TObject *s) { CopyrightClick(s); };
+    Copyright->OnDblClick = [this](TObject *s) { CopyrightDblClick(s); };
 
     Comments->Name = L"Comments";
     Comments->SetParent(Panel1);
@@ -91,8 +91,8 @@ void TAboutBox::ApplyLayout() {
     Comments->Font().SetHeight(-13);
     Comments->SetHint(L"单击复制到剪切板");
     Comments->SetShowHint(true);
-    Comments->OnClick = [this](TObject* s) { CommentsClick(s); };
-    Comments->OnDblClick = [this](TObject* s) { CommentsDblClick(s); };
+    Comments->OnClick = [this](TObject *s) { CommentsClick(s); };
+    Comments->OnDblClick = [this](TObject *s) { CommentsDblClick(s); };
 
     OKButton->Name = L"OKButton";
     OKButton->SetParent(this);
@@ -101,18 +101,32 @@ void TAboutBox::ApplyLayout() {
     OKButton->SetDefault(true);
     OKButton->SetModalResult(1);
     OKButton->SetTabOrder(0);
-    OKButton->OnClick = [this](TObject* s) { OKButtonClick(s); };
+    OKButton->OnClick = [this](TObject *s) { OKButtonClick(s); };
 }
 
-void TAboutBox::OpenWithShell(const std::wstring& address) {
+void TAboutBox::OpenWithShell(const std::wstring &address) {
     // A missing browser or mail program is the shell's business; nothing is reported here.
     (void)plat::Current().shell->Execute(Handle(), L"open", address, win::SW_SHOWNORMAL);
 }
 
-void TAboutBox::zuLabel1DblClick(TObject*) { Clipboard()->SetAsText(zuLabel1->Caption()); }
-void TAboutBox::VersionDblClick(TObject*) { Clipboard()->SetAsText(Version->Caption()); }
-void TAboutBox::CopyrightClick(TObject*) { OpenWithShell(buildinfo::WebAddress); }
-void TAboutBox::CopyrightDblClick(TObject*) { OpenWithShell(buildinfo::WebAddress); }
-void TAboutBox::CommentsClick(TObject*) { Clipboard()->SetAsText(buildinfo::MailAddress); }
-void TAboutBox::CommentsDblClick(TObject*) { OpenWithShell(std::wstring(L"mailto:") + buildinfo::MailAddress); }
-void TAboutBox::OKButtonClick(TObject*) { Close(); }
+void TAboutBox::zuLabel1DblClick(TObject *) {
+    Clipboard()->SetAsText(zuLabel1->Caption());
+}
+void TAboutBox::VersionDblClick(TObject *) {
+    Clipboard()->SetAsText(Version->Caption());
+}
+void TAboutBox::CopyrightClick(TObject *) {
+    OpenWithShell(buildinfo::WebAddress);
+}
+void TAboutBox::CopyrightDblClick(TObject *) {
+    OpenWithShell(buildinfo::WebAddress);
+}
+void TAboutBox::CommentsClick(TObject *) {
+    Clipboard()->SetAsText(buildinfo::MailAddress);
+}
+void TAboutBox::CommentsDblClick(TObject *) {
+    OpenWithShell(std::wstring(L"mailto:") + buildinfo::MailAddress);
+}
+void TAboutBox::OKButtonClick(TObject *) {
+    Close();
+}

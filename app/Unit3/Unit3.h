@@ -7,28 +7,28 @@
 #include "components/zuLabel/zuLabel.h"
 
 class TAboutBox : public TForm {
-public:
-    explicit TAboutBox(TComponent* owner);
+  public:
+    explicit TAboutBox(TComponent *owner);
 
-    TPanel* Panel1;
-    TImage* ProgramIcon;
-    TzuLabel* zuLabel1;
-    TLabel* Version;
-    TLabel* Copyright;
-    TLabel* Comments;
-    TButton* OKButton;
+    TPanel *Panel1;
+    TImage *ProgramIcon;
+    TzuLabel *zuLabel1;
+    TLabel *Version;
+    TLabel *Copyright;
+    TLabel *Comments;
+    TButton *OKButton;
 
-    void zuLabel1DblClick(TObject* Sender);
-    void VersionDblClick(TObject* Sender);
-    void CopyrightClick(TObject* Sender);
-    void CopyrightDblClick(TObject* Sender);
-    void CommentsClick(TObject* Sender);
-    void CommentsDblClick(TObject* Sender);
-    void OKButtonClick(TObject* Sender);
+    void zuLabel1DblClick(TObject *Sender);
+    void VersionDblClick(TObject *Sender);
+    void CopyrightClick(TObject *Sender);
+    void CopyrightDblClick(TObject *Sender);
+    void CommentsClick(TObject *Sender);
+    void CommentsDblClick(TObject *Sender);
+    void OKButtonClick(TObject *Sender);
 
-private:
+  private:
     void ApplyLayout();
-    void OpenWithShell(const std::wstring& address);
+    void OpenWithShell(const std::wstring &address);
 };
 
-extern TAboutBox* AboutBox;
+extern TAboutBox *AboutBox;

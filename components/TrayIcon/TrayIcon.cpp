@@ -12,18 +12,22 @@ namespace {
 constexpr wchar_t kCannotCreateIcon[] = L"Cannot Create System Shell Notification Icon";
 constexpr wchar_t kCannotRemoveIcon[] = L"Cannot Remove System Shell Notification Icon";
 
-plat::IUi* Ui() { return plat::Current().ui; }
+plat::IUi *Ui() {
+    return plat::Current().ui;
+}
 
-bool NotifyShell(std::uint32_t message, const plat::NotifyIconRecord& record) {
+bool NotifyShell(std::uint32_t message, const plat::NotifyIconRecord &record) {
     return plat::Current().shell->NotifyIcon(message, record);
 }
 
-plat::WindowHandle ApplicationWindow() { return Application ? Application->Handle() : 0; }
+plat::WindowHandle ApplicationWindow() {
+    return Application ? Application->Handle() : 0;
+}
 
 // The hint as the tip holds it: UTF-16 code units. std::wstring holds UTF-16 on Windows and UTF-32
 // elsewhere; a code point above U+FFFF takes two units (a surrogate pair) in the tip either way, so
 // the tip's limit means the same on both.
-std::u16string TipUnits(const std::wstring& text) {
+std::u16string TipUnits(const std::wstring &text) {
     std::u16string units;
     units.reserve(text.size());
     for (const wchar_t c : text) {
@@ -41,13 +45,14 @@ std::u16string TipUnits(const std::wstring& text) {
 
 } // namespace
 
-TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
+TTrayIcon::TTrayIcon(TComponent *owner) : TComponent(owner) {
     FIcon = std::make_unique<TIcon>();
     FTimer = new TTimer(this);
     FIconIndex = 0;
-    if (Application) FIcon->Assign(Application->Icon());
+    if (Application)
+        FIcon->Assign(Application->Icon());
     FRestoreOn = imDoubleClick;
-    OnAnimate = [this](TObject* sender) { DoAnimate(sender); };
+    OnAnimate = [this](TObject *sender) { DoAnimate(sender); };
     FPopupMenuOn = imNone;
     FVisible = false;
     FHide = true;
@@ -73,7 +78,8 @@ TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
 
 TTrayIcon::~TTrayIcon() {
     if (!IsDesigning()) {
-        if (Application) Application->UnhookMainWindow(FHook);
+        if (Application)
+            Application->UnhookMainWindow(FHook);
         RemoveIcon();
         DeallocateHWnd(FIconData.hWnd);
     }
@@ -89,14 +95,16 @@ void TTrayIcon::Loaded() {
         FIcons->GetIcon(FIconIndex, *FIcon);
     } else {
         FAnimate = false;
-        if (Application) FIcon->Assign(Application->Icon());
+        if (Application)
+            FIcon->Assign(Application->Icon());
     }
     UpdateIcon();
 }
 
-void TTrayIcon::Notification(TComponent* component, TOperation operation) {
+void TTrayIcon::Notification(TComponent *component, TOperation operation) {
     TComponent::Notification(component, operation);
-    if (operation != opRemove) return;
+    if (operation != opRemove)
+        return;
     if (component == FIcons)
         FIcons = nullptr;
     else if (component == FPopupMenu)
@@ -108,9 +116,11 @@ void TTrayIcon::Notification(TComponent* component, TOperation operation) {
 
 void TTrayIcon::SetVisible(bool value) {
     FVisible = value;
-    if (IsDesigning()) return;
+    if (IsDesigning())
+        return;
     if (value) {
-        if (!NotifyShell(win::NIM_ADD, FIconData)) throw EOutOfResources(kCannotCreateIcon);
+        if (!NotifyShell(win::NIM_ADD, FIconData))
+            throw EOutOfResources(kCannotCreateIcon);
         SetHide(true);
         // Removing first keeps the hook installed once when the icon is added again after the
         // session's end removed it (the hook stayed installed then).
@@ -119,16 +129,19 @@ void TTrayIcon::SetVisible(bool value) {
             Application->HookMainWindow(FHook);
         }
     } else {
-        if (!NotifyShell(win::NIM_DELETE, FIconData)) throw EOutOfResources(kCannotRemoveIcon);
+        if (!NotifyShell(win::NIM_DELETE, FIconData))
+            throw EOutOfResources(kCannotRemoveIcon);
         SetHide(false);
-        if (Application) Application->UnhookMainWindow(FHook);
+        if (Application)
+            Application->UnhookMainWindow(FHook);
     }
 }
 
-void TTrayIcon::SetHint(const std::wstring& value) {
+void TTrayIcon::SetHint(const std::wstring &value) {
     // The tip holds 64 UTF-16 code units with its terminating NUL: a longer hint is ignored, not cut.
     const std::u16string units = TipUnits(value);
-    if (value == FHint || units.size() >= plat::kNotifyTipUnits) return;
+    if (value == FHint || units.size() >= plat::kNotifyTipUnits)
+        return;
     FHint = value;
     std::fill(std::begin(FIconData.szTip), std::end(FIconData.szTip), u'\0');
     std::copy(units.begin(), units.end(), FIconData.szTip);
@@ -141,10 +154,12 @@ void TTrayIcon::SetHint(const std::wstring& value) {
 
 void TTrayIcon::SetHide(bool value) {
     FHide = value;
-    if (!FVisible) return;
-    plat::IUi* ui = Ui();
+    if (!FVisible)
+        return;
+    plat::IUi *ui = Ui();
     const plat::WindowHandle app = ApplicationWindow();
-    if (!app) return;
+    if (!app)
+        return;
     const bool minimised = ui->IsIconic(app);
     if (minimised && value)
         ui->ShowWindow(app, win::SW_HIDE);
@@ -152,66 +167,86 @@ void TTrayIcon::SetHide(bool value) {
         ui->ShowWindow(app, win::SW_RESTORE);
 }
 
-int TTrayIcon::AnimateInterval() const { return static_cast<int>(FTimer->Interval()); }
+int TTrayIcon::AnimateInterval() const {
+    return static_cast<int>(FTimer->Interval());
+}
 
-void TTrayIcon::SetAnimateInterval(int value) { FTimer->SetInterval(static_cast<unsigned>(value)); }
+void TTrayIcon::SetAnimateInterval(int value) {
+    FTimer->SetInterval(static_cast<unsigned>(value));
+}
 
 void TTrayIcon::SetAnimate(bool value) {
-    if (FIcons || IsLoading()) FAnimate = value;
-    if (FIcons && !IsDesigning()) FTimer->SetEnabled(value);
+    if (FIcons || IsLoading())
+        FAnimate = value;
+    if (FIcons && !IsDesigning())
+        FTimer->SetEnabled(value);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Actions and icon operations
 
 void TTrayIcon::Minimize() {
-    if (Application) Application->Minimize();
+    if (Application)
+        Application->Minimize();
     if (FHide) {
         const plat::WindowHandle app = ApplicationWindow();
-        if (app) Ui()->ShowWindow(app, win::SW_HIDE); // hides the taskbar button
+        if (app)
+            Ui()->ShowWindow(app, win::SW_HIDE); // hides the taskbar button
     }
-    if (OnMinimize) OnMinimize(this);
+    if (OnMinimize)
+        OnMinimize(this);
 }
 
 void TTrayIcon::Restore() {
-    if (Application) Application->Restore();
+    if (Application)
+        Application->Restore();
     const plat::WindowHandle app = ApplicationWindow();
-    if (plat::IUi* ui = Ui(); app) {
+    if (plat::IUi *ui = Ui(); app) {
         ui->ShowWindow(app, win::SW_RESTORE);
         ui->SetForegroundWindow(app);
     }
-    if (OnRestore) OnRestore(this);
+    if (OnRestore)
+        OnRestore(this);
 }
 
 void TTrayIcon::PopupAtCursor() {
     int x = 0, y = 0;
-    plat::IUi* ui = Ui();
+    plat::IUi *ui = Ui();
     ui->GetCursorPos(x, y);
     // A notification-area menu closes on a click elsewhere only when a window of ours is in the
     // foreground while it is open, and that window owns it. The active form is the natural one;
     // with the program hidden in the tray there is none, and the hidden window stands in.
     plat::WindowHandle owner = 0;
-    if (Screen && Screen->ActiveForm()) owner = Screen->ActiveForm()->Handle();
-    if (!owner) owner = Handle();
-    if (!owner) owner = ApplicationWindow();
-    if (owner) ui->SetForegroundWindow(owner);
-    if (FPopupMenu) FPopupMenu->Popup(x, y, owner);
+    if (Screen && Screen->ActiveForm())
+        owner = Screen->ActiveForm()->Handle();
+    if (!owner)
+        owner = Handle();
+    if (!owner)
+        owner = ApplicationWindow();
+    if (owner)
+        ui->SetForegroundWindow(owner);
+    if (FPopupMenu)
+        FPopupMenu->Popup(x, y, owner);
 }
 
 void TTrayIcon::UpdateIcon() {
-    if (IsDesigning()) return;
+    if (IsDesigning())
+        return;
     FIconData.hIcon = FIcon->Handle();
-    if (FVisible) NotifyShell(win::NIM_MODIFY, FIconData); // a refused modify changes nothing to report
+    if (FVisible)
+        NotifyShell(win::NIM_MODIFY, FIconData); // a refused modify changes nothing to report
 }
 
 void TTrayIcon::SetIconIndex(int value) {
     FIconIndex = value;
-    if (FIcons) FIcons->GetIcon(value, *FIcon);
+    if (FIcons)
+        FIcons->GetIcon(value, *FIcon);
     UpdateIcon();
 }
 
 void TTrayIcon::SetDefaultIcon() {
-    if (Application) FIcon->Assign(Application->Icon());
+    if (Application)
+        FIcon->Assign(Application->Icon());
     UpdateIcon();
 }
 
@@ -221,14 +256,17 @@ void TTrayIcon::RemoveIcon() {
 
 TShiftState TTrayIcon::ShiftStateNow() const {
     TShiftState shift = 0;
-    plat::IUi* ui = Ui();
-    if (ui->GetKeyState(win::VK_SHIFT) < 0) shift |= ssShift;
-    if (ui->GetKeyState(win::VK_CONTROL) < 0) shift |= ssCtrl;
-    if (ui->GetKeyState(win::VK_MENU) < 0) shift |= ssAlt;
+    plat::IUi *ui = Ui();
+    if (ui->GetKeyState(win::VK_SHIFT) < 0)
+        shift |= ssShift;
+    if (ui->GetKeyState(win::VK_CONTROL) < 0)
+        shift |= ssCtrl;
+    if (ui->GetKeyState(win::VK_MENU) < 0)
+        shift |= ssAlt;
     return shift;
 }
 
-bool TTrayIcon::AppHook(plat::Message& message) {
+bool TTrayIcon::AppHook(plat::Message &message) {
     if (message.msg == win::WM_SYSCOMMAND) {
         // Compared whole: the low four bits are the system's own and make another command.
         if (message.wParam == win::SC_MINIMIZE)
@@ -239,23 +277,24 @@ bool TTrayIcon::AppHook(plat::Message& message) {
     return false;
 }
 
-bool TTrayIcon::HookCode(void* data, plat::Message& message) {
-    return static_cast<TTrayIcon*>(data)->AppHook(message);
+bool TTrayIcon::HookCode(void *data, plat::Message &message) {
+    return static_cast<TTrayIcon *>(data)->AppHook(message);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The hidden window
 
-bool TTrayIcon::HandleMessage(plat::WindowHandle window, plat::Message& message) {
+bool TTrayIcon::HandleMessage(plat::WindowHandle window, plat::Message &message) {
     // Messages sent while the window is being created find no handle stored yet: they take the
     // system's default handling. From then on every message is the component's.
-    if (window == 0 || window != FIconData.hWnd) return false;
+    if (window == 0 || window != FIconData.hWnd)
+        return false;
     message.result = 0;
     WndProc(message);
     return true;
 }
 
-void TTrayIcon::WndProc(plat::Message& message) {
+void TTrayIcon::WndProc(plat::Message &message) {
     switch (message.msg) {
     case win::WM_QUERYENDSESSION:
         message.result = 1; // log-off and shut-down may go ahead
@@ -267,13 +306,14 @@ void TTrayIcon::WndProc(plat::Message& message) {
         HandleNotification(message.lParam);
         break;
     default:
-        if (FTaskbarCreated != 0 && message.msg == FTaskbarCreated) TaskbarCreated();
+        if (FTaskbarCreated != 0 && message.msg == FTaskbarCreated)
+            TaskbarCreated();
         break;
     }
     Dispatch(message);
 }
 
-void TTrayIcon::Dispatch(plat::Message&) {}
+void TTrayIcon::Dispatch(plat::Message &) {}
 
 void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
     // The position is where the cursor is now, read right after the key state.
@@ -297,16 +337,21 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
     }
     case win::WM_LBUTTONUP: {
         const TShiftState shift = take(ssLeft);
-        if (OnClick) DoClick();
+        if (OnClick)
+            DoClick();
         DoMouseUp(mbLeft, shift, x, y);
-        if (FRestoreOn == imLeftClickUp) Restore();
-        if (FPopupMenuOn == imLeftClickUp) PopupAtCursor();
+        if (FRestoreOn == imLeftClickUp)
+            Restore();
+        if (FPopupMenuOn == imLeftClickUp)
+            PopupAtCursor();
         break;
     }
     case win::WM_LBUTTONDBLCLK:
         DoDblClick();
-        if (FRestoreOn == imLeftDoubleClick) Restore();
-        if (FPopupMenuOn == imLeftDoubleClick) PopupAtCursor();
+        if (FRestoreOn == imLeftDoubleClick)
+            Restore();
+        if (FPopupMenuOn == imLeftDoubleClick)
+            PopupAtCursor();
         break;
     case win::WM_RBUTTONDOWN: {
         const TShiftState shift = take(ssRight);
@@ -316,14 +361,18 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
     case win::WM_RBUTTONUP: {
         const TShiftState shift = take(ssRight);
         DoMouseUp(mbRight, shift, x, y);
-        if (FRestoreOn == imRightClickUp) Restore();
-        if (FPopupMenuOn == imRightClickUp) PopupAtCursor();
+        if (FRestoreOn == imRightClickUp)
+            Restore();
+        if (FPopupMenuOn == imRightClickUp)
+            PopupAtCursor();
         break;
     }
     case win::WM_RBUTTONDBLCLK:
         DoDblClick();
-        if (FRestoreOn == imRightDoubleClick) Restore();
-        if (FPopupMenuOn == imRightDoubleClick) PopupAtCursor();
+        if (FRestoreOn == imRightDoubleClick)
+            Restore();
+        if (FPopupMenuOn == imRightDoubleClick)
+            PopupAtCursor();
         break;
     case win::WM_MBUTTONDOWN: {
         const TShiftState shift = take(ssMiddle);
@@ -346,42 +395,57 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
 void TTrayIcon::TaskbarCreated() {
     // The new notification area has none of the old icons: add ours again with its tip and image.
     // Nobody can be told if this fails; the icon is then simply missing, as it was.
-    if (FVisible && !IsDesigning()) NotifyShell(win::NIM_ADD, FIconData);
+    if (FVisible && !IsDesigning())
+        NotifyShell(win::NIM_ADD, FIconData);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Gestures
 
 void TTrayIcon::DoClick() {
-    if (FRestoreOn == imClick) Restore();
-    if (FPopupMenuOn == imClick) PopupAtCursor();
-    if (OnClick) OnClick(this);
+    if (FRestoreOn == imClick)
+        Restore();
+    if (FPopupMenuOn == imClick)
+        PopupAtCursor();
+    if (OnClick)
+        OnClick(this);
 }
 
 void TTrayIcon::DoDblClick() {
-    if (FRestoreOn == imDoubleClick) Restore();
-    if (FPopupMenuOn == imDoubleClick) PopupAtCursor();
-    if (OnDblClick) OnDblClick(this);
+    if (FRestoreOn == imDoubleClick)
+        Restore();
+    if (FPopupMenuOn == imDoubleClick)
+        PopupAtCursor();
+    if (OnDblClick)
+        OnDblClick(this);
 }
 
 void TTrayIcon::DoMouseMove(TShiftState shift, int x, int y) {
-    if (OnMuuseMove) OnMuuseMove(this, shift, x, y);
+    if (OnMuuseMove)
+        OnMuuseMove(this, shift, x, y);
 }
 
 void TTrayIcon::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FRestoreOn == imMouseDown) Restore();
-    if (FPopupMenuOn == imMouseDown) PopupAtCursor();
-    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+    if (FRestoreOn == imMouseDown)
+        Restore();
+    if (FPopupMenuOn == imMouseDown)
+        PopupAtCursor();
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
 }
 
 void TTrayIcon::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FRestoreOn == imMouseUp) Restore();
-    if (FPopupMenuOn == imMouseUp) PopupAtCursor();
-    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+    if (FRestoreOn == imMouseUp)
+        Restore();
+    if (FPopupMenuOn == imMouseUp)
+        PopupAtCursor();
+    if (OnMouseUp)
+        OnMouseUp(this, button, shift, x, y);
 }
 
-void TTrayIcon::DoAnimate(TObject*) {
-    if (!FIcons) return;
+void TTrayIcon::DoAnimate(TObject *) {
+    if (!FIcons)
+        return;
     if (FIconIndex < FIcons->Count() - 1)
         ++FIconIndex;
     else

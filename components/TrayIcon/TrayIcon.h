@@ -38,31 +38,31 @@ constexpr std::uint32_t WM_TRAYICON = 0x0400 + 1; // WM_USER + 1
 // cbSize of the record: NOTIFYICONDATAW_V1_SIZE, the record up to the end of its 64-unit tip (the
 // shell's first form, the one this record has). Its handles are pointer-sized, so it is 152 bytes
 // in a 32-bit program and 168 in a 64-bit one, where hWnd and hIcon each start on an 8-byte boundary.
-constexpr std::uint32_t kNotifyIconDataV1Size = sizeof(void*) == 8 ? 168 : 152;
+constexpr std::uint32_t kNotifyIconDataV1Size = sizeof(void *) == 8 ? 168 : 152;
 
 class TTrayIcon : public TComponent, public plat::IMessageSink {
-public:
-    explicit TTrayIcon(TComponent* owner);
+  public:
+    explicit TTrayIcon(TComponent *owner);
     ~TTrayIcon() override;
 
     void Loaded() override;
-    void Notification(TComponent* component, TOperation operation) override;
+    void Notification(TComponent *component, TOperation operation) override;
 
     // Published properties, in the order a stored form applies them.
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool value); // adds or removes the icon; every write asks the shell
-    const std::wstring& Hint() const { return FHint; }
-    void SetHint(const std::wstring& value);
-    TPopupMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TPopupMenu* value) { FPopupMenu = value; }
+    const std::wstring &Hint() const { return FHint; }
+    void SetHint(const std::wstring &value);
+    TPopupMenu *PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu *value) { FPopupMenu = value; }
     bool Hide() const { return FHide; }
     void SetHide(bool value);
     TTrayIconMessage RestoreOn() const { return FRestoreOn; }
     void SetRestoreOn(TTrayIconMessage value) { FRestoreOn = value; }
     TTrayIconMessage PopupMenuOn() const { return FPopupMenuOn; }
     void SetPopupMenuOn(TTrayIconMessage value) { FPopupMenuOn = value; }
-    TImageList* Icons() const { return FIcons; }
-    void SetIcons(TImageList* value) { FIcons = value; } // the icon shown changes only at Loaded
+    TImageList *Icons() const { return FIcons; }
+    void SetIcons(TImageList *value) { FIcons = value; } // the icon shown changes only at Loaded
     int IconIndex() const { return FIconIndex; }
     // The writer of IconIndex only stores the number: the icon shown stays as it is. SetIconIndex
     // is the operation that also changes the icon.
@@ -84,40 +84,40 @@ public:
     // The hook on the application's window: minimise and restore commands of the main window also
     // minimise and restore through the tray icon. Always answers false: the application's own
     // handling follows.
-    bool AppHook(plat::Message& message);
+    bool AppHook(plat::Message &message);
     TShiftState ShiftStateNow() const;
     // Asks the shell to delete the icon; its answer does not matter here.
     void RemoveIcon();
 
     // The record passed to every shell call (tests read it).
-    const plat::NotifyIconRecord& IconData() const { return FIconData; }
+    const plat::NotifyIconRecord &IconData() const { return FIconData; }
 
-protected:
+  protected:
     // The hidden window's messages: the shell's notifications, the session messages and the
     // notification area's "TaskbarCreated".
-    virtual void WndProc(plat::Message& message);
+    virtual void WndProc(plat::Message &message);
     virtual void DoClick();
     virtual void DoDblClick();
     virtual void DoMouseMove(TShiftState shift, int x, int y);
     virtual void DoMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void DoMouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    virtual void DoAnimate(TObject* sender);
+    virtual void DoAnimate(TObject *sender);
     // The message dispatch after WndProc's own steps. The component handles no message here, so it
     // ends in a default handler that does nothing.
-    virtual void Dispatch(plat::Message& message);
+    virtual void Dispatch(plat::Message &message);
 
-    bool HandleMessage(plat::WindowHandle window, plat::Message& message) override;
+    bool HandleMessage(plat::WindowHandle window, plat::Message &message) override;
 
-private:
-    static bool HookCode(void* data, plat::Message& message);
+  private:
+    static bool HookCode(void *data, plat::Message &message);
     void HandleNotification(std::intptr_t mouseMessage);
     void TaskbarCreated();
 
     plat::NotifyIconRecord FIconData{};
     std::unique_ptr<TIcon> FIcon;
-    TImageList* FIcons = nullptr;      // not owned
-    TPopupMenu* FPopupMenu = nullptr;  // not owned
-    TTimer* FTimer = nullptr;          // owned by this component, freed by it
+    TImageList *FIcons = nullptr;     // not owned
+    TPopupMenu *FPopupMenu = nullptr; // not owned
+    TTimer *FTimer = nullptr;         // owned by this component, freed by it
     std::wstring FHint;
     int FIconIndex = 0;
     bool FVisible = false;
@@ -125,10 +125,10 @@ private:
     bool FAnimate = false;
     TTrayIconMessage FRestoreOn = imDoubleClick;
     TTrayIconMessage FPopupMenuOn = imNone;
-    TWindowHook FHook;                  // set outside design mode
-    std::uint32_t FTaskbarCreated = 0;  // the registered "TaskbarCreated" message, 0: none
+    TWindowHook FHook;                 // set outside design mode
+    std::uint32_t FTaskbarCreated = 0; // the registered "TaskbarCreated" message, 0: none
 
-public:
+  public:
     TNotifyEvent OnMinimize;
     TNotifyEvent OnRestore;
     TMouseMoveEvent OnMuuseMove;

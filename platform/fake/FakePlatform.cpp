@@ -23,22 +23,22 @@ int FakeDisplay::ScreenHeight() {
     return current.height;
 }
 
-static void FillMode(plat::DevModeA& record, const Mode& mode) {
+static void FillMode(plat::DevModeA &record, const Mode &mode) {
     // The driver writes a complete description; keep the caller's dmSize as Windows does.
     const std::uint16_t size = record.dmSize;
     std::memset(&record, 0, sizeof record);
     std::strcpy(record.dmDeviceName, "FakeDisplay");
     record.dmSize = size;
-    record.dmFields =
-        win::DM_BITSPERPEL | win::DM_PELSWIDTH | win::DM_PELSHEIGHT | win::DM_DISPLAYFREQUENCY;
+    record.dmFields = win::DM_BITSPERPEL | win::DM_PELSWIDTH | win::DM_PELSHEIGHT | win::DM_DISPLAYFREQUENCY;
     record.dmBitsPerPel = static_cast<std::uint32_t>(mode.bits);
     record.dmPelsWidth = static_cast<std::uint32_t>(mode.width);
     record.dmPelsHeight = static_cast<std::uint32_t>(mode.height);
     record.dmDisplayFrequency = static_cast<std::uint32_t>(mode.frequency);
 }
 
-bool FakeDisplay::EnumMode0(plat::DevModeA& record) {
-    if (!failEnum) FillMode(record, supported.empty() ? current : supported.front());
+bool FakeDisplay::EnumMode0(plat::DevModeA &record) {
+    if (!failEnum)
+        FillMode(record, supported.empty() ? current : supported.front());
     calls.push_back({"enum0", record, failEnum ? 0 : 1});
     return !failEnum;
 }
@@ -51,13 +51,14 @@ bool FakeDisplay::EnumModeNumber(std::uint32_t modeNumber, plat::DevModeA &recor
     return found;
 }
 
-bool FakeDisplay::EnumCurrentMode(plat::DevModeA& record) {
-    if (!failEnum) FillMode(record, current);
+bool FakeDisplay::EnumCurrentMode(plat::DevModeA &record) {
+    if (!failEnum)
+        FillMode(record, current);
     calls.push_back({"enumcurrent", record, failEnum ? 0 : 1});
     return !failEnum;
 }
 
-long FakeDisplay::ChangeMode(const plat::DevModeA& record) {
+long FakeDisplay::ChangeMode(const plat::DevModeA &record) {
     long result = win::DISP_CHANGE_SUCCESSFUL;
     if (record.dmSize != sizeof(plat::DevModeA)) {
         result = win::DISP_CHANGE_BADPARAM;
@@ -66,9 +67,12 @@ long FakeDisplay::ChangeMode(const plat::DevModeA& record) {
     } else {
         // Fields the record leaves out are taken from the mode in force.
         Mode wanted = current;
-        if (record.dmFields & win::DM_PELSWIDTH) wanted.width = static_cast<int>(record.dmPelsWidth);
-        if (record.dmFields & win::DM_PELSHEIGHT) wanted.height = static_cast<int>(record.dmPelsHeight);
-        if (record.dmFields & win::DM_BITSPERPEL) wanted.bits = static_cast<int>(record.dmBitsPerPel);
+        if (record.dmFields & win::DM_PELSWIDTH)
+            wanted.width = static_cast<int>(record.dmPelsWidth);
+        if (record.dmFields & win::DM_PELSHEIGHT)
+            wanted.height = static_cast<int>(record.dmPelsHeight);
+        if (record.dmFields & win::DM_BITSPERPEL)
+            wanted.bits = static_cast<int>(record.dmBitsPerPel);
         if (record.dmFields & win::DM_DISPLAYFREQUENCY)
             wanted.frequency = static_cast<int>(record.dmDisplayFrequency);
         auto found = std::find(supported.begin(), supported.end(), wanted);
@@ -90,40 +94,45 @@ long FakeDisplay::ChangeMode(const plat::DevModeA& record) {
 
 std::vector<FakeDisplay::Call> FakeDisplay::Changes() const {
     std::vector<Call> out;
-    for (const auto& c : calls)
-        if (c.op == "change") out.push_back(c);
+    for (const auto &c : calls)
+        if (c.op == "change")
+            out.push_back(c);
     return out;
 }
 
 std::vector<std::string> FakeDisplay::Ops() const {
     std::vector<std::string> out;
-    for (const auto& c : calls) out.push_back(c.op);
+    for (const auto &c : calls)
+        out.push_back(c.op);
     return out;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Shell
 
-std::intptr_t FakeShell::Execute(plat::WindowHandle parent, const std::wstring& verb, const std::wstring& file,
-                                 int showCmd) {
+std::intptr_t FakeShell::Execute(plat::WindowHandle parent, const std::wstring &verb,
+                                 const std::wstring &file, int showCmd) {
     executes.push_back({parent, verb, file, showCmd, files ? files->currentDir : std::wstring()});
     return 42;
 }
 
-bool FakeShell::NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord& record) {
+bool FakeShell::NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord &record) {
     notifies.push_back({message, record});
     const auto key = std::make_pair(record.hWnd, record.uID);
     switch (message) {
     case win::NIM_ADD:
-        if (refuseAdd || (strictIcons && icons.count(key))) return false;
+        if (refuseAdd || (strictIcons && icons.count(key)))
+            return false;
         icons[key] = record;
         return true;
     case win::NIM_MODIFY:
-        if (!icons.count(key)) return false;
+        if (!icons.count(key))
+            return false;
         icons[key] = record;
         return true;
     case win::NIM_DELETE:
-        if (refuseDelete || (strictIcons && !icons.count(key))) return false;
+        if (refuseDelete || (strictIcons && !icons.count(key)))
+            return false;
         icons.erase(key);
         return true;
     default:
@@ -134,8 +143,9 @@ bool FakeShell::NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord& 
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
-bool FakeClipboard::SetText(plat::WindowHandle, const std::wstring& newText) {
-    if (locked) return false;
+bool FakeClipboard::SetText(plat::WindowHandle, const std::wstring &newText) {
+    if (locked)
+        return false;
     text = newText;
     ++sets;
     return true;
@@ -144,46 +154,60 @@ bool FakeClipboard::SetText(plat::WindowHandle, const std::wstring& newText) {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-bool FakeFiles::FileExists(const std::wstring& path) { return files.count(path) != 0; }
+bool FakeFiles::FileExists(const std::wstring &path) {
+    return files.count(path) != 0;
+}
 
-std::wstring FakeFiles::GetCurrentDir() { return currentDir; }
+std::wstring FakeFiles::GetCurrentDir() {
+    return currentDir;
+}
 
-bool FakeFiles::SetCurrentDir(const std::wstring& path) {
+bool FakeFiles::SetCurrentDir(const std::wstring &path) {
     setDirCalls.push_back(path);
     std::wstring normal = path;
-    while (normal.size() > 3 && normal.back() == L'\\') normal.pop_back();
-    if (std::find(folders.begin(), folders.end(), normal) == folders.end()) return false;
+    while (normal.size() > 3 && normal.back() == L'\\')
+        normal.pop_back();
+    if (std::find(folders.begin(), folders.end(), normal) == folders.end())
+        return false;
     currentDir = normal;
     return true;
 }
 
-bool FakeFiles::ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) {
+bool FakeFiles::ReadFile(const std::wstring &path, std::string &bytes, std::uint32_t &error) {
     auto it = files.find(path);
     error = failRead ? readFailCode : it == files.end() ? win::ERROR_FILE_NOT_FOUND : 0;
-    if (error != 0) return false;
+    if (error != 0)
+        return false;
     bytes = it->second;
     return true;
 }
 
-bool FakeFiles::ReplaceFileContent(const std::wstring& path, const std::string& bytes, plat::FileError& error) {
+bool FakeFiles::ReplaceFileContent(const std::wstring &path, const std::string &bytes,
+                                   plat::FileError &error) {
     using plat::FileStep;
     replaceCalls.push_back(path);
     error = {};
     std::wstring temporary;
     const auto fail = [&](FileStep step, std::uint32_t code) {
-        if (!temporary.empty()) files.erase(temporary);
+        if (!temporary.empty())
+            files.erase(temporary);
         error = {step, code};
         return false;
     };
-    if (!files.count(path)) return fail(FileStep::Check, win::ERROR_FILE_NOT_FOUND);
-    if (attributes[path] & kReadOnly) return fail(FileStep::Check, win::ERROR_FILE_READ_ONLY);
-    if (failAt == FileStep::Check || failAt == FileStep::CreateTemporary) return fail(failAt, failCode);
+    if (!files.count(path))
+        return fail(FileStep::Check, win::ERROR_FILE_NOT_FOUND);
+    if (attributes[path] & kReadOnly)
+        return fail(FileStep::Check, win::ERROR_FILE_READ_ONLY);
+    if (failAt == FileStep::Check || failAt == FileStep::CreateTemporary)
+        return fail(failAt, failCode);
     temporary = path + L"." + std::to_wstring(temporaries.size()) + L".tmp";
     temporaries.push_back(temporary);
     files[temporary] = bytes.substr(0, bytes.size() / 2);
-    if (failAt == FileStep::Write) return fail(failAt, failCode);
+    if (failAt == FileStep::Write)
+        return fail(failAt, failCode);
     files[temporary] = bytes;
-    if (failAt == FileStep::Flush || failAt == FileStep::Replace) return fail(failAt, failCode);
+    if (failAt == FileStep::Flush || failAt == FileStep::Replace)
+        return fail(failAt, failCode);
     files[path] = bytes; // the file keeps its attributes
     files.erase(temporary);
     return true;
@@ -192,17 +216,19 @@ bool FakeFiles::ReplaceFileContent(const std::wstring& path, const std::string& 
 // ---------------------------------------------------------------------------------------------
 // Copies of the program
 
-bool FakeInstances::ClaimFirstCopy(const std::wstring& name) {
+bool FakeInstances::ClaimFirstCopy(const std::wstring &name) {
     claims.push_back(name);
     return firstCopy;
 }
 
-void FakeInstances::CallFirstCopy(const std::wstring& message) { calls.push_back(message); }
+void FakeInstances::CallFirstCopy(const std::wstring &message) {
+    calls.push_back(message);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes
 
-int FakeMessageBoxes::Show(plat::WindowHandle owner, const std::wstring& text, const std::wstring& caption,
+int FakeMessageBoxes::Show(plat::WindowHandle owner, const std::wstring &text, const std::wstring &caption,
                            std::uint32_t flags) {
     shown.push_back({owner, text, caption, flags});
     return win::IDOK;
@@ -210,7 +236,8 @@ int FakeMessageBoxes::Show(plat::WindowHandle owner, const std::wstring& text, c
 
 std::vector<std::wstring> FakeMessageBoxes::Texts() const {
     std::vector<std::wstring> out;
-    for (const auto& b : shown) out.push_back(b.text);
+    for (const auto &b : shown)
+        out.push_back(b.text);
     return out;
 }
 
@@ -229,9 +256,11 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     plat::Install(p);
 }
 
-FakePlatform::~FakePlatform() { plat::Install(previous_); }
+FakePlatform::~FakePlatform() {
+    plat::Install(previous_);
+}
 
-void FakePlatform::InstallUi(plat::IUi* other) {
+void FakePlatform::InstallUi(plat::IUi *other) {
     plat::Platform p = plat::Current();
     p.ui = other ? other : &ui;
     plat::Install(p);

@@ -15,7 +15,7 @@ namespace fake {
 struct Mode {
     int width, height, bits;
     int frequency = 60; // refresh rate in Hz
-    bool operator==(const Mode&) const = default;
+    bool operator==(const Mode &) const = default;
 };
 
 // A display with a current mode and a list of supported modes. A change to a mode outside the list
@@ -23,7 +23,7 @@ struct Mode {
 // first listed rate of its size and depth when the rate in force is not listed with them); `refuseWith` makes
 // every change answer that code.
 class FakeDisplay : public plat::IDisplay {
-public:
+  public:
     struct Call {
         std::string op;          // "bits", "width", "height", "enum0", "enum", "enumcurrent", "change"
         plat::DevModeA record{}; // the record passed to "change" / filled by the enum calls
@@ -36,18 +36,18 @@ public:
                                 {800, 600, 16},  {1024, 768, 16}, {1280, 800, 16}, {1280, 720, 16},
                                 {1280, 800, 8},  {1280, 800, 24}, {1280, 800, 4},  {1280, 800, 1},
                                 {1024, 768, 24}, {1024, 768, 8},  {800, 600, 8}};
-    bool failEnum = false;  // EnumMode0 / EnumModeNumber / EnumCurrentMode answer false
-    long refuseWith = 0;    // non-zero: every change answers this code and changes nothing
+    bool failEnum = false; // EnumMode0 / EnumModeNumber / EnumCurrentMode answer false
+    long refuseWith = 0;   // non-zero: every change answers this code and changes nothing
     std::vector<Call> calls;
 
     int DesktopBitsPerPixel() override;
     int ScreenWidth() override;
     int ScreenHeight() override;
-    bool EnumMode0(plat::DevModeA& record) override;
+    bool EnumMode0(plat::DevModeA &record) override;
     // Mode n of the list is supported[n]; past its end the answer is false.
     bool EnumModeNumber(std::uint32_t modeNumber, plat::DevModeA &record) override;
-    bool EnumCurrentMode(plat::DevModeA& record) override;
-    long ChangeMode(const plat::DevModeA& record) override;
+    bool EnumCurrentMode(plat::DevModeA &record) override;
+    long ChangeMode(const plat::DevModeA &record) override;
 
     // The "change" calls only.
     std::vector<Call> Changes() const;
@@ -56,7 +56,7 @@ public:
 };
 
 class FakeShell : public plat::IShell {
-public:
+  public:
     struct ExecuteCall {
         plat::WindowHandle parent;
         std::wstring verb, file;
@@ -69,29 +69,29 @@ public:
     };
     std::vector<ExecuteCall> executes;
     std::vector<NotifyCall> notifies;
-    bool refuseAdd = false;    // NIM_ADD answers false
-    bool refuseDelete = false; // NIM_DELETE answers false
-    bool strictIcons = true;   // NIM_ADD of an icon already added / NIM_DELETE of an unknown one fail
-    class FakeFiles* files = nullptr; // to record the current directory at each execute
+    bool refuseAdd = false;           // NIM_ADD answers false
+    bool refuseDelete = false;        // NIM_DELETE answers false
+    bool strictIcons = true;          // NIM_ADD of an icon already added / NIM_DELETE of an unknown one fail
+    class FakeFiles *files = nullptr; // to record the current directory at each execute
 
-    std::intptr_t Execute(plat::WindowHandle parent, const std::wstring& verb, const std::wstring& file,
+    std::intptr_t Execute(plat::WindowHandle parent, const std::wstring &verb, const std::wstring &file,
                           int showCmd) override;
-    bool NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord& record) override;
+    bool NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord &record) override;
     // Icons in the notification area now, by (hWnd, uID).
     std::map<std::pair<plat::WindowHandle, std::uint32_t>, plat::NotifyIconRecord> icons;
 };
 
 class FakeClipboard : public plat::IClipboard {
-public:
+  public:
     std::wstring text;
     bool locked = false; // SetText fails, the text stays
     int sets = 0;
-    bool SetText(plat::WindowHandle owner, const std::wstring& text) override;
+    bool SetText(plat::WindowHandle owner, const std::wstring &text) override;
 };
 
 // An in-memory file system: files by full path, folders by full path, a current directory.
 class FakeFiles : public plat::IFileSystem {
-public:
+  public:
     // File attributes.
     static constexpr std::uint32_t kReadOnly = win::FILE_ATTRIBUTE_READONLY;
     static constexpr std::uint32_t kHidden = win::FILE_ATTRIBUTE_HIDDEN;
@@ -112,32 +112,33 @@ public:
     std::wstring moduleName = L"Vorlen.exe";
 
     std::wstring ModuleName() override { return moduleName; }
-    bool FileExists(const std::wstring& path) override;
+    bool FileExists(const std::wstring &path) override;
     std::wstring GetCurrentDir() override;
-    bool SetCurrentDir(const std::wstring& path) override;
-    bool ReadFile(const std::wstring& path, std::string& bytes, std::uint32_t& error) override;
-    bool ReplaceFileContent(const std::wstring& path, const std::string& bytes, plat::FileError& error) override;
+    bool SetCurrentDir(const std::wstring &path) override;
+    bool ReadFile(const std::wstring &path, std::string &bytes, std::uint32_t &error) override;
+    bool ReplaceFileContent(const std::wstring &path, const std::string &bytes,
+                            plat::FileError &error) override;
 };
 
 // Copies of the program: `firstCopy` false plays a second start.
 class FakeInstances : public plat::IInstances {
-public:
+  public:
     bool firstCopy = true;
     std::vector<std::wstring> claims; // names asked for
     std::vector<std::wstring> calls;  // messages sent to the first copy
-    bool ClaimFirstCopy(const std::wstring& name) override;
-    void CallFirstCopy(const std::wstring& message) override;
+    bool ClaimFirstCopy(const std::wstring &name) override;
+    void CallFirstCopy(const std::wstring &message) override;
 };
 
 class FakeMessageBoxes : public plat::IMessageBoxes {
-public:
+  public:
     struct Box {
         plat::WindowHandle owner;
         std::wstring text, caption;
         std::uint32_t flags;
     };
     std::vector<Box> shown;
-    int Show(plat::WindowHandle owner, const std::wstring& text, const std::wstring& caption,
+    int Show(plat::WindowHandle owner, const std::wstring &text, const std::wstring &caption,
              std::uint32_t flags) override;
     std::vector<std::wstring> Texts() const;
 };
@@ -145,7 +146,7 @@ public:
 // The whole fake platform, installed for the lifetime of the object (the previous platform is put
 // back afterwards), its windowing layer included.
 class FakePlatform {
-public:
+  public:
     FakePlatform();
     ~FakePlatform();
     FakeDisplay display;
@@ -156,9 +157,9 @@ public:
     FakeInstances instances;
     FakeUi ui;
     // Puts another windowing layer in place of `ui` (null: `ui` again).
-    void InstallUi(plat::IUi* other);
+    void InstallUi(plat::IUi *other);
 
-private:
+  private:
     plat::Platform previous_;
 };
 

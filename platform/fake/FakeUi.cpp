@@ -8,13 +8,14 @@ namespace fake {
 
 namespace {
 
-std::string Join(const std::string& op, std::uintptr_t target, const std::vector<std::int64_t>& args,
-                 const std::wstring* text, bool withTarget) {
+std::string Join(const std::string &op, std::uintptr_t target, const std::vector<std::int64_t> &args,
+                 const std::wstring *text, bool withTarget) {
     std::ostringstream out;
     out << op << '(';
     bool first = true;
     auto sep = [&] {
-        if (!first) out << ", ";
+        if (!first)
+            out << ", ";
         first = false;
     };
     if (withTarget) {
@@ -33,12 +34,16 @@ std::string Join(const std::string& op, std::uintptr_t target, const std::vector
     return out.str();
 }
 
-std::int64_t Color(std::uint32_t c) { return static_cast<std::int64_t>(c); }
-std::vector<std::int64_t> RectArgs(const plat::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+std::int64_t Color(std::uint32_t c) {
+    return static_cast<std::int64_t>(c);
+}
+std::vector<std::int64_t> RectArgs(const plat::Rect &r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 } // namespace
 
-std::string Utf8(const std::wstring& text) {
+std::string Utf8(const std::wstring &text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t c = static_cast<std::uint32_t>(text[i]);
@@ -64,11 +69,13 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-std::string UiCall::Describe() const { return Join(op, target, args, hasText ? &text : nullptr, true); }
+std::string UiCall::Describe() const {
+    return Join(op, target, args, hasText ? &text : nullptr, true);
+}
 
 std::string FakeCanvas::Call::Describe() const {
-    const bool withText = op == "SetFont" || op == "TextOut" || op == "DrawText" || op == "TextWidth" ||
-                          op == "TextHeight";
+    const bool withText =
+        op == "SetFont" || op == "TextOut" || op == "DrawText" || op == "TextWidth" || op == "TextHeight";
     return Join(op, 0, args, withText ? &text : nullptr, false);
 }
 
@@ -88,7 +95,7 @@ void FakeCanvas::SetPen(plat::PenStyle style, std::uint32_t color, int width) {
     calls.push_back({"SetPen", {static_cast<int>(style), Color(color), width}, {}, {}});
 }
 
-void FakeCanvas::SetFont(const plat::FontDesc& f, std::uint32_t color) {
+void FakeCanvas::SetFont(const plat::FontDesc &f, std::uint32_t color) {
     font = f;
     fontColor = color;
     calls.push_back({"SetFont", {f.height, f.bold, f.italic, f.underline, Color(color)}, f.face, f});
@@ -104,7 +111,9 @@ void FakeCanvas::SetBackColor(std::uint32_t color) {
     calls.push_back({"SetBackColor", {Color(color)}, {}, {}});
 }
 
-void FakeCanvas::FillRect(const plat::Rect& r) { calls.push_back({"FillRect", RectArgs(r), {}, {}}); }
+void FakeCanvas::FillRect(const plat::Rect &r) {
+    calls.push_back({"FillRect", RectArgs(r), {}, {}});
+}
 
 void FakeCanvas::MoveTo(int x, int y) {
     penX = x;
@@ -118,11 +127,11 @@ void FakeCanvas::LineTo(int x, int y) {
     calls.push_back({"LineTo", {x, y}, {}, {}});
 }
 
-void FakeCanvas::TextOut(int x, int y, const std::wstring& text) {
+void FakeCanvas::TextOut(int x, int y, const std::wstring &text) {
     calls.push_back({"TextOut", {x, y}, text, {}});
 }
 
-void FakeCanvas::DrawText(const std::wstring& text, plat::Rect& r, std::uint32_t flags) {
+void FakeCanvas::DrawText(const std::wstring &text, plat::Rect &r, std::uint32_t flags) {
     auto args = RectArgs(r);
     args.push_back(flags);
     calls.push_back({"DrawText", args, text, {}});
@@ -140,12 +149,12 @@ void FakeCanvas::DrawText(const std::wstring& text, plat::Rect& r, std::uint32_t
     }
 }
 
-int FakeCanvas::TextWidth(const std::wstring& text) {
+int FakeCanvas::TextWidth(const std::wstring &text) {
     calls.push_back({"TextWidth", {}, text, {}});
     return static_cast<int>(text.size()) * charWidth;
 }
 
-int FakeCanvas::TextHeight(const std::wstring& text) {
+int FakeCanvas::TextHeight(const std::wstring &text) {
     calls.push_back({"TextHeight", {}, text, {}});
     return lineHeight;
 }
@@ -156,7 +165,7 @@ std::uint32_t FakeCanvas::NearestColor(std::uint32_t color) {
     return it == nearest.end() ? color : it->second;
 }
 
-void FakeCanvas::DrawImage(plat::ImageHandle image, const plat::Rect& r) {
+void FakeCanvas::DrawImage(plat::ImageHandle image, const plat::Rect &r) {
     auto args = RectArgs(r);
     args.insert(args.begin(), static_cast<std::int64_t>(image));
     calls.push_back({"DrawImage", args, {}, {}});
@@ -166,31 +175,36 @@ void FakeCanvas::DrawIcon(plat::IconHandle icon, int x, int y, int size) {
     calls.push_back({"DrawIcon", {static_cast<std::int64_t>(icon), x, y, size}, {}, {}});
 }
 
-void FakeCanvas::DrawEdge(const plat::Rect& r, std::uint32_t edge, std::uint32_t flags) {
+void FakeCanvas::DrawEdge(const plat::Rect &r, std::uint32_t edge, std::uint32_t flags) {
     auto args = RectArgs(r);
     args.push_back(edge);
     args.push_back(flags);
     calls.push_back({"DrawEdge", args, {}, {}});
 }
 
-void FakeCanvas::Rectangle(const plat::Rect& r) { calls.push_back({"Rectangle", RectArgs(r), {}, {}}); }
+void FakeCanvas::Rectangle(const plat::Rect &r) {
+    calls.push_back({"Rectangle", RectArgs(r), {}, {}});
+}
 
 std::vector<std::string> FakeCanvas::Ops() const {
     std::vector<std::string> out;
-    for (const auto& c : calls) out.push_back(c.op);
+    for (const auto &c : calls)
+        out.push_back(c.op);
     return out;
 }
 
 std::vector<std::string> FakeCanvas::Log() const {
     std::vector<std::string> out;
-    for (const auto& c : calls) out.push_back(c.Describe());
+    for (const auto &c : calls)
+        out.push_back(c.Describe());
     return out;
 }
 
-std::vector<FakeCanvas::Call> FakeCanvas::Of(const std::string& op) const {
+std::vector<FakeCanvas::Call> FakeCanvas::Of(const std::string &op) const {
     std::vector<Call> out;
-    for (const auto& c : calls)
-        if (c.op == op) out.push_back(c);
+    for (const auto &c : calls)
+        if (c.op == op)
+            out.push_back(c);
     return out;
 }
 
@@ -200,78 +214,86 @@ std::vector<FakeCanvas::Call> FakeCanvas::Of(const std::string& op) const {
 FakeUi::FakeUi() = default;
 FakeUi::~FakeUi() = default;
 
-void FakeUi::Record(const std::string& op, std::uintptr_t target, std::vector<std::int64_t> args) {
+void FakeUi::Record(const std::string &op, std::uintptr_t target, std::vector<std::int64_t> args) {
     calls.push_back({op, target, std::move(args), {}, false});
 }
 
-void FakeUi::RecordText(const std::string& op, std::uintptr_t target, const std::wstring& text,
+void FakeUi::RecordText(const std::string &op, std::uintptr_t target, const std::wstring &text,
                         std::vector<std::int64_t> args) {
     calls.push_back({op, target, std::move(args), text, true});
 }
 
 std::vector<std::string> FakeUi::Ops() const {
     std::vector<std::string> out;
-    for (const auto& c : calls) out.push_back(c.op);
+    for (const auto &c : calls)
+        out.push_back(c.op);
     return out;
 }
 
 std::vector<std::string> FakeUi::Log() const {
     std::vector<std::string> out;
-    for (const auto& c : calls) out.push_back(c.Describe());
+    for (const auto &c : calls)
+        out.push_back(c.Describe());
     return out;
 }
 
-std::vector<UiCall> FakeUi::CallsOf(const std::string& op) const {
+std::vector<UiCall> FakeUi::CallsOf(const std::string &op) const {
     std::vector<UiCall> out;
-    for (const auto& c : calls)
-        if (c.op == op) out.push_back(c);
+    for (const auto &c : calls)
+        if (c.op == op)
+            out.push_back(c);
     return out;
 }
 
 std::vector<UiCall> FakeUi::CallsTo(plat::WindowHandle window) const {
     std::vector<UiCall> out;
-    for (const auto& c : calls)
-        if (c.target == window) out.push_back(c);
+    for (const auto &c : calls)
+        if (c.target == window)
+            out.push_back(c);
     return out;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Windows
 
-FakeWindow& FakeUi::Window(plat::WindowHandle handle) {
+FakeWindow &FakeUi::Window(plat::WindowHandle handle) {
     auto it = windows_.find(handle);
-    if (it == windows_.end()) throw std::out_of_range("FakeUi: unknown window " + std::to_string(handle));
+    if (it == windows_.end())
+        throw std::out_of_range("FakeUi: unknown window " + std::to_string(handle));
     return it->second;
 }
 
-const FakeWindow* FakeUi::Find(plat::WindowHandle handle) const {
+const FakeWindow *FakeUi::Find(plat::WindowHandle handle) const {
     auto it = windows_.find(handle);
     return it == windows_.end() ? nullptr : &it->second;
 }
 
-FakeWindow* FakeUi::Live(plat::WindowHandle handle) {
+FakeWindow *FakeUi::Live(plat::WindowHandle handle) {
     auto it = windows_.find(handle);
-    if (it == windows_.end() || it->second.destroyed) return nullptr;
+    if (it == windows_.end() || it->second.destroyed)
+        return nullptr;
     return &it->second;
 }
 
 bool FakeUi::Exists(plat::WindowHandle handle) const {
-    const FakeWindow* w = Find(handle);
+    const FakeWindow *w = Find(handle);
     return w && !w->destroyed;
 }
 
 std::vector<plat::WindowHandle> FakeUi::Windows() const {
     std::vector<plat::WindowHandle> out;
     for (auto h : order_)
-        if (Exists(h)) out.push_back(h);
+        if (Exists(h))
+            out.push_back(h);
     return out;
 }
 
 std::vector<plat::WindowHandle> FakeUi::Children(plat::WindowHandle parent) const {
     std::vector<plat::WindowHandle> out;
     for (auto h : order_) {
-        const FakeWindow* w = Find(h);
-        if (w && !w->destroyed && w->parent == parent && w->IsChild()) out.push_back(h);
+        const FakeWindow *w = Find(h);
+        if (w && !w->destroyed && w->parent == parent && w->IsChild())
+            out.push_back(h);
     }
     return out;
 }
@@ -279,23 +301,27 @@ std::vector<plat::WindowHandle> FakeUi::Children(plat::WindowHandle parent) cons
 std::vector<plat::WindowHandle> FakeUi::WindowsOfKind(plat::WindowKind kind) const {
     std::vector<plat::WindowHandle> out;
     for (auto h : order_) {
-        const FakeWindow* w = Find(h);
-        if (w && !w->destroyed && w->params.kind == kind) out.push_back(h);
+        const FakeWindow *w = Find(h);
+        if (w && !w->destroyed && w->params.kind == kind)
+            out.push_back(h);
     }
     return out;
 }
 
-plat::WindowHandle FakeUi::FindByText(const std::wstring& text) const {
+plat::WindowHandle FakeUi::FindByText(const std::wstring &text) const {
     for (auto h : order_) {
-        const FakeWindow* w = Find(h);
-        if (w && !w->destroyed && w->text == text) return h;
+        const FakeWindow *w = Find(h);
+        if (w && !w->destroyed && w->text == text)
+            return h;
     }
     return 0;
 }
 
-int FakeUi::LiveWindowCount() const { return static_cast<int>(Windows().size()); }
+int FakeUi::LiveWindowCount() const {
+    return static_cast<int>(Windows().size());
+}
 
-plat::WindowHandle FakeUi::CreateWindow(const plat::CreateParams& params) {
+plat::WindowHandle FakeUi::CreateWindow(const plat::CreateParams &params) {
     const plat::WindowHandle h = nextWindow_++;
     FakeWindow w;
     w.handle = h;
@@ -322,24 +348,29 @@ plat::WindowHandle FakeUi::CreateWindow(const plat::CreateParams& params) {
 }
 
 void FakeUi::DestroyTree(plat::WindowHandle handle) {
-    FakeWindow* w = Live(handle);
-    if (!w) return;
+    FakeWindow *w = Live(handle);
+    if (!w)
+        return;
     // Windows sends WM_DESTROY to the window first, then destroys its children and owned windows.
     if (w->sink) {
         plat::Message m{win::WM_DESTROY, 0, 0, 0};
         w->sink->HandleMessage(handle, m);
     }
     w = Live(handle);
-    if (!w) return;
+    if (!w)
+        return;
     w->destroyed = true;
     w->visible = false;
     w->timers.clear();
     for (auto h : order_) {
-        FakeWindow* other = Live(h);
-        if (other && other->parent == handle) DestroyTree(h);
+        FakeWindow *other = Live(h);
+        if (other && other->parent == handle)
+            DestroyTree(h);
     }
-    if (focus == handle) focus = 0;
-    if (foreground == handle) foreground = 0;
+    if (focus == handle)
+        focus = 0;
+    if (foreground == handle)
+        foreground = 0;
 }
 
 void FakeUi::DestroyWindow(plat::WindowHandle window) {
@@ -349,20 +380,21 @@ void FakeUi::DestroyWindow(plat::WindowHandle window) {
 
 std::intptr_t FakeUi::Deliver(plat::WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
                               std::intptr_t lParam) {
-    FakeWindow* w = Live(window);
-    if (!w) return 0;
+    FakeWindow *w = Live(window);
+    if (!w)
+        return 0;
     plat::Message m{msg, wParam, lParam, 0};
     const bool handled = w->sink && w->sink->HandleMessage(window, m);
     std::intptr_t result = m.result;
     if (!handled) {
-        FakeWindow* still = Live(window);
+        FakeWindow *still = Live(window);
         result = still ? DefaultHandling(*still, m.msg, m.wParam, m.lParam) : 0;
     }
     deliveries.push_back({window, msg, wParam, lParam, handled, result});
     return result;
 }
 
-std::intptr_t FakeUi::DefaultHandling(FakeWindow& w, std::uint32_t msg, std::uintptr_t wParam,
+std::intptr_t FakeUi::DefaultHandling(FakeWindow &w, std::uint32_t msg, std::uintptr_t wParam,
                                       std::intptr_t lParam) {
     (void)lParam;
     const plat::WindowHandle h = w.handle;
@@ -387,7 +419,8 @@ std::intptr_t FakeUi::DefaultHandling(FakeWindow& w, std::uint32_t msg, std::uin
         if (w.params.kind == plat::WindowKind::Edit) {
             const wchar_t c = static_cast<wchar_t>(wParam);
             if (c == 8) {
-                if (!w.text.empty()) w.text.pop_back();
+                if (!w.text.empty())
+                    w.text.pop_back();
             } else if (c >= 32) {
                 w.text += c;
             }
@@ -395,8 +428,8 @@ std::intptr_t FakeUi::DefaultHandling(FakeWindow& w, std::uint32_t msg, std::uin
         return 0;
     case win::BM_CLICK:
         if (w.params.kind == plat::WindowKind::Button && w.parent) {
-            const std::uintptr_t command =
-                (static_cast<std::uintptr_t>(win::BN_CLICKED) << 16) | (static_cast<std::uint32_t>(w.params.id) & 0xFFFF);
+            const std::uintptr_t command = (static_cast<std::uintptr_t>(win::BN_CLICKED) << 16) |
+                                           (static_cast<std::uint32_t>(w.params.id) & 0xFFFF);
             Deliver(w.parent, win::WM_COMMAND, command, static_cast<std::intptr_t>(h));
         }
         return 0;
@@ -408,10 +441,13 @@ std::intptr_t FakeUi::DefaultHandling(FakeWindow& w, std::uint32_t msg, std::uin
     }
 }
 
-void FakeUi::ClickButton(plat::WindowHandle button) { Deliver(button, win::BM_CLICK, 0, 0); }
+void FakeUi::ClickButton(plat::WindowHandle button) {
+    Deliver(button, win::BM_CLICK, 0, 0);
+}
 
-void FakeUi::Type(plat::WindowHandle edit, const std::wstring& chars) {
-    for (wchar_t c : chars) Deliver(edit, win::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
+void FakeUi::Type(plat::WindowHandle edit, const std::wstring &chars) {
+    for (wchar_t c : chars)
+        Deliver(edit, win::WM_CHAR, static_cast<std::uintptr_t>(c), 1);
 }
 
 void FakeUi::ClickWindow(plat::WindowHandle window) {
@@ -426,7 +462,7 @@ void FakeUi::DoubleClickWindow(plat::WindowHandle window) {
     Deliver(window, win::WM_LBUTTONUP, 0, 0);
 }
 
-FakeCanvas* FakeUi::PaintWindow(plat::WindowHandle window) {
+FakeCanvas *FakeUi::PaintWindow(plat::WindowHandle window) {
     const std::size_t before = canvases.size();
     Deliver(window, win::WM_PAINT, 0, 0);
     return canvases.size() > before ? canvases.back().get() : nullptr;
@@ -445,24 +481,26 @@ std::intptr_t FakeUi::SendMessage(plat::WindowHandle window, std::uint32_t msg, 
 bool FakeUi::PostMessage(plat::WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
                          std::intptr_t lParam) {
     Record("PostMessage", window, {msg, static_cast<std::int64_t>(wParam), lParam});
-    if (!Live(window)) return false;
+    if (!Live(window))
+        return false;
     posted_.push_back({window, msg, wParam, lParam});
     return true;
 }
 
-void FakeUi::SetText(plat::WindowHandle window, const std::wstring& text) {
+void FakeUi::SetText(plat::WindowHandle window, const std::wstring &text) {
     RecordText("SetText", window, text);
-    if (FakeWindow* w = Live(window)) w->text = text;
+    if (FakeWindow *w = Live(window))
+        w->text = text;
 }
 
 std::wstring FakeUi::GetText(plat::WindowHandle window) {
-    FakeWindow* w = Live(window);
+    FakeWindow *w = Live(window);
     return w ? w->text : std::wstring();
 }
 
 void FakeUi::SetBounds(plat::WindowHandle window, int x, int y, int width, int height) {
     Record("SetBounds", window, {x, y, width, height});
-    if (FakeWindow* w = Live(window)) {
+    if (FakeWindow *w = Live(window)) {
         w->x = x;
         w->y = y;
         w->width = width;
@@ -477,13 +515,14 @@ struct Insets {
 } // namespace
 
 plat::Rect FakeUi::GetWindowRect(plat::WindowHandle window) {
-    FakeWindow* w = Live(window);
-    if (!w) return {};
+    FakeWindow *w = Live(window);
+    if (!w)
+        return {};
     int originX = 0, originY = 0;
     if (w->IsChild() && w->parent) {
         const plat::Rect parentRect = GetWindowRect(w->parent);
         const plat::Rect parentClient = GetClientRect(w->parent);
-        const FakeWindow* p = Find(w->parent);
+        const FakeWindow *p = Find(w->parent);
         // Client origin of the parent: its outer rectangle less its left and top frame.
         const int frameX = (p ? p->width : 0) - parentClient.right;
         const int frameBottomAndTop = (p ? p->height : 0) - parentClient.bottom;
@@ -495,8 +534,9 @@ plat::Rect FakeUi::GetWindowRect(plat::WindowHandle window) {
 }
 
 plat::Rect FakeUi::GetClientRect(plat::WindowHandle window) {
-    FakeWindow* w = Live(window);
-    if (!w) return {};
+    FakeWindow *w = Live(window);
+    if (!w)
+        return {};
     Insets in;
     const bool caption = (w->style & win::WS_CAPTION) == win::WS_CAPTION;
     int border = 0;
@@ -513,8 +553,9 @@ plat::Rect FakeUi::GetClientRect(plat::WindowHandle window) {
 
 void FakeUi::FollowOwner(plat::WindowHandle owner, bool ownerMinimised) {
     for (auto h : order_) {
-        FakeWindow* w = Live(h);
-        if (!w || w->parent != owner || w->IsChild()) continue;
+        FakeWindow *w = Live(h);
+        if (!w || w->parent != owner || w->IsChild())
+            continue;
         if (ownerMinimised && w->visible) {
             w->visible = false;
             w->hiddenByOwner = true;
@@ -525,7 +566,7 @@ void FakeUi::FollowOwner(plat::WindowHandle owner, bool ownerMinimised) {
     }
 }
 
-void FakeUi::ApplyShow(FakeWindow& w, int command) {
+void FakeUi::ApplyShow(FakeWindow &w, int command) {
     const plat::WindowHandle h = w.handle;
     switch (command) {
     case win::SW_HIDE:
@@ -539,7 +580,8 @@ void FakeUi::ApplyShow(FakeWindow& w, int command) {
         w.hiddenByOwner = false;
         w.iconic = false;
         w.maximized = false;
-        if (wasIconic) FollowOwner(h, false);
+        if (wasIconic)
+            FollowOwner(h, false);
         break;
     }
     case win::SW_SHOWMINIMIZED:
@@ -558,7 +600,8 @@ void FakeUi::ApplyShow(FakeWindow& w, int command) {
         w.hiddenByOwner = false;
         w.iconic = false;
         w.maximized = true;
-        if (wasIconic) FollowOwner(h, false);
+        if (wasIconic)
+            FollowOwner(h, false);
         break;
     }
     default: // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE
@@ -570,18 +613,21 @@ void FakeUi::ApplyShow(FakeWindow& w, int command) {
 
 bool FakeUi::ShowWindow(plat::WindowHandle window, int command) {
     Record("ShowWindow", window, {command});
-    FakeWindow* w = Live(window);
-    if (!w) return false;
+    FakeWindow *w = Live(window);
+    if (!w)
+        return false;
     const bool wasVisible = w->visible;
     ApplyShow(*w, command);
     return wasVisible;
 }
 
 bool FakeUi::IsVisible(plat::WindowHandle window) {
-    const FakeWindow* w = Live(window);
+    const FakeWindow *w = Live(window);
     while (w) {
-        if (!w->visible) return false;
-        if (!w->IsChild()) return true;
+        if (!w->visible)
+            return false;
+        if (!w->IsChild())
+            return true;
         w = Live(w->parent);
     }
     return false;
@@ -589,32 +635,37 @@ bool FakeUi::IsVisible(plat::WindowHandle window) {
 
 bool FakeUi::IsIconic(plat::WindowHandle window) {
     Record("IsIconic", window);
-    const FakeWindow* w = Live(window);
+    const FakeWindow *w = Live(window);
     return w && w->iconic;
 }
 
 bool FakeUi::SetForegroundWindow(plat::WindowHandle window) {
     Record("SetForegroundWindow", window);
-    if (!Live(window)) return false;
+    if (!Live(window))
+        return false;
     foreground = window;
     return true;
 }
 
-plat::WindowHandle FakeUi::GetForegroundWindow() { return foreground; }
+plat::WindowHandle FakeUi::GetForegroundWindow() {
+    return foreground;
+}
 
 void FakeUi::SetFocus(plat::WindowHandle window) {
     Record("SetFocus", window);
-    if (Live(window)) focus = window;
+    if (Live(window))
+        focus = window;
 }
 
 void FakeUi::Invalidate(plat::WindowHandle window) {
     Record("Invalidate", window);
-    if (FakeWindow* w = Live(window)) ++w->invalidations;
+    if (FakeWindow *w = Live(window))
+        ++w->invalidations;
 }
 
-void FakeUi::SetFont(plat::WindowHandle window, const plat::FontDesc& font) {
+void FakeUi::SetFont(plat::WindowHandle window, const plat::FontDesc &font) {
     RecordText("SetFont", window, font.face, {font.height, font.bold, font.italic, font.underline});
-    if (FakeWindow* w = Live(window)) {
+    if (FakeWindow *w = Live(window)) {
         w->font = font;
         w->hasFont = true;
         w->fontDpi = DpiForWindow(window);
@@ -623,7 +674,7 @@ void FakeUi::SetFont(plat::WindowHandle window, const plat::FontDesc& font) {
 
 void FakeUi::SetStyle(plat::WindowHandle window, std::uint32_t style, std::uint32_t exStyle) {
     Record("SetStyle", window, {style, exStyle});
-    if (FakeWindow* w = Live(window)) {
+    if (FakeWindow *w = Live(window)) {
         w->style = style;
         w->exStyle = exStyle;
     }
@@ -637,9 +688,11 @@ void FakeUi::SetWindowIcons(plat::WindowHandle window, plat::IconHandle big, pla
     }
 }
 
-int FakeUi::DpiForWindow(plat::WindowHandle) { return dpi; }
+int FakeUi::DpiForWindow(plat::WindowHandle) {
+    return dpi;
+}
 
-void FakeUi::GetCursorPos(int& x, int& y) {
+void FakeUi::GetCursorPos(int &x, int &y) {
     Record("GetCursorPos", 0, {cursorX, cursorY});
     x = cursorX;
     y = cursorY;
@@ -656,15 +709,20 @@ int FakeUi::SmallIconSize(plat::WindowHandle) {
     return (16 * dpi + 48) / 96;
 }
 
-int FakeUi::ScreenWidth() { return screenWidth; }
-int FakeUi::ScreenHeight() { return screenHeight; }
+int FakeUi::ScreenWidth() {
+    return screenWidth;
+}
+int FakeUi::ScreenHeight() {
+    return screenHeight;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Menus
 
-FakeMenu& FakeUi::Menu(plat::MenuHandle menu) {
+FakeMenu &FakeUi::Menu(plat::MenuHandle menu) {
     auto it = menus_.find(menu);
-    if (it == menus_.end()) throw std::out_of_range("FakeUi: unknown menu " + std::to_string(menu));
+    if (it == menus_.end())
+        throw std::out_of_range("FakeUi: unknown menu " + std::to_string(menu));
     return it->second;
 }
 
@@ -680,51 +738,61 @@ void FakeUi::DestroyMenu(plat::MenuHandle menu) {
     // As in Windows, destroying a menu destroys its submenus (without calls of their own).
     std::function<void(plat::MenuHandle)> destroy = [&](plat::MenuHandle h) {
         auto it = menus_.find(h);
-        if (it == menus_.end() || it->second.destroyed) return;
+        if (it == menus_.end() || it->second.destroyed)
+            return;
         it->second.destroyed = true;
-        for (const auto& item : it->second.items)
-            if (item.submenu) destroy(item.submenu);
+        for (const auto &item : it->second.items)
+            if (item.submenu)
+                destroy(item.submenu);
     };
     destroy(menu);
 }
 
 void FakeUi::AppendMenuItem(plat::MenuHandle menu, std::uint32_t flags, int id, plat::MenuHandle submenu,
-                            const std::wstring& text) {
+                            const std::wstring &text) {
     RecordText("AppendMenuItem", menu, text, {flags, id, static_cast<std::int64_t>(submenu)});
     auto it = menus_.find(menu);
-    if (it == menus_.end() || it->second.destroyed) return;
+    if (it == menus_.end() || it->second.destroyed)
+        return;
     it->second.items.push_back({flags, id, submenu, text, (flags & win::MF_CHECKED) != 0});
 }
 
-const FakeMenuItem* FakeUi::FindItem(plat::MenuHandle menu, int id) const {
+const FakeMenuItem *FakeUi::FindItem(plat::MenuHandle menu, int id) const {
     auto it = menus_.find(menu);
-    if (it == menus_.end()) return nullptr;
-    for (const auto& item : it->second.items) {
-        if (!(item.flags & win::MF_POPUP) && !(item.flags & win::MF_SEPARATOR) && item.id == id) return &item;
+    if (it == menus_.end())
+        return nullptr;
+    for (const auto &item : it->second.items) {
+        if (!(item.flags & win::MF_POPUP) && !(item.flags & win::MF_SEPARATOR) && item.id == id)
+            return &item;
         if (item.submenu)
-            if (const FakeMenuItem* found = FindItem(item.submenu, id)) return found;
+            if (const FakeMenuItem *found = FindItem(item.submenu, id))
+                return found;
     }
     return nullptr;
 }
 
-void FakeUi::SetMenuItemText(plat::MenuHandle menu, int id, const std::wstring& text) {
+void FakeUi::SetMenuItemText(plat::MenuHandle menu, int id, const std::wstring &text) {
     RecordText("SetMenuItemText", menu, text, {id});
-    if (auto* item = const_cast<FakeMenuItem*>(FindItem(menu, id))) item->text = text;
+    if (auto *item = const_cast<FakeMenuItem *>(FindItem(menu, id)))
+        item->text = text;
 }
 
 void FakeUi::SetMenuItemChecked(plat::MenuHandle menu, int id, bool checked) {
     Record("SetMenuItemChecked", menu, {id, checked ? 1 : 0});
-    if (auto* item = const_cast<FakeMenuItem*>(FindItem(menu, id))) item->checked = checked;
+    if (auto *item = const_cast<FakeMenuItem *>(FindItem(menu, id)))
+        item->checked = checked;
 }
 
 void FakeUi::SetWindowMenu(plat::WindowHandle window, plat::MenuHandle menu) {
     Record("SetWindowMenu", window, {static_cast<std::int64_t>(menu)});
-    if (FakeWindow* w = Live(window)) w->menu = menu;
+    if (FakeWindow *w = Live(window))
+        w->menu = menu;
 }
 
 int FakeUi::TrackPopupMenu(plat::MenuHandle menu, int x, int y, plat::WindowHandle owner) {
     Record("TrackPopupMenu", menu, {x, y, static_cast<std::int64_t>(owner)});
-    if (onTrackPopup) onTrackPopup(menu, x, y);
+    if (onTrackPopup)
+        onTrackPopup(menu, x, y);
     int answer = 0;
     if (!popupAnswers.empty()) {
         answer = popupAnswers.front();
@@ -733,20 +801,24 @@ int FakeUi::TrackPopupMenu(plat::MenuHandle menu, int x, int y, plat::WindowHand
     return answer;
 }
 
-void FakeUi::CollectTree(plat::MenuHandle menu, int depth, std::vector<std::wstring>& out) const {
+void FakeUi::CollectTree(plat::MenuHandle menu, int depth, std::vector<std::wstring> &out) const {
     auto it = menus_.find(menu);
-    if (it == menus_.end()) return;
-    for (const auto& item : it->second.items) {
+    if (it == menus_.end())
+        return;
+    for (const auto &item : it->second.items) {
         std::wstring line(static_cast<std::size_t>(depth) * 2, L' ');
         if (item.flags & win::MF_SEPARATOR) {
             line += L"-";
         } else {
             line += item.text;
-            if (item.checked) line += L" [x]";
-            if (!(item.flags & win::MF_POPUP)) line += L" #" + std::to_wstring(item.id);
+            if (item.checked)
+                line += L" [x]";
+            if (!(item.flags & win::MF_POPUP))
+                line += L" #" + std::to_wstring(item.id);
         }
         out.push_back(line);
-        if (item.submenu) CollectTree(item.submenu, depth + 1, out);
+        if (item.submenu)
+            CollectTree(item.submenu, depth + 1, out);
     }
 }
 
@@ -758,8 +830,9 @@ std::vector<std::wstring> FakeUi::MenuTree(plat::MenuHandle menu) const {
 
 int FakeUi::LiveMenuCount() const {
     int n = 0;
-    for (const auto& [h, m] : menus_)
-        if (!m.destroyed) ++n;
+    for (const auto &[h, m] : menus_)
+        if (!m.destroyed)
+            ++n;
     return n;
 }
 
@@ -768,20 +841,23 @@ int FakeUi::LiveMenuCount() const {
 
 bool FakeUi::SetTimer(plat::WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
     Record("SetTimer", window, {static_cast<std::int64_t>(id), milliseconds});
-    FakeWindow* w = Live(window);
-    if (!w) return false;
+    FakeWindow *w = Live(window);
+    if (!w)
+        return false;
     w->timers[id] = milliseconds;
     return true;
 }
 
 void FakeUi::KillTimer(plat::WindowHandle window, std::uintptr_t id) {
     Record("KillTimer", window, {static_cast<std::int64_t>(id)});
-    if (FakeWindow* w = Live(window)) w->timers.erase(id);
+    if (FakeWindow *w = Live(window))
+        w->timers.erase(id);
 }
 
-plat::IconHandle FakeUi::LoadIconResource(const std::wstring& name, int size) {
+plat::IconHandle FakeUi::LoadIconResource(const std::wstring &name, int size) {
     RecordText("LoadIconResource", 0, name, {size});
-    if (missingResources.count(name)) return 0;
+    if (missingResources.count(name))
+        return 0;
     const plat::IconHandle h = nextIcon_++;
     liveIcons[h] = {name, size};
     return h;
@@ -790,7 +866,8 @@ plat::IconHandle FakeUi::LoadIconResource(const std::wstring& name, int size) {
 plat::IconHandle FakeUi::CopyIcon(plat::IconHandle icon) {
     Record("CopyIcon", icon);
     auto it = liveIcons.find(icon);
-    if (it == liveIcons.end()) return 0;
+    if (it == liveIcons.end())
+        return 0;
     const plat::IconHandle h = nextIcon_++;
     liveIcons[h] = it->second;
     return h;
@@ -801,9 +878,10 @@ void FakeUi::DestroyIcon(plat::IconHandle icon) {
     liveIcons.erase(icon);
 }
 
-plat::ImageHandle FakeUi::LoadJpegResource(const std::wstring& name) {
+plat::ImageHandle FakeUi::LoadJpegResource(const std::wstring &name) {
     RecordText("LoadJpegResource", 0, name);
-    if (missingResources.count(name)) return 0;
+    if (missingResources.count(name))
+        return 0;
     const plat::ImageHandle h = nextImage_++;
     liveImages[h] = name;
     return h;
@@ -814,9 +892,10 @@ void FakeUi::FreeImage(plat::ImageHandle image) {
     liveImages.erase(image);
 }
 
-void FakeUi::AddTool(plat::WindowHandle tooltip, plat::WindowHandle control, const std::wstring& text) {
+void FakeUi::AddTool(plat::WindowHandle tooltip, plat::WindowHandle control, const std::wstring &text) {
     RecordText("AddTool", tooltip, text, {static_cast<std::int64_t>(control)});
-    if (FakeWindow* w = Live(tooltip)) w->tools.push_back({control, text});
+    if (FakeWindow *w = Live(tooltip))
+        w->tools.push_back({control, text});
 }
 
 std::unique_ptr<plat::IPaintScope> FakeUi::BeginPaint(plat::WindowHandle window) {
@@ -843,27 +922,41 @@ std::unique_ptr<plat::IPaintScope> FakeUi::BeginPaint(plat::WindowHandle window)
 
 std::uint32_t FakeUi::SysColor(int index) {
     auto it = sysColors.find(index);
-    if (it != sysColors.end()) return it->second;
+    if (it != sysColors.end())
+        return it->second;
     switch (index) {
-    case 5: return 0xFFFFFF;   // COLOR_WINDOW
-    case 8: return 0x000000;   // COLOR_WINDOWTEXT
-    case 15: return 0xF0F0F0;  // COLOR_BTNFACE
-    case 16: return 0xA0A0A0;  // COLOR_BTNSHADOW
-    case 18: return 0x000000;  // COLOR_BTNTEXT
-    case 20: return 0xFFFFFF;  // COLOR_BTNHIGHLIGHT
-    case 24: return 0xE1FFFF;  // COLOR_INFOBK
-    case 23: return 0x000000;  // COLOR_INFOTEXT
-    case 13: return 0xD77800;  // COLOR_HIGHLIGHT
-    case 14: return 0xFFFFFF;  // COLOR_HIGHLIGHTTEXT
-    case 17: return 0x6D6D6D;  // COLOR_GRAYTEXT
-    default: return 0xC0C0C0;
+    case 5:
+        return 0xFFFFFF; // COLOR_WINDOW
+    case 8:
+        return 0x000000; // COLOR_WINDOWTEXT
+    case 15:
+        return 0xF0F0F0; // COLOR_BTNFACE
+    case 16:
+        return 0xA0A0A0; // COLOR_BTNSHADOW
+    case 18:
+        return 0x000000; // COLOR_BTNTEXT
+    case 20:
+        return 0xFFFFFF; // COLOR_BTNHIGHLIGHT
+    case 24:
+        return 0xE1FFFF; // COLOR_INFOBK
+    case 23:
+        return 0x000000; // COLOR_INFOTEXT
+    case 13:
+        return 0xD77800; // COLOR_HIGHLIGHT
+    case 14:
+        return 0xFFFFFF; // COLOR_HIGHLIGHTTEXT
+    case 17:
+        return 0x6D6D6D; // COLOR_GRAYTEXT
+    default:
+        return 0xC0C0C0;
     }
 }
 
-std::uint32_t FakeUi::RegisterWindowMessage(const std::wstring& name) {
+std::uint32_t FakeUi::RegisterWindowMessage(const std::wstring &name) {
     RecordText("RegisterWindowMessage", 0, name);
     auto it = registered_.find(name);
-    if (it != registered_.end()) return it->second;
+    if (it != registered_.end())
+        return it->second;
     const std::uint32_t id = 0xC000 + static_cast<std::uint32_t>(registered_.size());
     registered_[name] = id;
     return id;
@@ -878,7 +971,8 @@ int FakeUi::RunMessageLoop() {
     loopEndedIdle = false;
     for (;;) {
         ProcessMessages();
-        if (quitRequested) break;
+        if (quitRequested)
+            break;
         if (loopActions.empty()) {
             loopEndedIdle = true;
             break;

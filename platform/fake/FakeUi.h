@@ -19,7 +19,6 @@
 
 namespace fake {
 
-
 // One recorded call: the operation's name, the window (or menu/icon) it addressed, its numbers and
 // its text. Describe() gives a readable line such as `ShowWindow(3, 0)` or `SetText(4, "OK")`.
 struct UiCall {
@@ -34,7 +33,7 @@ struct UiCall {
 // A device context that records every operation. State setters also keep the current state so
 // tests can look at what a painting left behind.
 class FakeCanvas : public plat::ICanvas {
-public:
+  public:
     struct Call {
         std::string op;
         std::vector<std::int64_t> args; // numbers in the order of the operation's parameters
@@ -68,25 +67,25 @@ public:
 
     void SetBrush(std::uint32_t color, bool solid) override;
     void SetPen(plat::PenStyle style, std::uint32_t color, int width) override;
-    void SetFont(const plat::FontDesc& font, std::uint32_t color) override;
+    void SetFont(const plat::FontDesc &font, std::uint32_t color) override;
     void SetTextTransparent(bool transparent) override;
     void SetBackColor(std::uint32_t color) override;
-    void FillRect(const plat::Rect& r) override;
+    void FillRect(const plat::Rect &r) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
-    void TextOut(int x, int y, const std::wstring& text) override;
-    void DrawText(const std::wstring& text, plat::Rect& r, std::uint32_t flags) override;
-    int TextWidth(const std::wstring& text) override;
-    int TextHeight(const std::wstring& text) override;
+    void TextOut(int x, int y, const std::wstring &text) override;
+    void DrawText(const std::wstring &text, plat::Rect &r, std::uint32_t flags) override;
+    int TextWidth(const std::wstring &text) override;
+    int TextHeight(const std::wstring &text) override;
     std::uint32_t NearestColor(std::uint32_t color) override;
-    void DrawImage(plat::ImageHandle image, const plat::Rect& r) override;
+    void DrawImage(plat::ImageHandle image, const plat::Rect &r) override;
     void DrawIcon(plat::IconHandle icon, int x, int y, int size) override;
-    void DrawEdge(const plat::Rect& r, std::uint32_t edge, std::uint32_t flags) override;
-    void Rectangle(const plat::Rect& r) override;
+    void DrawEdge(const plat::Rect &r, std::uint32_t edge, std::uint32_t flags) override;
+    void Rectangle(const plat::Rect &r) override;
 
-    std::vector<std::string> Ops() const;           // operation names in order
-    std::vector<std::string> Log() const;           // Describe() of every call
-    std::vector<Call> Of(const std::string& op) const; // the calls of one operation
+    std::vector<std::string> Ops() const;              // operation names in order
+    std::vector<std::string> Log() const;              // Describe() of every call
+    std::vector<Call> Of(const std::string &op) const; // the calls of one operation
     void Clear() { calls.clear(); }
 };
 
@@ -104,8 +103,8 @@ struct FakeWindow {
     bool hasFont = false;
     int fontDpi = 0; // the DPI the font was made for (the platform scales its 96-DPI height by it)
     plat::IconHandle bigIcon = 0, smallIcon = 0; // as last set (at creation from the parameters)
-    plat::WindowHandle parent = 0; // parent (child window) or owner (top-level)
-    plat::IMessageSink* sink = nullptr;
+    plat::WindowHandle parent = 0;               // parent (child window) or owner (top-level)
+    plat::IMessageSink *sink = nullptr;
     plat::MenuHandle menu = 0;
     bool destroyed = false;
     int invalidations = 0;
@@ -130,7 +129,7 @@ struct FakeMenu {
 };
 
 class FakeUi : public plat::IUi {
-public:
+  public:
     FakeUi();
     ~FakeUi() override;
 
@@ -141,7 +140,7 @@ public:
     std::map<int, short> keyStates; // virtual key -> GetKeyState answer (negative: down)
     std::deque<int> popupAnswers;   // TrackPopupMenu answers these in turn, then 0
     std::function<void(plat::MenuHandle, int, int)> onTrackPopup; // runs inside TrackPopupMenu
-    std::map<int, std::uint32_t> sysColors; // overrides of SysColor
+    std::map<int, std::uint32_t> sysColors;                       // overrides of SysColor
     std::set<std::wstring> missingResources; // LoadIconResource / LoadJpegResource answer 0 for these
     // Frame metrics of the fake: border of a sizeable frame, of a fixed frame, caption and menu bar.
     int sizeableBorder = 8, fixedBorder = 3, captionHeight = 23, menuBarHeight = 20;
@@ -150,18 +149,18 @@ public:
     std::vector<UiCall> calls;
     std::vector<std::string> Ops() const;
     std::vector<std::string> Log() const;
-    std::vector<UiCall> CallsOf(const std::string& op) const;
+    std::vector<UiCall> CallsOf(const std::string &op) const;
     std::vector<UiCall> CallsTo(plat::WindowHandle window) const;
     void ClearCalls() { calls.clear(); }
 
     // ---- windows ----
-    FakeWindow& Window(plat::WindowHandle handle); // throws std::out_of_range for an unknown handle
-    const FakeWindow* Find(plat::WindowHandle handle) const;
-    bool Exists(plat::WindowHandle handle) const; // created and not destroyed
+    FakeWindow &Window(plat::WindowHandle handle); // throws std::out_of_range for an unknown handle
+    const FakeWindow *Find(plat::WindowHandle handle) const;
+    bool Exists(plat::WindowHandle handle) const;    // created and not destroyed
     std::vector<plat::WindowHandle> Windows() const; // live windows in creation order
     std::vector<plat::WindowHandle> Children(plat::WindowHandle parent) const; // live, creation order
     std::vector<plat::WindowHandle> WindowsOfKind(plat::WindowKind kind) const;
-    plat::WindowHandle FindByText(const std::wstring& text) const; // first live window, 0 when none
+    plat::WindowHandle FindByText(const std::wstring &text) const; // first live window, 0 when none
     int LiveWindowCount() const;
     plat::WindowHandle focus = 0;
     plat::WindowHandle foreground = 0;
@@ -175,25 +174,25 @@ public:
         std::uint32_t msg;
         std::uintptr_t wParam;
         std::intptr_t lParam;
-        bool handled;        // the sink answered true
+        bool handled; // the sink answered true
         std::intptr_t result;
     };
     std::vector<Delivery> deliveries;
     // Conveniences built on Deliver.
-    void ClickButton(plat::WindowHandle button);          // BM_CLICK: BN_CLICKED to the parent
-    void Type(plat::WindowHandle edit, const std::wstring& chars); // WM_CHAR for each character
-    void ClickWindow(plat::WindowHandle window);          // WM_LBUTTONDOWN, WM_LBUTTONUP
-    void DoubleClickWindow(plat::WindowHandle window);    // down, up, double click, up
-    FakeCanvas* PaintWindow(plat::WindowHandle window);   // WM_PAINT; the canvas it painted on
-    void FireTimer(plat::WindowHandle window, std::uintptr_t id); // WM_TIMER
+    void ClickButton(plat::WindowHandle button);                   // BM_CLICK: BN_CLICKED to the parent
+    void Type(plat::WindowHandle edit, const std::wstring &chars); // WM_CHAR for each character
+    void ClickWindow(plat::WindowHandle window);                   // WM_LBUTTONDOWN, WM_LBUTTONUP
+    void DoubleClickWindow(plat::WindowHandle window);             // down, up, double click, up
+    FakeCanvas *PaintWindow(plat::WindowHandle window);            // WM_PAINT; the canvas it painted on
+    void FireTimer(plat::WindowHandle window, std::uintptr_t id);  // WM_TIMER
 
     // Canvases handed out by BeginPaint, kept for inspection (last one = last painting).
     std::vector<std::unique_ptr<FakeCanvas>> canvases;
     int openPaints = 0; // BeginPaint without EndPaint yet
 
     // ---- menus ----
-    FakeMenu& Menu(plat::MenuHandle menu);
-    const FakeMenuItem* FindItem(plat::MenuHandle menu, int id) const; // searches submenus too
+    FakeMenu &Menu(plat::MenuHandle menu);
+    const FakeMenuItem *FindItem(plat::MenuHandle menu, int id) const; // searches submenus too
     // The menu as indented lines ("文件", "  保存 [x] #12", "  -"): easy to compare.
     std::vector<std::wstring> MenuTree(plat::MenuHandle menu) const;
     int LiveMenuCount() const;
@@ -217,13 +216,13 @@ public:
     int PendingMessages() const { return static_cast<int>(posted_.size()); }
 
     // ---- plat::IUi ----
-    plat::WindowHandle CreateWindow(const plat::CreateParams& params) override;
+    plat::WindowHandle CreateWindow(const plat::CreateParams &params) override;
     void DestroyWindow(plat::WindowHandle window) override;
     std::intptr_t SendMessage(plat::WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
                               std::intptr_t lParam) override;
     bool PostMessage(plat::WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
                      std::intptr_t lParam) override;
-    void SetText(plat::WindowHandle window, const std::wstring& text) override;
+    void SetText(plat::WindowHandle window, const std::wstring &text) override;
     std::wstring GetText(plat::WindowHandle window) override;
     void SetBounds(plat::WindowHandle window, int x, int y, int width, int height) override;
     plat::Rect GetWindowRect(plat::WindowHandle window) override;
@@ -235,11 +234,11 @@ public:
     plat::WindowHandle GetForegroundWindow() override;
     void SetFocus(plat::WindowHandle window) override;
     void Invalidate(plat::WindowHandle window) override;
-    void SetFont(plat::WindowHandle window, const plat::FontDesc& font) override;
+    void SetFont(plat::WindowHandle window, const plat::FontDesc &font) override;
     void SetStyle(plat::WindowHandle window, std::uint32_t style, std::uint32_t exStyle) override;
     void SetWindowIcons(plat::WindowHandle window, plat::IconHandle big, plat::IconHandle small) override;
     int DpiForWindow(plat::WindowHandle window) override;
-    void GetCursorPos(int& x, int& y) override;
+    void GetCursorPos(int &x, int &y) override;
     short GetKeyState(int virtualKey) override;
     int SmallIconSize(plat::WindowHandle window) override; // 16 scaled by `dpi`
     int ScreenWidth() override;
@@ -247,37 +246,38 @@ public:
     plat::MenuHandle CreateMenu(bool popup) override;
     void DestroyMenu(plat::MenuHandle menu) override;
     void AppendMenuItem(plat::MenuHandle menu, std::uint32_t flags, int id, plat::MenuHandle submenu,
-                        const std::wstring& text) override;
-    void SetMenuItemText(plat::MenuHandle menu, int id, const std::wstring& text) override;
+                        const std::wstring &text) override;
+    void SetMenuItemText(plat::MenuHandle menu, int id, const std::wstring &text) override;
     void SetMenuItemChecked(plat::MenuHandle menu, int id, bool checked) override;
     void SetWindowMenu(plat::WindowHandle window, plat::MenuHandle menu) override;
     int TrackPopupMenu(plat::MenuHandle menu, int x, int y, plat::WindowHandle owner) override;
     bool SetTimer(plat::WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
     void KillTimer(plat::WindowHandle window, std::uintptr_t id) override;
-    plat::IconHandle LoadIconResource(const std::wstring& name, int size) override;
+    plat::IconHandle LoadIconResource(const std::wstring &name, int size) override;
     plat::IconHandle CopyIcon(plat::IconHandle icon) override;
     void DestroyIcon(plat::IconHandle icon) override;
-    plat::ImageHandle LoadJpegResource(const std::wstring& name) override;
+    plat::ImageHandle LoadJpegResource(const std::wstring &name) override;
     void FreeImage(plat::ImageHandle image) override;
-    void AddTool(plat::WindowHandle tooltip, plat::WindowHandle control, const std::wstring& text) override;
+    void AddTool(plat::WindowHandle tooltip, plat::WindowHandle control, const std::wstring &text) override;
     // The painting records "EndPaint" when its scope ends.
     std::unique_ptr<plat::IPaintScope> BeginPaint(plat::WindowHandle window) override;
     std::uint32_t SysColor(int index) override;
-    std::uint32_t RegisterWindowMessage(const std::wstring& name) override;
+    std::uint32_t RegisterWindowMessage(const std::wstring &name) override;
     int RunMessageLoop() override;
     void Quit(int exitCode) override;
     void ProcessMessages() override;
 
-private:
-    void Record(const std::string& op, std::uintptr_t target, std::vector<std::int64_t> args = {});
-    void RecordText(const std::string& op, std::uintptr_t target, const std::wstring& text,
+  private:
+    void Record(const std::string &op, std::uintptr_t target, std::vector<std::int64_t> args = {});
+    void RecordText(const std::string &op, std::uintptr_t target, const std::wstring &text,
                     std::vector<std::int64_t> args = {});
-    FakeWindow* Live(plat::WindowHandle handle);
-    std::intptr_t DefaultHandling(FakeWindow& w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+    FakeWindow *Live(plat::WindowHandle handle);
+    std::intptr_t DefaultHandling(FakeWindow &w, std::uint32_t msg, std::uintptr_t wParam,
+                                  std::intptr_t lParam);
     void DestroyTree(plat::WindowHandle handle);
-    void ApplyShow(FakeWindow& w, int command);
+    void ApplyShow(FakeWindow &w, int command);
     void FollowOwner(plat::WindowHandle owner, bool ownerMinimised);
-    void CollectTree(plat::MenuHandle menu, int depth, std::vector<std::wstring>& out) const;
+    void CollectTree(plat::MenuHandle menu, int depth, std::vector<std::wstring> &out) const;
     struct Posted {
         plat::WindowHandle window;
         std::uint32_t msg;
@@ -296,6 +296,6 @@ private:
 };
 
 // UTF-8 of a wide text (for readable test output).
-std::string Utf8(const std::wstring& text);
+std::string Utf8(const std::wstring &text);
 
 } // namespace fake

@@ -14,17 +14,17 @@
 
 // A user's click or double click: errors the command raises go to the default error report, as
 // they do when the message loop delivers the click.
-template <class T> void UserClick(T* target) {
+template <class T> void UserClick(T *target) {
     Application->Guard([target] { target->Click(); });
 }
-inline void UserDblClick(TControl* target) {
+inline void UserDblClick(TControl *target) {
     Application->Guard([target] { target->DblClick(); });
 }
 
 inline const std::string kDefaultSettings = "1024 600\r\n800 480\r\n1 1 1";
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     fake::FakePlatform platform;
     fake::FakeUi ui;
     std::unique_ptr<TApplication> app;
@@ -67,5 +67,5 @@ protected:
     void Close() { Form1->Close(); }
 
     std::vector<std::wstring> Boxes() const { return platform.boxes.Texts(); }
-    const std::string& SetFile() { return platform.files.files[L"C:\\Vorlen\\set"]; }
+    const std::string &SetFile() { return platform.files.files[L"C:\\Vorlen\\set"]; }
 };

@@ -5,7 +5,7 @@ using Ops = std::vector<std::string>;
 
 namespace {
 
-fake::FakeDisplay::Call OnlyChange(const fake::FakeDisplay& d) {
+fake::FakeDisplay::Call OnlyChange(const fake::FakeDisplay &d) {
     auto changes = d.Changes();
     EXPECT_EQ(changes.size(), 1u);
     return changes.empty() ? fake::FakeDisplay::Call{} : changes.front();
@@ -27,13 +27,14 @@ constexpr std::uint32_t kSizeDepthAndRate =
     win::DM_PELSWIDTH | win::DM_PELSHEIGHT | win::DM_BITSPERPEL | win::DM_DISPLAYFREQUENCY;
 constexpr std::uint32_t kSizeOnly = win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
 
-std::vector<TMenuItem*> ColourItems() {
+std::vector<TMenuItem *> ColourItems() {
     return {Form1->cl2, Form1->cl16, Form1->cl256, Form1->clzen16, Form1->clzen24, Form1->clzen32};
 }
 
 std::vector<bool> ColourTicks() {
     std::vector<bool> out;
-    for (TMenuItem* item : ColourItems()) out.push_back(item->Checked());
+    for (TMenuItem *item : ColourItems())
+        out.push_back(item->Checked());
     return out;
 }
 
@@ -90,7 +91,8 @@ TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
     platform.display.supported.push_back({1280, 800, 15});
     StartMainWindow();
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
-    EXPECT_EQ(platform.boxes.shown[0].text, L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！");
+    EXPECT_EQ(platform.boxes.shown[0].text,
+              L"我认不出你的显示器颜色质量，例如 真彩色 16位或32位，你真够牛的！");
     EXPECT_EQ(platform.boxes.shown[0].caption, L"出错");
     EXPECT_EQ(platform.boxes.shown[0].flags, win::MB_OK);
     EXPECT_EQ(StartBitsPerPel, 16);
@@ -138,8 +140,8 @@ TEST_F(AppTest, PresetCommandsAskForTheirResolutions) {
     CustomWidth1 = 1280;
     CustomHeight1 = 720;
     struct Case {
-        TButton* button;
-        TMenuItem* trayItem;
+        TButton *button;
+        TMenuItem *trayItem;
         std::uint32_t width, height;
     };
     const std::vector<Case> cases = {{Form1->Button2, Form1->bbb1, 800, 600},
@@ -147,7 +149,7 @@ TEST_F(AppTest, PresetCommandsAskForTheirResolutions) {
                                      {Form1->Button4, Form1->N12808001, 1280, 800},
                                      {Form1->Button5, Form1->zidinyi_t1, 1280, 720},
                                      {Form1->Button6, Form1->zidinyi_t2, 800, 480}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         for (bool fromTray : {false, true}) {
             SCOPED_TRACE(std::to_string(c.width) + (fromTray ? " tray" : " button"));
             platform.display.calls.clear();
@@ -417,13 +419,14 @@ TEST_F(AppTest, TrayExitClosesLikeTheCloseBox) {
 TEST_F(AppTest, ColourCommandsRequestTheirDepthAndMoveTheMark) {
     Start();
     struct Case {
-        TMenuItem* item;
+        TMenuItem *item;
         std::uint32_t bits;
         int index;
     };
-    const std::vector<Case> cases = {{Form1->cl2, 1, 0},     {Form1->cl16, 4, 1},    {Form1->cl256, 8, 2},
-                                     {Form1->clzen16, 16, 3}, {Form1->clzen24, 24, 4}, {Form1->clzen32, 32, 5}};
-    for (const auto& c : cases) {
+    const std::vector<Case> cases = {{Form1->cl2, 1, 0},      {Form1->cl16, 4, 1},
+                                     {Form1->cl256, 8, 2},    {Form1->clzen16, 16, 3},
+                                     {Form1->clzen24, 24, 4}, {Form1->clzen32, 32, 5}};
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.bits);
         platform.display.calls.clear();
         UserClick(c.item);

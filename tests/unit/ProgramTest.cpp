@@ -26,7 +26,7 @@ TEST_F(AppTest, ARefusedTrayIconEndsTheProgramWithTheApplicationError) {
     platform.shell.refuseAdd = true;
     EXPECT_EQ(ProgramMain(), 1);
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
-    const auto& box = platform.boxes.shown[0];
+    const auto &box = platform.boxes.shown[0];
     EXPECT_EQ(box.caption, L"Application Error");
     EXPECT_EQ(box.flags, win::MB_OK | win::MB_ICONERROR | win::MB_TASKMODAL);
     EXPECT_EQ(box.text.rfind(L"Exception EOutOfResources in module Vorlen.exe at ", 0), 0u);

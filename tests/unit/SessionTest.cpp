@@ -25,7 +25,8 @@ class SessionTest : public AppTest {
         // The dialog and the About box have windows only once they have been shown.
         std::vector<plat::WindowHandle> windows = {Application->Handle(), Form1->Handle()};
         for (plat::WindowHandle w : {Form2->Handle(), AboutBox->Handle()})
-            if (w != 0) windows.push_back(w);
+            if (w != 0)
+                windows.push_back(w);
         std::vector<std::intptr_t> answers;
         for (plat::WindowHandle w : windows)
             answers.push_back(ui.Deliver(w, win::WM_QUERYENDSESSION, 0, 0));

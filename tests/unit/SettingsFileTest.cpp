@@ -6,7 +6,7 @@ namespace {
 struct PresetState {
     std::int32_t w1, h1, w2, h2;
     bool o1, o2, o3;
-    bool operator==(const PresetState&) const = default;
+    bool operator==(const PresetState &) const = default;
 };
 
 PresetState Current() {
@@ -169,10 +169,11 @@ TEST_F(AppTest, MissingFileIsReportedAtStartAndExitAndNeverCreated) {
 }
 
 // Every file in the fake file system but `set`: what a save left behind.
-static std::vector<std::wstring> FilesBesideSet(const fake::FakeFiles& files) {
+static std::vector<std::wstring> FilesBesideSet(const fake::FakeFiles &files) {
     std::vector<std::wstring> others;
-    for (const auto& [path, bytes] : files.files)
-        if (path != L"C:\\Vorlen\\set") others.push_back(path);
+    for (const auto &[path, bytes] : files.files)
+        if (path != L"C:\\Vorlen\\set")
+            others.push_back(path);
     return others;
 }
 
@@ -237,7 +238,8 @@ TEST_F(AppTest, AReadOnlySettingsFileIsNeverWrittenAndTheExitGoesOn) {
     Start();
     UserClick(Form1->gengaiqueren); // a change the save would write
     Close();
-    EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"无法保存设置文件 C:\\Vorlen\\set：文件是只读的。原文件保持不变。"});
+    EXPECT_EQ(Boxes(),
+              std::vector<std::wstring>{L"无法保存设置文件 C:\\Vorlen\\set：文件是只读的。原文件保持不变。"});
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(SetFile(), kDefaultSettings);
     EXPECT_EQ(platform.files.attributes[L"C:\\Vorlen\\set"], attributes);
@@ -247,7 +249,7 @@ TEST_F(AppTest, AReadOnlySettingsFileIsNeverWrittenAndTheExitGoesOn) {
 TEST(FileErrorReason, NamesTheCauseFromTheSystemsCode) {
     const struct {
         std::uint32_t code;
-        const wchar_t* reason;
+        const wchar_t *reason;
     } cases[] = {
         {win::ERROR_FILE_READ_ONLY, L"文件是只读的"},
         {win::ERROR_WRITE_PROTECT, L"文件是只读的"},
@@ -265,7 +267,8 @@ TEST(FileErrorReason, NamesTheCauseFromTheSystemsCode) {
         {win::ERROR_INVALID_NAME, L"文件名无效"},
         {1117, L"系统错误 1117"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileErrorReason(c.code), c.reason) << c.code;
+    for (const auto &c : cases)
+        EXPECT_EQ(FileErrorReason(c.code), c.reason) << c.code;
 }
 
 TEST_F(AppTest, UnreadableFileIsReportedByTheDefaultReport) {

@@ -17,21 +17,23 @@
 namespace {
 
 // Short names of the mouse messages for the tables below (they arrive in lParam).
-constexpr std::intptr_t kMouseMove = win::WM_MOUSEMOVE, kLDown = win::WM_LBUTTONDOWN, kLUp = win::WM_LBUTTONUP,
-                        kLDbl = win::WM_LBUTTONDBLCLK, kRDown = win::WM_RBUTTONDOWN, kRUp = win::WM_RBUTTONUP,
-                        kRDbl = win::WM_RBUTTONDBLCLK, kMDown = win::WM_MBUTTONDOWN, kMUp = win::WM_MBUTTONUP,
-                        kMDbl = win::WM_MBUTTONDBLCLK, kWheel = win::WM_MOUSEWHEEL;
+constexpr std::intptr_t kMouseMove = win::WM_MOUSEMOVE, kLDown = win::WM_LBUTTONDOWN,
+                        kLUp = win::WM_LBUTTONUP, kLDbl = win::WM_LBUTTONDBLCLK, kRDown = win::WM_RBUTTONDOWN,
+                        kRUp = win::WM_RBUTTONUP, kRDbl = win::WM_RBUTTONDBLCLK, kMDown = win::WM_MBUTTONDOWN,
+                        kMUp = win::WM_MBUTTONUP, kMDbl = win::WM_MBUTTONDBLCLK, kWheel = win::WM_MOUSEWHEEL;
 constexpr short kKeyDown = -128;
 
-const char* ButtonName(TMouseButton b) { return b == mbLeft ? "L" : b == mbRight ? "R" : "M"; }
+const char *ButtonName(TMouseButton b) {
+    return b == mbLeft ? "L" : b == mbRight ? "R" : "M";
+}
 
 class TrayIconTest : public ::testing::Test {
-protected:
+  protected:
     fake::FakePlatform platform;
     fake::FakeUi ui;
     std::unique_ptr<TApplication> app;
     std::unique_ptr<TComponent> form; // the owner, as the main window owns TrayIcon1
-    TTrayIcon* tray = nullptr;
+    TTrayIcon *tray = nullptr;
     std::vector<std::string> log;
 
     void SetUp() override {
@@ -54,45 +56,46 @@ protected:
     // Records every event of the tray icon into the log; OnClick only when asked, since whether
     // it is assigned changes what the icon does.
     void LogEvents(bool withOnClick) {
-        tray->OnRestore = [this](TObject* s) {
+        tray->OnRestore = [this](TObject *s) {
             EXPECT_EQ(s, tray);
             log.push_back("Restore");
         };
-        tray->OnMinimize = [this](TObject*) { log.push_back("Minimize"); };
-        tray->OnDblClick = [this](TObject* s) {
+        tray->OnMinimize = [this](TObject *) { log.push_back("Minimize"); };
+        tray->OnDblClick = [this](TObject *s) {
             EXPECT_EQ(s, tray);
             log.push_back("DblClick");
         };
-        tray->OnMuuseMove = [this](TObject*, TShiftState, int, int) { log.push_back("Move"); };
-        tray->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState, int, int) {
+        tray->OnMuuseMove = [this](TObject *, TShiftState, int, int) { log.push_back("Move"); };
+        tray->OnMouseDown = [this](TObject *s, TMouseButton b, TShiftState, int, int) {
             EXPECT_EQ(s, tray);
             log.push_back(std::string("Down(") + ButtonName(b) + ")");
         };
-        tray->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) {
+        tray->OnMouseUp = [this](TObject *, TMouseButton b, TShiftState, int, int) {
             log.push_back(std::string("Up(") + ButtonName(b) + ")");
         };
-        tray->OnMouseEnter = [this](TObject*, TShiftState, int, int) { log.push_back("Enter"); };
-        tray->OnMouseExit = [this](TObject*, TShiftState, int, int) { log.push_back("Exit"); };
+        tray->OnMouseEnter = [this](TObject *, TShiftState, int, int) { log.push_back("Enter"); };
+        tray->OnMouseExit = [this](TObject *, TShiftState, int, int) { log.push_back("Exit"); };
         if (withOnClick)
-            tray->OnClick = [this](TObject* s) {
+            tray->OnClick = [this](TObject *s) {
                 EXPECT_EQ(s, tray);
                 log.push_back("Click");
             };
         ui.onTrackPopup = [this](plat::MenuHandle, int, int) { log.push_back("Popup"); };
     }
 
-    TPopupMenu* AttachPopupMenu() {
-        auto* menu = new TPopupMenu(form.get());
-        auto* item = new TMenuItem(form.get());
+    TPopupMenu *AttachPopupMenu() {
+        auto *menu = new TPopupMenu(form.get());
+        auto *item = new TMenuItem(form.get());
         item->SetCaption(L"退出");
         menu->Items()->Add(item);
         tray->SetPopupMenu(menu);
         return menu;
     }
 
-    TImageList* AttachImages(std::initializer_list<const wchar_t*> names) {
-        auto* list = new TImageList(form.get());
-        for (const wchar_t* name : names) list->AddIconResource(name);
+    TImageList *AttachImages(std::initializer_list<const wchar_t *> names) {
+        auto *list = new TImageList(form.get());
+        for (const wchar_t *name : names)
+            list->AddIconResource(name);
         tray->SetIcons(list);
         return list;
     }
@@ -103,7 +106,8 @@ protected:
 
     std::vector<std::uint32_t> ShellMessages() const {
         std::vector<std::uint32_t> out;
-        for (const auto& n : platform.shell.notifies) out.push_back(n.message);
+        for (const auto &n : platform.shell.notifies)
+            out.push_back(n.message);
         return out;
     }
 
@@ -115,18 +119,20 @@ protected:
 
     std::wstring AppIconResource() const { return ResourceOf(Application->Icon().Handle()); }
 
-    std::u16string TipOf(const plat::NotifyIconRecord& r) const { return std::u16string(r.szTip); }
+    std::u16string TipOf(const plat::NotifyIconRecord &r) const { return std::u16string(r.szTip); }
 
     int ShowWindowCount(plat::WindowHandle window, int command) const {
         int n = 0;
-        for (const auto& c : ui.CallsOf("ShowWindow"))
-            if (c.target == window && !c.args.empty() && c.args[0] == command) ++n;
+        for (const auto &c : ui.CallsOf("ShowWindow"))
+            if (c.target == window && !c.args.empty() && c.args[0] == command)
+                ++n;
         return n;
     }
 
-    TTimer* Timer() const {
-        for (TComponent* c : tray->Components())
-            if (auto* t = dynamic_cast<TTimer*>(c)) return t;
+    TTimer *Timer() const {
+        for (TComponent *c : tray->Components())
+            if (auto *t = dynamic_cast<TTimer *>(c))
+                return t;
         return nullptr;
     }
 };
@@ -135,9 +141,9 @@ protected:
 // Construction and the record
 
 TEST_F(TrayIconTest, ConstructionFillsTheRecordAndSendsNothing) {
-    const plat::NotifyIconRecord& r = tray->IconData();
+    const plat::NotifyIconRecord &r = tray->IconData();
     EXPECT_EQ(r.cbSize, sizeof(void *) == 8 ? 168u : 152u); // NOTIFYICONDATAW_V1_SIZE
-    EXPECT_EQ(r.cbSize, sizeof(plat::NotifyIconRecord)); // the record is the shell's first form
+    EXPECT_EQ(r.cbSize, sizeof(plat::NotifyIconRecord));    // the record is the shell's first form
     EXPECT_NE(tray->Handle(), 0u);
     EXPECT_TRUE(ui.Exists(tray->Handle()));
     EXPECT_EQ(r.hWnd, tray->Handle());
@@ -169,7 +175,7 @@ TEST_F(TrayIconTest, VisibleTrueAddsTheIconForcesHideAndInstallsTheHook) {
     tray->SetHide(false);
     tray->SetVisible(true);
     ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD}));
-    const plat::NotifyIconRecord& added = platform.shell.notifies[0].record;
+    const plat::NotifyIconRecord &added = platform.shell.notifies[0].record;
     EXPECT_EQ(added.hWnd, tray->Handle());
     EXPECT_EQ(added.uFlags, win::NIF_MESSAGE | win::NIF_ICON);
     EXPECT_EQ(platform.shell.icons.size(), 1u);
@@ -188,7 +194,7 @@ TEST_F(TrayIconTest, WritingVisibleTwiceRaisesAndKeepsOneHook) {
     try {
         tray->SetVisible(true);
         FAIL() << "the second add should be refused";
-    } catch (const EOutOfResources& e) {
+    } catch (const EOutOfResources &e) {
         EXPECT_EQ(e.Message(), L"Cannot Create System Shell Notification Icon");
     }
     EXPECT_TRUE(tray->Visible());
@@ -209,7 +215,7 @@ TEST_F(TrayIconTest, VisibleFalseOnANewComponentRaises) {
     try {
         tray->SetVisible(false);
         FAIL() << "deleting an icon never added should be refused";
-    } catch (const EOutOfResources& e) {
+    } catch (const EOutOfResources &e) {
         EXPECT_EQ(e.Message(), L"Cannot Remove System Shell Notification Icon");
     }
     EXPECT_FALSE(tray->Visible());
@@ -243,25 +249,26 @@ struct HideCase {
 
 TEST_F(TrayIconTest, HideRuleActsOnlyWhileVisible) {
     const HideCase cases[] = {
-        {true, true, true, 0},    // minimised: the taskbar button goes
-        {true, false, false, 9},  // shown: restored
-        {true, true, false, -1},  // minimised and hidden stays hidden until the next Restore
-        {true, false, true, -1},
-        {false, true, true, -1},
-        {false, false, false, -1},
+        {true, true, true, 0},   // minimised: the taskbar button goes
+        {true, false, false, 9}, // shown: restored
+        {true, true, false, -1}, // minimised and hidden stays hidden until the next Restore
+        {true, false, true, -1}, {false, true, true, -1}, {false, false, false, -1},
     };
-    for (const HideCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "visible " << c.visible << " iconic " << c.iconic << " value " << c.value);
+    for (const HideCase &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "visible " << c.visible << " iconic " << c.iconic << " value " << c.value);
         delete tray;
         tray = new TTrayIcon(form.get());
-        if (c.visible) tray->SetVisible(true);
+        if (c.visible)
+            tray->SetVisible(true);
         ui.Window(AppWindow()).iconic = c.iconic;
         ui.ClearCalls();
         tray->SetHide(c.value);
         EXPECT_EQ(tray->Hide(), c.value);
         std::vector<std::int64_t> shows;
-        for (const auto& call : ui.CallsOf("ShowWindow"))
-            if (call.target == AppWindow()) shows.push_back(call.args.at(0));
+        for (const auto &call : ui.CallsOf("ShowWindow"))
+            if (call.target == AppWindow())
+                shows.push_back(call.args.at(0));
         if (c.expectedShow < 0) {
             EXPECT_TRUE(shows.empty());
         } else {
@@ -284,7 +291,7 @@ TEST_F(TrayIconTest, HideFalseWhileInTheTrayWaitsForRestore) {
 // ---------------------------------------------------------------------------------------------
 // Tip rule
 
-std::u16string Utf16(const std::wstring& text) {
+std::u16string Utf16(const std::wstring &text) {
     std::u16string out;
     for (wchar_t c : text) {
         auto code = static_cast<std::uint32_t>(c);
@@ -299,16 +306,17 @@ std::u16string Utf16(const std::wstring& text) {
     return out;
 }
 
-std::wstring Repeat(const std::wstring& piece, int times) {
+std::wstring Repeat(const std::wstring &piece, int times) {
     std::wstring out;
-    for (int i = 0; i < times; ++i) out += piece;
+    for (int i = 0; i < times; ++i)
+        out += piece;
     return out;
 }
 
 TEST_F(TrayIconTest, TipLimitCountsUtf16Units) {
     const std::wstring grin = std::wstring(1, static_cast<wchar_t>(0x1F600)); // two units
     struct Case {
-        const char* what;
+        const char *what;
         std::wstring text;
         std::size_t units;
         bool taken;
@@ -321,7 +329,7 @@ TEST_F(TrayIconTest, TipLimitCountsUtf16Units) {
         {"31 astral + 1", Repeat(grin, 31) + L"A", 63, true},
         {"32 astral", Repeat(grin, 32), 64, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         delete tray;
         tray = new TTrayIcon(form.get());
@@ -356,7 +364,7 @@ TEST_F(TrayIconTest, TipFlagFollowsTheHint) {
 
     tray->SetHint(L"");
     ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_MODIFY}));
-    const plat::NotifyIconRecord& sent = platform.shell.notifies[0].record;
+    const plat::NotifyIconRecord &sent = platform.shell.notifies[0].record;
     EXPECT_EQ(sent.uFlags, win::NIF_MESSAGE | win::NIF_ICON);
     EXPECT_EQ(sent.szTip[0], u'\0');
     EXPECT_EQ(tray->Hint(), L"");
@@ -365,7 +373,7 @@ TEST_F(TrayIconTest, TipFlagFollowsTheHint) {
 TEST_F(TrayIconTest, ShorterHintLeavesNoTailOfTheLongerOne) {
     tray->SetHint(L"Vorlen屏幕分辨率设置v2.1");
     tray->SetHint(L"短");
-    const plat::NotifyIconRecord& r = tray->IconData();
+    const plat::NotifyIconRecord &r = tray->IconData();
     EXPECT_EQ(TipOf(r), u"短");
     EXPECT_TRUE(std::all_of(r.szTip + 1, r.szTip + plat::kNotifyTipUnits, [](char16_t u) { return u == 0; }));
 }
@@ -425,10 +433,10 @@ TEST_F(TrayIconTest, WindowProcedureAndGestureTable) {
         {N + 1, kLUp, imMouseUp, imMouseUp, true, {}},
     };
     int row = 0;
-    for (const GestureCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "row " << row++ << ": message " << c.msg << " lParam " << c.lParam
-                                        << " restoreOn " << int(c.restoreOn) << " popupOn " << int(c.popupOn)
-                                        << " onClick " << c.withOnClick);
+    for (const GestureCase &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "row " << row++ << ": message " << c.msg << " lParam " << c.lParam << " restoreOn "
+                     << int(c.restoreOn) << " popupOn " << int(c.popupOn) << " onClick " << c.withOnClick);
         delete tray;
         tray = new TTrayIcon(form.get());
         AttachPopupMenu();
@@ -447,8 +455,9 @@ TEST_F(TrayIconTest, WindowProcedureAndGestureTable) {
         const auto restores = std::count(c.expected.begin(), c.expected.end(), "Restore");
         const auto popups = std::count(c.expected.begin(), c.expected.end(), "Popup");
         int fronted = 0;
-        for (const auto& call : ui.CallsOf("SetForegroundWindow"))
-            if (call.target == AppWindow()) ++fronted;
+        for (const auto &call : ui.CallsOf("SetForegroundWindow"))
+            if (call.target == AppWindow())
+                ++fronted;
         EXPECT_EQ(fronted, restores);
         EXPECT_EQ(tray->PopupMenu()->PopupCount(), popups);
     }
@@ -457,7 +466,8 @@ TEST_F(TrayIconTest, WindowProcedureAndGestureTable) {
 TEST_F(TrayIconTest, LeftDoubleClickOrder) {
     AttachPopupMenu();
     LogEvents(true);
-    for (std::intptr_t m : {kLDown, kLUp, kLDbl, kLUp}) Notify(m);
+    for (std::intptr_t m : {kLDown, kLUp, kLDbl, kLUp})
+        Notify(m);
     // RestoreOn keeps its value after construction, imDoubleClick.
     EXPECT_EQ(log, (std::vector<std::string>{"Down(L)", "Click", "Up(L)", "Restore", "DblClick", "Click",
                                              "Up(L)"}));
@@ -479,21 +489,22 @@ TEST_F(TrayIconTest, ShiftStateAndPositionAreReadWhenHandled) {
     };
     TShiftState seenShift = 0xFFFF;
     int seenX = -1, seenY = -1;
-    tray->OnClick = [](TObject*) {};
-    tray->OnMuuseMove = [&](TObject*, TShiftState s, int x, int y) {
+    tray->OnClick = [](TObject *) {};
+    tray->OnMuuseMove = [&](TObject *, TShiftState s, int x, int y) {
         seenShift = s;
         seenX = x;
         seenY = y;
     };
-    tray->OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState s, int x, int y) {
+    tray->OnMouseDown = [&](TObject *sender, TMouseButton, TShiftState s, int x, int y) {
         tray->OnMuuseMove(sender, s, x, y);
     };
     tray->OnMouseUp = tray->OnMouseDown;
     int step = 0;
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << step);
         ui.keyStates.clear();
-        for (int key : c.keysDown) ui.keyStates[key] = kKeyDown;
+        for (int key : c.keysDown)
+            ui.keyStates[key] = kKeyDown;
         ui.cursorX = 100 + step;
         ui.cursorY = 700 - step;
         ui.ClearCalls();
@@ -503,7 +514,7 @@ TEST_F(TrayIconTest, ShiftStateAndPositionAreReadWhenHandled) {
         EXPECT_EQ(seenY, 700 - step);
         // Shift, Ctrl, Alt asked in that order, then the cursor.
         std::vector<std::string> asked;
-        for (const auto& call : ui.calls)
+        for (const auto &call : ui.calls)
             if (call.op == "GetKeyState")
                 asked.push_back("key " + std::to_string(call.args.at(0)));
             else if (call.op == "GetCursorPos")
@@ -544,7 +555,7 @@ TEST_F(TrayIconTest, TaskbarCreatedAddsTheIconAgain) {
     platform.shell.notifies.clear();
     EXPECT_EQ(ui.Deliver(tray->Handle(), taskbarCreated, 0, 0), 0);
     ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD}));
-    const plat::NotifyIconRecord& added = platform.shell.notifies[0].record;
+    const plat::NotifyIconRecord &added = platform.shell.notifies[0].record;
     EXPECT_EQ(TipOf(added), u"Vorlen屏幕分辨率设置v2.1");
     EXPECT_EQ(added.uFlags, win::NIF_MESSAGE | win::NIF_ICON | win::NIF_TIP);
     EXPECT_EQ(ResourceOf(added.hIcon), L"TRAYPC");
@@ -576,17 +587,16 @@ TEST_F(TrayIconTest, HookActsOnTheExactCommandCodes) {
         int minimises, restores;
     };
     const Case cases[] = {
-        {61472, 1, 0}, // SC_MINIMIZE
-        {61473, 0, 0}, {61475, 0, 0}, {61487, 0, 0},
-        {61488, 0, 0}, // SC_MAXIMIZE
-        {61728, 0, 1}, // SC_RESTORE
+        {61472, 1, 0},                                              // SC_MINIMIZE
+        {61473, 0, 0}, {61475, 0, 0}, {61487, 0, 0}, {61488, 0, 0}, // SC_MAXIMIZE
+        {61728, 0, 1},                                              // SC_RESTORE
         {61729, 0, 0}, {61743, 0, 0},
     };
     tray->SetVisible(true);
     int minimised = 0, restored = 0;
-    tray->OnMinimize = [&](TObject*) { ++minimised; };
-    tray->OnRestore = [&](TObject*) { ++restored; };
-    for (const Case& c : cases) {
+    tray->OnMinimize = [&](TObject *) { ++minimised; };
+    tray->OnRestore = [&](TObject *) { ++restored; };
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << c.command);
         minimised = restored = 0;
         ui.Deliver(AppWindow(), win::WM_SYSCOMMAND, c.command, 0);
@@ -602,7 +612,7 @@ TEST_F(TrayIconTest, MinimizeHidesTheTaskbarButtonOnlyWithHide) {
         SCOPED_TRACE(testing::Message() << "Hide " << hide);
         tray->SetHide(hide);
         std::string lastCall;
-        tray->OnMinimize = [&](TObject* s) {
+        tray->OnMinimize = [&](TObject *s) {
             EXPECT_EQ(s, tray);
             lastCall = ui.calls.empty() ? "" : ui.calls.back().Describe();
         };
@@ -621,7 +631,7 @@ TEST_F(TrayIconTest, RestoreShowsAndFrontsTheApplicationWindow) {
     tray->SetHide(false);
     tray->Minimize();
     std::vector<std::string> tail;
-    tray->OnRestore = [&](TObject*) {
+    tray->OnRestore = [&](TObject *) {
         for (std::size_t i = ui.calls.size() >= 2 ? ui.calls.size() - 2 : 0; i < ui.calls.size(); ++i)
             tail.push_back(ui.calls[i].op + " " + std::to_string(ui.calls[i].target) +
                            (ui.calls[i].args.empty() ? "" : " " + std::to_string(ui.calls[i].args[0])));
@@ -639,7 +649,7 @@ TEST_F(TrayIconTest, RestoreShowsAndFrontsTheApplicationWindow) {
 // PopupAtCursor
 
 TEST_F(TrayIconTest, PopupOwnerIsBroughtToTheFront) {
-    TForm* active = new TForm(Application);
+    TForm *active = new TForm(Application);
     active->CreateHandle();
     ASSERT_NE(active->Handle(), 0u);
     struct Case {
@@ -667,7 +677,8 @@ TEST_F(TrayIconTest, PopupOwnerIsBroughtToTheFront) {
             EXPECT_EQ(tray->PopupMenu()->LastY(), 790);
             EXPECT_EQ(foregroundAtPopup, owner);
             ASSERT_EQ(tracks.size(), 1u);
-            EXPECT_EQ(tracks[0].args, (std::vector<std::int64_t>{640, 790, static_cast<std::int64_t>(owner)}));
+            EXPECT_EQ(tracks[0].args,
+                      (std::vector<std::int64_t>{640, 790, static_cast<std::int64_t>(owner)}));
         } else {
             EXPECT_TRUE(tracks.empty());
         }
@@ -707,7 +718,7 @@ TEST_F(TrayIconTest, AnimationSteps) {
     };
     const Case cases[] = {{1, {2, 0, 1, 2}}, {7, {0, 1}}, {2, {0}}};
     const std::wstring names[] = {L"TRAYBULB", L"TRAYPC", L"THIRD"};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.start);
         delete tray;
         tray = new TTrayIcon(form.get());
@@ -752,7 +763,7 @@ TEST_F(TrayIconTest, AssignedOnAnimateIsNeverCalled) {
     AttachImages({L"TRAYBULB", L"TRAYPC"});
     tray->SetAnimate(true);
     int called = 0;
-    tray->OnAnimate = [&](TObject*) { ++called; };
+    tray->OnAnimate = [&](TObject *) { ++called; };
     EXPECT_TRUE(static_cast<bool>(tray->OnAnimate));
     Timer()->Tick();
     EXPECT_EQ(called, 0);
@@ -760,8 +771,8 @@ TEST_F(TrayIconTest, AssignedOnAnimateIsNeverCalled) {
 }
 
 TEST_F(TrayIconTest, RemovedComponentsAreForgotten) {
-    TImageList* images = AttachImages({L"TRAYBULB", L"TRAYPC"});
-    TPopupMenu* menu = AttachPopupMenu();
+    TImageList *images = AttachImages({L"TRAYBULB", L"TRAYPC"});
+    TPopupMenu *menu = AttachPopupMenu();
     tray->SetVisible(true);
     tray->SetAnimate(true);
     tray->SetIconIndex(1);
@@ -789,8 +800,8 @@ TEST_F(TrayIconTest, RemovedComponentsAreForgotten) {
 // Loading and destruction
 
 TEST_F(TrayIconTest, LoadingAppliesTheStoredFormThenLoaded) {
-    TImageList* images = nullptr;
-    TPopupMenu* menu = nullptr;
+    TImageList *images = nullptr;
+    TPopupMenu *menu = nullptr;
     int clicks = 0;
     const plat::IconHandle constructed = tray->IconData().hIcon; // replaced (and freed) at Loaded
     ASSERT_EQ(ResourceOf(constructed), AppIconResource());
@@ -803,7 +814,7 @@ TEST_F(TrayIconTest, LoadingAppliesTheStoredFormThenLoaded) {
         tray->SetPopupMenuOn(imRightClickUp);
         tray->SetIconIndexValue(0);
         tray->SetAnimateInterval(0);
-        tray->OnClick = [&](TObject*) { ++clicks; };
+        tray->OnClick = [&](TObject *) { ++clicks; };
         images = new TImageList(form.get());
         images->AddIconResource(L"TRAYBULB");
         images->AddIconResource(L"TRAYPC");
@@ -811,7 +822,7 @@ TEST_F(TrayIconTest, LoadingAppliesTheStoredFormThenLoaded) {
         tray->SetPopupMenu(menu);
         tray->SetIcons(images);
     });
-    const auto& n = platform.shell.notifies;
+    const auto &n = platform.shell.notifies;
     ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD, win::NIM_MODIFY, win::NIM_MODIFY}));
     // Added first with the application's icon and no tip.
     EXPECT_EQ(n[0].record.uFlags, win::NIF_MESSAGE | win::NIF_ICON);
@@ -835,14 +846,16 @@ TEST_F(TrayIconTest, LoadingAppliesTheStoredFormThenLoaded) {
 
     // The stored gestures in effect: left release clicks, right release pops the menu, nothing restores.
     ui.ClearCalls();
-    for (std::intptr_t m : {kLDown, kLUp, kLDbl, kLUp, kRDown, kRUp}) Notify(m);
+    for (std::intptr_t m : {kLDown, kLUp, kLDbl, kLUp, kRDown, kRUp})
+        Notify(m);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(menu->PopupCount(), 1);
-    for (const auto& call : ui.CallsOf("SetForegroundWindow")) EXPECT_NE(call.target, AppWindow());
+    for (const auto &call : ui.CallsOf("SetForegroundWindow"))
+        EXPECT_NE(call.target, AppWindow());
 }
 
 TEST_F(TrayIconTest, LoadedWithoutImagesFallsBackToTheApplicationIcon) {
-    TImageList* images = AttachImages({L"TRAYBULB", L"TRAYPC"});
+    TImageList *images = AttachImages({L"TRAYBULB", L"TRAYPC"});
     tray->SetIconIndex(1);
     tray->SetIcons(nullptr);
     delete images;
@@ -868,7 +881,7 @@ TEST_F(TrayIconTest, LoadedStartsTheAnimationFromTheStoredFlag) {
 TEST_F(TrayIconTest, DestroyingAVisibleComponentRemovesIconHookAndWindow) {
     tray->SetVisible(true);
     int minimised = 0;
-    tray->OnMinimize = [&](TObject*) { ++minimised; };
+    tray->OnMinimize = [&](TObject *) { ++minimised; };
     const plat::WindowHandle hidden = tray->Handle();
     const int iconsBefore = ui.LiveIconCount();
     ASSERT_EQ(app->HookCount(), 1);
@@ -899,7 +912,7 @@ TEST_F(TrayIconTest, DesignModeTouchesNeitherShellNorWindows) {
     TComponent designer(nullptr);
     designer.SetDesigning(true);
     const int windowsBefore = ui.LiveWindowCount();
-    auto* designed = new TTrayIcon(&designer);
+    auto *designed = new TTrayIcon(&designer);
     ASSERT_TRUE(designed->IsDesigning());
     EXPECT_EQ(designed->Handle(), 0u);
     EXPECT_EQ(designed->IconData().cbSize, 0u);
@@ -913,14 +926,15 @@ TEST_F(TrayIconTest, DesignModeTouchesNeitherShellNorWindows) {
     designed->SetVisible(false);
     EXPECT_FALSE(designed->Visible());
 
-    auto* images = new TImageList(&designer);
+    auto *images = new TImageList(&designer);
     images->AddIconResource(L"TRAYBULB");
     designed->SetIcons(images);
     designed->SetAnimate(true);
     EXPECT_TRUE(designed->Animate());
-    TTimer* timer = nullptr;
-    for (TComponent* c : designed->Components())
-        if (auto* t = dynamic_cast<TTimer*>(c)) timer = t;
+    TTimer *timer = nullptr;
+    for (TComponent *c : designed->Components())
+        if (auto *t = dynamic_cast<TTimer *>(c))
+            timer = t;
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->Enabled());
     designed->Loaded(); // sets the timer in design mode too

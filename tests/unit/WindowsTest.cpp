@@ -12,30 +12,32 @@
 
 TEST_F(AppTest, MenusHoldTheirItemsInOrder) {
     Start();
-    auto captions = [](TMenuItem* menu) {
+    auto captions = [](TMenuItem *menu) {
         std::vector<std::wstring> out;
-        for (TMenuItem* item : menu->Items()) out.push_back(item->Caption());
+        for (TMenuItem *item : menu->Items())
+            out.push_back(item->Caption());
         return out;
     };
     std::vector<std::wstring> top;
-    for (TMenuItem* item : Form1->MainMenu1->Items()->Items()) top.push_back(item->Caption());
+    for (TMenuItem *item : Form1->MainMenu1->Items()->Items())
+        top.push_back(item->Caption());
     EXPECT_EQ(top, (std::vector<std::wstring>{L"文件", L"颜色质量", L"选项", L"帮助"}));
-    EXPECT_EQ(captions(Form1->N18), (std::vector<std::wstring>{L"黑白两色", L"-", L"  16色", L"-", L"  256色", L"-",
-                                                               L"真彩色 16位", L"-", L"真彩色 24位", L"-",
-                                                               L"真彩色 32位"}));
+    EXPECT_EQ(captions(Form1->N18),
+              (std::vector<std::wstring>{L"黑白两色", L"-", L"  16色", L"-", L"  256色", L"-", L"真彩色 16位",
+                                         L"-", L"真彩色 24位", L"-", L"真彩色 32位"}));
     EXPECT_EQ(captions(Form1->N6),
-              (std::vector<std::wstring>{L"帮助", L"个人介绍", L"-", L"Tessaloon_用户反馈表", L"-", L"关于", L"-",
-                                         L"接受定做软件", L"-", L"欢迎给我来信"}));
+              (std::vector<std::wstring>{L"帮助", L"个人介绍", L"-", L"Tessaloon_用户反馈表", L"-", L"关于",
+                                         L"-", L"接受定做软件", L"-", L"欢迎给我来信"}));
     EXPECT_EQ(captions(Form1->PopupMenu1->Items()),
               (std::vector<std::wstring>{L"恢复系统原来的设置", L"-", L"800 * 600", L"-", L"1024 * 768", L"-",
-                                         L"1280 * 800", L"-", L"自定义 1024 * 600", L"-", L"自定义 800 * 480", L"-",
-                                         L"退出"}));
+                                         L"1280 * 800", L"-", L"自定义 1024 * 600", L"-", L"自定义 800 * 480",
+                                         L"-", L"退出"}));
 }
 
 TEST_F(AppTest, OptionItemsStartTickedAndToggleOnlyTheirTick) {
     platform.files.files.clear(); // no load: the ticks are the window's own
     Start();
-    for (TMenuItem* item : {Form1->tuicuzidonghuifu, Form1->tuicuhuifuyanse, Form1->gengaiqueren}) {
+    for (TMenuItem *item : {Form1->tuicuzidonghuifu, Form1->tuicuhuifuyanse, Form1->gengaiqueren}) {
         SCOPED_TRACE(item->Name);
         EXPECT_TRUE(item->Checked());
         platform.display.calls.clear();
@@ -47,7 +49,8 @@ TEST_F(AppTest, OptionItemsStartTickedAndToggleOnlyTheirTick) {
         EXPECT_TRUE(platform.display.calls.empty());
         EXPECT_TRUE(platform.boxes.shown.empty());
     }
-    for (TMenuItem* item : {Form1->cl2, Form1->clzen16}) EXPECT_FALSE(item->AutoCheck());
+    for (TMenuItem *item : {Form1->cl2, Form1->clzen16})
+        EXPECT_FALSE(item->AutoCheck());
 }
 
 TEST_F(AppTest, TrayClickHidesAndRestoresTheWindowInFront) {
@@ -64,7 +67,7 @@ TEST_F(AppTest, TrayClickHidesAndRestoresTheWindowInFront) {
     EXPECT_TRUE(ui.IsVisible(Form1->Handle()));
     // The main window, not only the zero-size application window, comes to the foreground.
     bool formInFront = false;
-    for (const auto& call : ui.CallsOf("SetForegroundWindow"))
+    for (const auto &call : ui.CallsOf("SetForegroundWindow"))
         formInFront = formInFront || call.target == Form1->Handle();
     EXPECT_TRUE(formInFront);
 }
@@ -116,11 +119,12 @@ TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
 TEST_F(AppTest, KeyFilterPassesDigitsAndBackspaceOnly) {
     Start();
     const std::vector<std::pair<wchar_t, bool>> cases = {
-        {L'0', true}, {L'5', true}, {L'9', true}, {8, true},    {L'-', false}, {L' ', false}, {L'a', false},
+        {L'0', true}, {L'5', true}, {L'9', true}, {8, true},   {L'-', false}, {L' ', false},  {L'a', false},
         {13, false},  {3, false},   {22, false},  {24, false}, {L'+', false}, {L'９', false}, {L'$', false}};
     for (auto [key, passes] : cases) {
         SCOPED_TRACE(static_cast<int>(key));
-        for (TEdit* edit : {Form2->Edit1, Form2->Edit2}) EXPECT_EQ(edit->KeyPress(key), passes ? key : 0);
+        for (TEdit *edit : {Form2->Edit1, Form2->Edit2})
+            EXPECT_EQ(edit->KeyPress(key), passes ? key : 0);
     }
 }
 
@@ -276,8 +280,8 @@ class HelpDocuments : public AppTest, public ::testing::WithParamInterface<const
 TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
     const std::wstring startDir = GetParam();
     struct Case {
-        TMenuItem* TForm1::*item;
-        const wchar_t* document;
+        TMenuItem *TForm1::*item;
+        const wchar_t *document;
     };
     const std::vector<Case> cases = {
         {&TForm1::N7, L"帮助.txt"}, {&TForm1::N8, L"个人介绍.txt"}, {&TForm1::N28, L"接受定做软件.txt"}};
@@ -377,13 +381,13 @@ TEST_F(AppTest, AboutLabelsCopyAndOpen) {
     EXPECT_TRUE(platform.shell.executes.empty());
 
     // A double click is preceded by a click.
-    auto doubleClick = [](TControl* c) {
+    auto doubleClick = [](TControl *c) {
         UserClick(c);
         UserDblClick(c);
     };
     doubleClick(AboutBox->Copyright);
     ASSERT_EQ(platform.shell.executes.size(), 2u);
-    for (const auto& e : platform.shell.executes) {
+    for (const auto &e : platform.shell.executes) {
         EXPECT_EQ(e.file, web);
         EXPECT_EQ(e.verb, L"open");
         EXPECT_EQ(e.showCmd, 1);

@@ -15,8 +15,8 @@ using classlib_test::WindowedEnv;
 
 // A form that builds itself as the program's forms do: layout, window, then OnCreate.
 class LaidOutForm : public TForm {
-public:
-    explicit LaidOutForm(TComponent* owner) : TForm(owner) {
+  public:
+    explicit LaidOutForm(TComponent *owner) : TForm(owner) {
         LoadStored([this] {
             SetCaption(L"Vorlen屏幕分辨率设置v2.1");
             SetBounds(0, 0, 544, 486);
@@ -27,13 +27,13 @@ public:
 };
 
 struct HookJournal {
-    std::vector<std::string>* journal;
+    std::vector<std::string> *journal;
     std::string name;
     bool answer;
 };
 
-bool RecordingHook(void* data, plat::Message& m) {
-    auto* h = static_cast<HookJournal*>(data);
+bool RecordingHook(void *data, plat::Message &m) {
+    auto *h = static_cast<HookJournal *>(data);
     h->journal->push_back(h->name + " " + std::to_string(m.msg) + " " + std::to_string(m.wParam));
     return h->answer;
 }
@@ -42,7 +42,7 @@ TEST(TApplication, InitializeCreatesTheZeroSizeApplicationWindowAndTitleMirrors)
     WindowedEnv env;
     const plat::WindowHandle app = env.app.Handle();
     ASSERT_NE(app, 0u);
-    const fake::FakeWindow& w = env.ui.Window(app);
+    const fake::FakeWindow &w = env.ui.Window(app);
     EXPECT_EQ(w.width, 0);
     EXPECT_EQ(w.height, 0);
     EXPECT_FALSE(w.IsChild());
@@ -57,8 +57,8 @@ TEST(TApplication, InitializeCreatesTheZeroSizeApplicationWindowAndTitleMirrors)
 
 TEST(TApplication, FirstFormCreatedIsTheMainFormAndFormsAreOwnedByTheApplicationWindow) {
     WindowedEnv env;
-    LaidOutForm* first = nullptr;
-    LaidOutForm* second = nullptr;
+    LaidOutForm *first = nullptr;
+    LaidOutForm *second = nullptr;
     env.app.CreateForm(first);
     env.app.CreateForm(second);
     EXPECT_EQ(env.app.MainForm(), first);
@@ -71,13 +71,13 @@ TEST(TApplication, FirstFormCreatedIsTheMainFormAndFormsAreOwnedByTheApplication
 
 TEST(TApplication, CreateFormFillsTheReferenceBeforeTheFormsConstructorEnds) {
     WindowedEnv env;
-    static TForm** seen = nullptr;
-    static TForm* valueSeen = nullptr;
+    static TForm **seen = nullptr;
+    static TForm *valueSeen = nullptr;
     struct Probe : TForm {
-        explicit Probe(TComponent* o) : TForm(o) { valueSeen = *seen; }
+        explicit Probe(TComponent *o) : TForm(o) { valueSeen = *seen; }
     };
-    Probe* form = nullptr;
-    seen = reinterpret_cast<TForm**>(&form);
+    Probe *form = nullptr;
+    seen = reinterpret_cast<TForm **>(&form);
     env.app.CreateForm(form);
     EXPECT_EQ(valueSeen, form);
     EXPECT_NE(form, nullptr);
@@ -85,8 +85,8 @@ TEST(TApplication, CreateFormFillsTheReferenceBeforeTheFormsConstructorEnds) {
 
 TEST(TApplication, RunShowsTheMainFormAndRunsTheLoopUntilTerminate) {
     WindowedEnv env;
-    LaidOutForm* main = nullptr;
-    LaidOutForm* other = nullptr;
+    LaidOutForm *main = nullptr;
+    LaidOutForm *other = nullptr;
     env.app.CreateForm(main);
     env.app.CreateForm(other);
     bool visibleInLoop = false;
@@ -104,8 +104,8 @@ TEST(TApplication, RunShowsTheMainFormAndRunsTheLoopUntilTerminate) {
 
 TEST(TApplication, MinimizeAndRestoreWorkOnTheApplicationWindowAndTheShownFormsFollow) {
     WindowedEnv env;
-    LaidOutForm* main = nullptr;
-    LaidOutForm* hidden = nullptr;
+    LaidOutForm *main = nullptr;
+    LaidOutForm *hidden = nullptr;
     env.app.CreateForm(main);
     env.app.CreateForm(hidden);
     main->Show();
@@ -114,7 +114,7 @@ TEST(TApplication, MinimizeAndRestoreWorkOnTheApplicationWindowAndTheShownFormsF
     EXPECT_TRUE(env.app.IsMinimized());
     EXPECT_FALSE(env.ui.IsVisible(main->Handle()));
     EXPECT_TRUE(main->Visible()); // still a shown form of the program
-    env.app.Minimize(); // already minimised: nothing more
+    env.app.Minimize();           // already minimised: nothing more
     env.app.Restore();
     EXPECT_FALSE(env.app.IsMinimized());
     EXPECT_TRUE(env.ui.IsVisible(main->Handle()));
@@ -153,8 +153,8 @@ TEST(TApplication, HooksSeeEachMessageInTurnAndTheFirstTrueEndsIt) {
 
 TEST(TApplication, TheMainFormsMinimiseCommandReachesTheHooksWithItsCodeUnchanged) {
     WindowedEnv env;
-    LaidOutForm* main = nullptr;
-    LaidOutForm* other = nullptr;
+    LaidOutForm *main = nullptr;
+    LaidOutForm *other = nullptr;
     env.app.CreateForm(main);
     env.app.CreateForm(other);
     main->Show();
@@ -188,11 +188,11 @@ TEST(TApplication, ErrorReportsAndMessageBoxes) {
     env.app.Guard([] { throw EClipboardException(L"Cannot open clipboard"); });
     env.app.Guard([] { throw std::runtime_error("plain error."); });
     ShowMessage(L"当前屏幕分辨率设置为：1024*768");
-    const auto& shown = env.platform.boxes.shown;
+    const auto &shown = env.platform.boxes.shown;
     ASSERT_EQ(shown.size(), 5u);
     const struct {
-        const wchar_t* text;
-        const wchar_t* caption;
+        const wchar_t *text;
+        const wchar_t *caption;
         std::uint32_t flags;
     } expected[] = {
         {L"对不起，程序内部错误，无法执行操作", L"出错", 0},
@@ -210,8 +210,8 @@ TEST(TApplication, ErrorReportsAndMessageBoxes) {
 
 TEST(TApplication, MessageBoxesBelongToTheActiveFormWhenItIsShown) {
     WindowedEnv env;
-    LaidOutForm* main = nullptr;
-    LaidOutForm* dialog = nullptr;
+    LaidOutForm *main = nullptr;
+    LaidOutForm *dialog = nullptr;
     env.app.CreateForm(main);
     env.app.CreateForm(dialog);
     env.app.MessageBox(L"a", L"b", 0);
@@ -221,7 +221,7 @@ TEST(TApplication, MessageBoxesBelongToTheActiveFormWhenItIsShown) {
     env.app.MessageBox(L"a", L"b", 0);
     dialog->Hide();
     env.app.MessageBox(L"a", L"b", 0);
-    const auto& shown = env.platform.boxes.shown;
+    const auto &shown = env.platform.boxes.shown;
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].owner, env.app.Handle());
     EXPECT_EQ(shown[1].owner, dialog->Handle());
@@ -231,20 +231,20 @@ TEST(TApplication, MessageBoxesBelongToTheActiveFormWhenItIsShown) {
 TEST(TApplication, AHandlerErrorInMessageDispatchIsReportedAndTheProgramGoesOn) {
     WindowedEnv env;
     env.app.SetTitle(L"Title");
-    LaidOutForm* form = nullptr;
+    LaidOutForm *form = nullptr;
     env.app.CreateForm(form);
-    auto* button = new TButton(form);
+    auto *button = new TButton(form);
     button->SetParent(form);
     int clicks = 0;
-    button->OnClick = [&](TObject*) {
+    button->OnClick = [&](TObject *) {
         ++clicks;
         throw EConvertError(L"'x' is not a valid integer value");
     };
     env.ui.ClickButton(button->Handle());
     env.ui.ClickButton(button->Handle());
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(env.platform.boxes.Texts(),
-              (std::vector<std::wstring>{L"'x' is not a valid integer value.", L"'x' is not a valid integer value."}));
+    EXPECT_EQ(env.platform.boxes.Texts(), (std::vector<std::wstring>{L"'x' is not a valid integer value.",
+                                                                     L"'x' is not a valid integer value."}));
 }
 
 TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers1) {
@@ -253,7 +253,7 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
     platform.InstallUi(&ui);
     platform.files.moduleName = L"Vorlen (2).exe"; // renamed by the user: the name as it runs
     struct FailingForm : TForm {
-        explicit FailingForm(TComponent* o) : TForm(o) {
+        explicit FailingForm(TComponent *o) : TForm(o) {
             throw EOutOfResources(L"Cannot Create System Shell Notification Icon");
         }
     };
@@ -261,9 +261,9 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
     const int code = RunApplication([&] {
         Application->Initialize();
         Application->SetTitle(L"Vorlen屏幕分辨率设置v2.1");
-        LaidOutForm* ok = nullptr;
+        LaidOutForm *ok = nullptr;
         Application->CreateForm(ok);
-        FailingForm* failing = nullptr;
+        FailingForm *failing = nullptr;
         Application->CreateForm(failing);
         afterwards = true;
         Application->Run();
@@ -273,7 +273,7 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
     EXPECT_EQ(Application, nullptr);
     EXPECT_EQ(ui.LiveWindowCount(), 0); // the forms made so far and the application window are gone
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
-    const auto& box = platform.boxes.shown[0];
+    const auto &box = platform.boxes.shown[0];
     EXPECT_EQ(box.caption, L"Application Error");
     EXPECT_EQ(box.flags, win::MB_OK | win::MB_ICONERROR | win::MB_TASKMODAL);
     const std::wstring head = L"Exception EOutOfResources in module Vorlen (2).exe at ";
@@ -282,7 +282,8 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
     const std::size_t dot = rest.find(L".\n");
     ASSERT_NE(dot, std::wstring::npos);
     EXPECT_GE(dot, 8u);
-    for (std::size_t i = 0; i < dot; ++i) EXPECT_TRUE(std::iswxdigit(rest[i])) << fake::Utf8(rest);
+    for (std::size_t i = 0; i < dot; ++i)
+        EXPECT_TRUE(std::iswxdigit(rest[i])) << fake::Utf8(rest);
     EXPECT_EQ(rest.substr(dot + 2), L"Cannot Create System Shell Notification Icon");
 }
 
@@ -293,7 +294,7 @@ TEST(RunApplication, ANormalRunAnswersTheLoopsExitCode) {
     ui.loopActions.push_back([] { Application->MainForm()->Close(); });
     const int code = RunApplication([] {
         Application->Initialize();
-        LaidOutForm* main = nullptr;
+        LaidOutForm *main = nullptr;
         Application->CreateForm(main);
         Application->Run();
     });
@@ -304,8 +305,8 @@ TEST(RunApplication, ANormalRunAnswersTheLoopsExitCode) {
 
 TEST(TScreen, ActiveFormFollowsActivation) {
     WindowedEnv env;
-    LaidOutForm* a = nullptr;
-    LaidOutForm* b = nullptr;
+    LaidOutForm *a = nullptr;
+    LaidOutForm *b = nullptr;
     env.app.CreateForm(a);
     env.app.CreateForm(b);
     EXPECT_EQ(Screen->ActiveForm(), nullptr);

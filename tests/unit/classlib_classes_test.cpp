@@ -9,8 +9,8 @@ namespace {
 
 // A component that writes what happens to it into a shared journal.
 class Probe : public TComponent {
-public:
-    Probe(TComponent* owner, std::wstring name, std::vector<std::wstring>& journal)
+  public:
+    Probe(TComponent *owner, std::wstring name, std::vector<std::wstring> &journal)
         : TComponent(owner), journal_(journal) {
         Name = std::move(name);
     }
@@ -19,21 +19,21 @@ public:
         journal_.push_back(L"loaded " + Name + (IsLoading() ? L" (loading)" : L""));
         TComponent::Loaded();
     }
-    void Notification(TComponent* component, TOperation operation) override {
+    void Notification(TComponent *component, TOperation operation) override {
         TComponent::Notification(component, operation);
         journal_.push_back(Name + (operation == opRemove ? L" sees removal of " : L" sees insertion of ") +
                            component->Name);
     }
 
-private:
-    std::vector<std::wstring>& journal_;
+  private:
+    std::vector<std::wstring> &journal_;
 };
 
 TEST(TComponent, OwnerDestroysWhatItOwnsLastCreatedFirst) {
     std::vector<std::wstring> journal;
-    auto* owner = new Probe(nullptr, L"form", journal);
-    auto* a = new Probe(owner, L"a", journal);
-    auto* b = new Probe(owner, L"b", journal);
+    auto *owner = new Probe(nullptr, L"form", journal);
+    auto *a = new Probe(owner, L"a", journal);
+    auto *b = new Probe(owner, L"b", journal);
     new Probe(a, L"a1", journal);
     EXPECT_EQ(owner->ComponentCount(), 2);
     EXPECT_EQ(a->Owner(), owner);
@@ -41,16 +41,18 @@ TEST(TComponent, OwnerDestroysWhatItOwnsLastCreatedFirst) {
     journal.clear();
     delete owner;
     std::vector<std::wstring> destroys;
-    for (const auto& line : journal)
-        if (line.rfind(L"destroy ", 0) == 0) destroys.push_back(line);
+    for (const auto &line : journal)
+        if (line.rfind(L"destroy ", 0) == 0)
+            destroys.push_back(line);
     // Each line is written as a destructor starts: a starts before the a1 it owns goes.
-    EXPECT_EQ(destroys, (std::vector<std::wstring>{L"destroy form", L"destroy b", L"destroy a", L"destroy a1"}));
+    EXPECT_EQ(destroys,
+              (std::vector<std::wstring>{L"destroy form", L"destroy b", L"destroy a", L"destroy a1"}));
 }
 
 TEST(TComponent, RemovalIsPassedToEveryOtherOwnedComponent) {
     std::vector<std::wstring> journal;
     Probe owner(nullptr, L"form", journal);
-    auto* list = new Probe(&owner, L"imagelist", journal);
+    auto *list = new Probe(&owner, L"imagelist", journal);
     new Probe(&owner, L"tray", journal);
     new Probe(&owner, L"menu", journal);
     journal.clear();
@@ -63,8 +65,8 @@ TEST(TComponent, RemovalIsPassedToEveryOtherOwnedComponent) {
 
 TEST(TComponent, DestroyingTheOwnerTellsTheRemainingComponentsOfEachRemoval) {
     std::vector<std::wstring> journal;
-    auto* owner = new TComponent(nullptr);
-    auto* tray = new Probe(owner, L"tray", journal);
+    auto *owner = new TComponent(nullptr);
+    auto *tray = new Probe(owner, L"tray", journal);
     new Probe(owner, L"imagelist", journal);
     (void)tray;
     journal.clear();
@@ -77,9 +79,9 @@ TEST(TComponent, DestroyingTheOwnerTellsTheRemainingComponentsOfEachRemoval) {
 TEST(TComponent, LoadStoredMarksLoadingThenRunsLoadedInCreationOrder) {
     std::vector<std::wstring> journal;
     Probe form(nullptr, L"form", journal);
-    auto* early = new Probe(&form, L"early", journal);
+    auto *early = new Probe(&form, L"early", journal);
     std::vector<bool> loadingDuringApply;
-    Probe* made = nullptr;
+    Probe *made = nullptr;
     form.LoadStored([&] {
         made = new Probe(&form, L"made", journal);
         loadingDuringApply = {form.IsLoading(), early->IsLoading(), made->IsLoading()};
@@ -87,10 +89,11 @@ TEST(TComponent, LoadStoredMarksLoadingThenRunsLoadedInCreationOrder) {
     });
     EXPECT_EQ(loadingDuringApply, (std::vector<bool>{true, true, true}));
     std::vector<std::wstring> loaded;
-    for (const auto& line : journal)
-        if (line.rfind(L"loaded", 0) == 0 || line == L"apply") loaded.push_back(line);
-    EXPECT_EQ(loaded, (std::vector<std::wstring>{L"apply", L"loaded early (loading)", L"loaded made (loading)",
-                                                 L"loaded form (loading)"}));
+    for (const auto &line : journal)
+        if (line.rfind(L"loaded", 0) == 0 || line == L"apply")
+            loaded.push_back(line);
+    EXPECT_EQ(loaded, (std::vector<std::wstring>{L"apply", L"loaded early (loading)",
+                                                 L"loaded made (loading)", L"loaded form (loading)"}));
     EXPECT_FALSE(form.IsLoading());
     EXPECT_FALSE(early->IsLoading());
     EXPECT_FALSE(made->IsLoading());
@@ -99,9 +102,9 @@ TEST(TComponent, LoadStoredMarksLoadingThenRunsLoadedInCreationOrder) {
 TEST(TComponent, ComponentsMadeByALoadingComponentDoNotStayLoading) {
     std::vector<std::wstring> journal;
     TComponent form(nullptr);
-    TComponent* grandchild = nullptr;
+    TComponent *grandchild = nullptr;
     form.LoadStored([&] {
-        auto* child = new TComponent(&form);
+        auto *child = new TComponent(&form);
         grandchild = new TComponent(child); // e.g. a tray icon's own timer
     });
     EXPECT_FALSE(grandchild->IsLoading());
@@ -109,7 +112,7 @@ TEST(TComponent, ComponentsMadeByALoadingComponentDoNotStayLoading) {
 
 TEST(TComponent, AFailedLoadLeavesNothingLoading) {
     TComponent form(nullptr);
-    TComponent* child = nullptr;
+    TComponent *child = nullptr;
     EXPECT_THROW(form.LoadStored([&] {
         child = new TComponent(&form);
         throw std::runtime_error("layout failed");
@@ -121,9 +124,9 @@ TEST(TComponent, AFailedLoadLeavesNothingLoading) {
 
 TEST(TComponent, DesigningReachesTheWholeTreeAndWhatItWillOwn) {
     TComponent form(nullptr);
-    auto* child = new TComponent(&form);
+    auto *child = new TComponent(&form);
     form.SetDesigning(true);
-    auto* later = new TComponent(child);
+    auto *later = new TComponent(child);
     EXPECT_TRUE(form.IsDesigning());
     EXPECT_TRUE(child->IsDesigning());
     EXPECT_TRUE(later->IsDesigning());

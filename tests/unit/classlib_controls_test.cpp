@@ -24,7 +24,7 @@ TEST(TControl, SettersMirrorToTheWindowScaledByItsDpi) {
         int dpi;
         int x, y, w, h, fontHeight;
     } cases[] = {{96, 48, 64, 169, 33, -16}, {144, 72, 96, 254, 50, -16}, {120, 60, 80, 211, 41, -16}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         WindowedEnv env;
         env.ui.dpi = c.dpi;
         TForm form(&env.app);
@@ -35,13 +35,13 @@ TEST(TControl, SettersMirrorToTheWindowScaledByItsDpi) {
         button->SetCaption(L"800 * 600");
         button->Font().SetName(L"宋体");
         button->Font().SetHeight(-16);
-        const fake::FakeWindow& w = env.ui.Window(button->Handle());
+        const fake::FakeWindow &w = env.ui.Window(button->Handle());
         EXPECT_EQ((std::vector<int>{w.x, w.y, w.width, w.height}), (std::vector<int>{c.x, c.y, c.w, c.h}))
             << "dpi " << c.dpi;
         EXPECT_EQ(w.text, L"800 * 600");
         EXPECT_EQ(w.font.face, L"宋体");
         EXPECT_EQ(w.font.height, c.fontHeight) << "dpi " << c.dpi; // the platform scales fonts itself
-        EXPECT_EQ(button->Left(), 48); // the stored values stay at 96 DPI
+        EXPECT_EQ(button->Left(), 48);                             // the stored values stay at 96 DPI
         EXPECT_EQ(button->Font().Height(), -16);
     }
 }
@@ -147,7 +147,7 @@ TEST(TLabel, PaintDrawsTheCaptionByItsLayoutRules) {
         {taLeftJustify, tlTop, true, true, DT_LEFT | DT_WORDBREAK},
         {taRightJustify, tlTop, true, false, DT_RIGHT | DT_WORDBREAK | DT_NOPREFIX},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         WindowedEnv env;
         TLabel label(nullptr);
         label.SetBounds(200, 112, 33, 33);
@@ -161,7 +161,8 @@ TEST(TLabel, PaintDrawsTheCaptionByItsLayoutRules) {
         const auto draws = device.Of("DrawText");
         ASSERT_EQ(draws.size(), 1u) << "case #" << &c - cases;
         EXPECT_EQ(draws[0].text, L"*");
-        EXPECT_EQ(draws[0].args, (std::vector<std::int64_t>{0, 0, 33, 33, c.flags})) << "case #" << &c - cases;
+        EXPECT_EQ(draws[0].args, (std::vector<std::int64_t>{0, 0, 33, 33, c.flags}))
+            << "case #" << &c - cases;
     }
 }
 
@@ -216,11 +217,11 @@ TEST(TLabel, IsACustomDrawnWindowThatPaintsOnWmPaint) {
     auto *label = Place<TLabel>(form);
     label->SetCaption(L"Vorlen屏幕分辨率设置v2.1");
     form.CreateHandle();
-    const fake::FakeWindow& w = env.ui.Window(label->Handle());
+    const fake::FakeWindow &w = env.ui.Window(label->Handle());
     EXPECT_EQ(w.params.kind, plat::WindowKind::Frame);
     EXPECT_TRUE(w.IsChild());
     EXPECT_EQ(w.text, L"Vorlen屏幕分辨率设置v2.1"); // found by its text from outside
-    fake::FakeCanvas* painted = env.ui.PaintWindow(label->Handle());
+    fake::FakeCanvas *painted = env.ui.PaintWindow(label->Handle());
     ASSERT_NE(painted, nullptr);
     EXPECT_EQ(env.ui.openPaints, 0);
     EXPECT_EQ(painted->Of("DrawText").at(0).text, L"Vorlen屏幕分辨率设置v2.1");
@@ -236,8 +237,8 @@ TEST(TLabel, ADoubleClickIsPrecededByOneClick) {
     auto *label = Place<TLabel>(form);
     form.CreateHandle();
     std::vector<std::string> journal;
-    label->OnClick = [&](TObject* s) { journal.push_back(s == label ? "click" : "?"); };
-    label->OnDblClick = [&](TObject* s) { journal.push_back(s == label ? "dblclick" : "?"); };
+    label->OnClick = [&](TObject *s) { journal.push_back(s == label ? "click" : "?"); };
+    label->OnDblClick = [&](TObject *s) { journal.push_back(s == label ? "dblclick" : "?"); };
     env.ui.ClickWindow(label->Handle());
     EXPECT_EQ(journal, (std::vector<std::string>{"click"}));
     journal.clear();
@@ -261,11 +262,13 @@ TEST(TEdit, TypedCharactersGoThroughOnKeyPress) {
     EXPECT_EQ(edit->Text(), L"Edit1");
     edit->SetText(L"");
     std::wstring seen;
-    edit->OnKeyPress = [&](TObject* sender, wchar_t& key) {
+    edit->OnKeyPress = [&](TObject *sender, wchar_t &key) {
         EXPECT_EQ(sender, edit);
         seen += key;
-        if (key == L'x') key = L'y';                       // changed: the field gets the new one
-        else if (key != 8 && (key < L'0' || key > L'9')) key = 0; // discarded
+        if (key == L'x')
+            key = L'y'; // changed: the field gets the new one
+        else if (key != 8 && (key < L'0' || key > L'9'))
+            key = 0; // discarded
     };
     env.ui.Type(edit->Handle(), L"1a2-x 3\b4\r");
     EXPECT_EQ(seen, L"1a2-x 3\b4\r");
@@ -293,7 +296,7 @@ TEST(TStaticText, BorderStylesAndNoTabStop) {
     } cases[] = {{sbsNone, 0, win::WS_BORDER | win::SS_SUNKEN},
                  {sbsSingle, win::WS_BORDER, win::SS_SUNKEN},
                  {sbsSunken, win::SS_SUNKEN, win::WS_BORDER}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         WindowedEnv env;
         TForm form(&env.app);
         auto *text = Place<TStaticText>(form);
@@ -343,7 +346,7 @@ TEST(TBevel, EdgesByShapeAndStyle) {
         {bsFrame, bsLowered, {0, 0, 449, 113, EDGE_ETCHED, BF_RECT}},
         {bsTopLine, bsLowered, {0, 0, 449, 2, EDGE_ETCHED, BF_TOP}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         WindowedEnv env;
         TBevel bevel(nullptr);
         bevel.SetBounds(32, 264, 449, 113);
@@ -365,7 +368,7 @@ TEST(TBevel, LetsTheMouseThroughAndShowsItsParentsColourInside) {
     bevel->SetBounds(32, 264, 449, 113);
     form.CreateHandle();
     EXPECT_EQ(env.ui.Deliver(bevel->Handle(), win::WM_NCHITTEST), win::HTTRANSPARENT);
-    fake::FakeCanvas* painted = env.ui.PaintWindow(bevel->Handle());
+    fake::FakeCanvas *painted = env.ui.PaintWindow(bevel->Handle());
     ASSERT_NE(painted, nullptr);
     EXPECT_EQ(Filter(painted->Log(), "FillRect"), std::vector<std::string>{"FillRect(0, 0, 449, 113)"});
     EXPECT_EQ(painted->Of("SetBrush").at(0).args[0], 0xF0CAA6);
@@ -380,8 +383,9 @@ TEST(TPanel, FillsThenDrawsOuterAndInnerBevel) {
     fake::FakeCanvas device;
     panel.PaintTo(device);
     EXPECT_EQ(Filter(device.Log(), "FillRect"), std::vector<std::string>{"FillRect(0, 0, 355, 161)"});
-    EXPECT_EQ(Filter(device.Log(), "DrawEdge"),
-              (std::vector<std::string>{"DrawEdge(0, 0, 355, 161, 2, 15)", "DrawEdge(1, 1, 354, 160, 4, 15)"}));
+    EXPECT_EQ(
+        Filter(device.Log(), "DrawEdge"),
+        (std::vector<std::string>{"DrawEdge(0, 0, 355, 161, 2, 15)", "DrawEdge(1, 1, 354, 160, 4, 15)"}));
 }
 
 TEST(TImage, DecodesItsJpegAtTheFirstPaintAndDrawsItStretchedIntoItsClientArea) {
@@ -396,7 +400,7 @@ TEST(TImage, DecodesItsJpegAtTheFirstPaintAndDrawsItStretchedIntoItsClientArea) 
         // Named, not decoded: a window that is never painted never needs the picture.
         EXPECT_EQ(image->Picture(), 0u);
         EXPECT_EQ(env.ui.LiveImageCount(), 0);
-        fake::FakeCanvas* painted = env.ui.PaintWindow(image->Handle());
+        fake::FakeCanvas *painted = env.ui.PaintWindow(image->Handle());
         ASSERT_NE(painted, nullptr);
         ASSERT_NE(image->Picture(), 0u);
         EXPECT_EQ(env.ui.liveImages.at(image->Picture()), L"ABOUTJPG");
@@ -446,7 +450,7 @@ TEST(TImageList, LoadsIconsAtItsSizeAndHandsOutCopies) {
         EXPECT_EQ(list.AddIconResource(L"TRAYBULB"), 0);
         EXPECT_EQ(list.AddIconResource(L"TRAYPC"), 1);
         EXPECT_EQ(list.Count(), 2);
-        for (const auto& call : env.ui.CallsOf("LoadIconResource"))
+        for (const auto &call : env.ui.CallsOf("LoadIconResource"))
             if (call.text != L"MAINICON") {
                 EXPECT_EQ(call.args[0], 16);
             }
@@ -472,7 +476,7 @@ TEST(TTimer, RunsASystemTimerWhileEnabledWithAnInterval) {
     {
         TTimer timer(nullptr);
         int ticks = 0;
-        timer.OnTimer = [&](TObject* sender) {
+        timer.OnTimer = [&](TObject *sender) {
             EXPECT_EQ(sender, &timer);
             ++ticks;
         };
@@ -482,12 +486,13 @@ TEST(TTimer, RunsASystemTimerWhileEnabledWithAnInterval) {
             bool running;
         } steps[] = {{true, 1000, true}, {true, 0, false}, {false, 250, false}, {true, 250, true}};
         plat::WindowHandle window = 0;
-        for (const auto& s : steps) {
+        for (const auto &s : steps) {
             timer.SetInterval(s.interval);
             timer.SetEnabled(s.enabled);
             EXPECT_EQ(timer.Running(), s.running) << &s - steps;
             for (auto h : env.ui.Windows())
-                if (!env.ui.Window(h).timers.empty()) window = h;
+                if (!env.ui.Window(h).timers.empty())
+                    window = h;
             if (s.running) {
                 ASSERT_NE(window, 0u);
                 EXPECT_EQ(env.ui.Window(window).timers.begin()->second, s.interval);
@@ -510,7 +515,7 @@ TEST(TTimer, WithoutWindowsTickStandsInForTheMessageLoop) {
     WindowedEnv env;
     TTimer timer(nullptr);
     int ticks = 0;
-    timer.OnTimer = [&](TObject*) { ++ticks; };
+    timer.OnTimer = [&](TObject *) { ++ticks; };
     EXPECT_TRUE(timer.Running());
     timer.Tick();
     timer.SetEnabled(false);
@@ -520,12 +525,13 @@ TEST(TTimer, WithoutWindowsTickStandsInForTheMessageLoop) {
 }
 
 class RecordingSink : public plat::IMessageSink {
-public:
+  public:
     std::vector<std::uint32_t> messages;
     bool fail = false;
-    bool HandleMessage(plat::WindowHandle, plat::Message& m) override {
+    bool HandleMessage(plat::WindowHandle, plat::Message &m) override {
         messages.push_back(m.msg);
-        if (fail) throw EOutOfResources(L"handler failed");
+        if (fail)
+            throw EOutOfResources(L"handler failed");
         m.result = 7;
         return true;
     }
@@ -536,7 +542,7 @@ TEST(AllocateHWnd, AHiddenTopLevelWindowThatReceivesBroadcastsAndReportsHandlerE
     RecordingSink sink;
     const plat::WindowHandle window = AllocateHWnd(&sink);
     ASSERT_NE(window, 0u);
-    const fake::FakeWindow& w = env.ui.Window(window);
+    const fake::FakeWindow &w = env.ui.Window(window);
     EXPECT_FALSE(w.visible);
     EXPECT_FALSE(w.IsChild());
     EXPECT_EQ(w.parent, 0u);
@@ -565,7 +571,7 @@ TEST(TMenuItem, AutoCheckTogglesBeforeOnClickAndTicksMirror) {
     item.SetCaption(L"更改后出现确认框");
     menu.Items()->Add(&item);
     std::vector<bool> seenChecked;
-    item.OnClick = [&](TObject*) { seenChecked.push_back(item.Checked()); };
+    item.OnClick = [&](TObject *) { seenChecked.push_back(item.Checked()); };
     item.Click(); // not AutoCheck: only OnClick
     item.SetAutoCheck(true);
     item.SetChecked(true);
@@ -587,13 +593,13 @@ TEST(TMenuItem, AutoCheckTogglesBeforeOnClickAndTicksMirror) {
 TEST(TPopupMenu, PopupTracksTheMenuAndRunsTheChosenItem) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* menu = new TPopupMenu(&form);
+    auto *menu = new TPopupMenu(&form);
     std::vector<std::string> ran;
-    std::vector<TMenuItem*> items;
-    for (const wchar_t* caption : {L"800 * 600", L"-", L"退出"}) {
-        auto* item = new TMenuItem(&form);
+    std::vector<TMenuItem *> items;
+    for (const wchar_t *caption : {L"800 * 600", L"-", L"退出"}) {
+        auto *item = new TMenuItem(&form);
         item->SetCaption(caption);
-        item->OnClick = [&ran, item](TObject*) { ran.push_back(fake::Utf8(item->Caption())); };
+        item->OnClick = [&ran, item](TObject *) { ran.push_back(fake::Utf8(item->Caption())); };
         menu->Items()->Add(item);
         items.push_back(item);
     }
@@ -607,7 +613,8 @@ TEST(TPopupMenu, PopupTracksTheMenuAndRunsTheChosenItem) {
     const auto tracks = env.ui.CallsOf("TrackPopupMenu");
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].target, menu->Handle());
-    EXPECT_EQ(tracks[0].args, (std::vector<std::int64_t>{640, 780, static_cast<std::int64_t>(env.app.Handle())}));
+    EXPECT_EQ(tracks[0].args,
+              (std::vector<std::int64_t>{640, 780, static_cast<std::int64_t>(env.app.Handle())}));
     EXPECT_EQ(env.ui.MenuTree(menu->Handle()),
               (std::vector<std::wstring>{L"800 * 600 #" + std::to_wstring(items[0]->Command()), L"-",
                                          L"退出 #" + std::to_wstring(items[2]->Command())}));
@@ -629,7 +636,7 @@ TEST(TMenu, DispatchCommandFindsItemsAtAnyDepth) {
     menu.Items()->Add(&top);
     top.Add(&child);
     int clicks = 0;
-    child.OnClick = [&](TObject*) { ++clicks; };
+    child.OnClick = [&](TObject *) { ++clicks; };
     EXPECT_TRUE(menu.DispatchCommand(child.Command()));
     EXPECT_FALSE(menu.DispatchCommand(0));
     EXPECT_EQ(clicks, 1);
@@ -648,7 +655,7 @@ TEST(TClipboard, ReplacesTheTextOrRaisesCannotOpenClipboard) {
     try {
         Clipboard()->SetAsText(L"other");
         ADD_FAILURE() << "no error";
-    } catch (const EClipboardException& e) {
+    } catch (const EClipboardException &e) {
         EXPECT_EQ(e.Message(), L"Cannot open clipboard");
     }
     EXPECT_EQ(env.platform.clipboard.text, L"Vorlen屏幕分辨率设置v2.1");

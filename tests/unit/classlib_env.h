@@ -18,15 +18,16 @@ namespace classlib_test {
 // run).
 struct WindowedEnv {
     fake::FakePlatform platform;
-    fake::FakeUi& ui = platform.ui;
+    fake::FakeUi &ui = platform.ui;
     TApplication app;
     WindowedEnv() { app.Initialize(); }
 };
 
-inline std::vector<std::string> Filter(const std::vector<std::string>& log, const std::string& prefix) {
+inline std::vector<std::string> Filter(const std::vector<std::string> &log, const std::string &prefix) {
     std::vector<std::string> out;
-    for (const auto& line : log)
-        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    for (const auto &line : log)
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line);
     return out;
 }
 

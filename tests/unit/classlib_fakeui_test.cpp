@@ -12,16 +12,16 @@ namespace {
 using namespace fake;
 
 class CountingSink : public plat::IMessageSink {
-public:
+  public:
     std::vector<std::uint32_t> seen;
     bool handleAll = false;
-    bool HandleMessage(plat::WindowHandle, plat::Message& m) override {
+    bool HandleMessage(plat::WindowHandle, plat::Message &m) override {
         seen.push_back(m.msg);
         return handleAll;
     }
 };
 
-plat::CreateParams TopLevel(plat::WindowHandle owner = 0, plat::IMessageSink* sink = nullptr) {
+plat::CreateParams TopLevel(plat::WindowHandle owner = 0, plat::IMessageSink *sink = nullptr) {
     plat::CreateParams p;
     p.style = win::WS_CAPTION | win::WS_THICKFRAME;
     p.parent = owner;
@@ -68,7 +68,7 @@ TEST(FakeUi, UnhandledMessagesGetTheDefaultHandling) {
     const auto press = ui.CreateWindow(button);
     ui.ClickButton(press);
     ASSERT_FALSE(ui.deliveries.empty());
-    const auto& command = ui.deliveries[ui.deliveries.size() - 2]; // the parent's WM_COMMAND, then BM_CLICK
+    const auto &command = ui.deliveries[ui.deliveries.size() - 2]; // the parent's WM_COMMAND, then BM_CLICK
     EXPECT_EQ(command.window, window);
     EXPECT_EQ(command.msg, win::WM_COMMAND);
     EXPECT_EQ(command.wParam, 123u);

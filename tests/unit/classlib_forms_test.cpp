@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
-#include "classlib/ExtCtrls.h"
 #include "classlib_env.h"
 
 namespace {
@@ -17,8 +17,8 @@ using classlib_test::WindowedEnv;
 
 // A form with a size and a position rule, its window made the way the program's forms make it.
 class SizedForm : public TForm {
-public:
-    SizedForm(TComponent* owner, int width, int height, TPosition position) : TForm(owner) {
+  public:
+    SizedForm(TComponent *owner, int width, int height, TPosition position) : TForm(owner) {
         SetBounds(0, 0, width, height);
         SetPosition(position);
         CreateHandle();
@@ -57,23 +57,24 @@ TEST(TForm, FirstShowingPlacesByPositionWithTheScreenAsItIsThen) {
         {poScreenCenter, 800, 600, 0, 0, 0, 0, 375, 240, 212, 180},
         {poScreenCenter, 800, 600, 0, 0, 0, 0, 1000, 700, -100, -50},
         {poMainFormCenter, 1280, 800, 368, 157, 544, 486, 436, 429, 422, 185},
-        {poMainFormCenter, 1280, 800, 0, 0, 300, 200, 436, 429, 0, 0},     // clamped at 0
+        {poMainFormCenter, 1280, 800, 0, 0, 300, 200, 436, 429, 0, 0}, // clamped at 0
         {poMainFormCenter, 1280, 800, 10, 700, 544, 486, 436, 429, 64, 728},
         {poDesigned, 1280, 800, 0, 0, 0, 0, 100, 100, 17, 23},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         WindowedEnv env;
         SizedForm main(&env.app, c.mainW, c.mainH, poDesigned);
         env.app.AddForm(&main);
         main.SetBounds(c.mainX, c.mainY, c.mainW, c.mainH);
         SizedForm form(&env.app, c.w, c.h, c.position);
-        if (c.position == poDesigned) form.SetBounds(17, 23, c.w, c.h);
+        if (c.position == poDesigned)
+            form.SetBounds(17, 23, c.w, c.h);
         env.ui.screenWidth = 100; // the screen at creation does not count
         env.ui.screenHeight = 100;
         env.ui.screenWidth = c.screenW;
         env.ui.screenHeight = c.screenH;
         form.Show();
-        const fake::FakeWindow& w = env.ui.Window(form.Handle());
+        const fake::FakeWindow &w = env.ui.Window(form.Handle());
         EXPECT_EQ(w.x, c.x) << "case #" << &c - cases;
         EXPECT_EQ(w.y, c.y) << "case #" << &c - cases;
         EXPECT_EQ(form.Left(), c.x);
@@ -105,10 +106,11 @@ TEST(TForm, CloseRunsOnCloseThenHidesOrTerminatesForTheMainForm) {
     env.app.AddForm(&main);
     env.app.AddForm(&dialog);
     std::vector<std::string> journal;
-    for (SizedForm* f : {&main, &dialog}) {
+    for (SizedForm *f : {&main, &dialog}) {
         f->Show();
-        f->OnClose = [&journal, f, &main](TObject* sender, TCloseAction& action) {
-            journal.push_back(std::string(f == &main ? "main" : "dialog") + (sender == f ? " sender ok" : " wrong") +
+        f->OnClose = [&journal, f, &main](TObject *sender, TCloseAction &action) {
+            journal.push_back(std::string(f == &main ? "main" : "dialog") +
+                              (sender == f ? " sender ok" : " wrong") +
                               (action == caHide ? " caHide" : " other"));
         };
     }
@@ -131,7 +133,7 @@ TEST(TForm, ACloseActionOfNoneKeepsTheForm) {
     SizedForm main(&env.app, 300, 200, poDesigned);
     env.app.AddForm(&main);
     main.Show();
-    main.OnClose = [](TObject*, TCloseAction& action) { action = caNone; };
+    main.OnClose = [](TObject *, TCloseAction &action) { action = caNone; };
     env.ui.Deliver(main.Handle(), win::WM_CLOSE);
     EXPECT_FALSE(env.app.Terminated());
     EXPECT_TRUE(main.Showing());
@@ -144,15 +146,18 @@ TEST(TForm, BorderStyleAndIconsGiveTheWindowStyles) {
         TBorderIcons icons;
         std::uint32_t present, absent, exPresent;
     } cases[] = {
-        {bsSizeable, biSystemMenu | biMinimize | biMaximize, WS_OVERLAPPEDWINDOW, WS_CHILD | WS_VISIBLE, WS_EX_CONTROLPARENT},
-        {bsSizeable, biSystemMenu | biMinimize, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, WS_MAXIMIZEBOX, 0},
-        {bsSizeable, biMinimize | biMaximize, WS_CAPTION | WS_THICKFRAME, WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
+        {bsSizeable, biSystemMenu | biMinimize | biMaximize, WS_OVERLAPPEDWINDOW, WS_CHILD | WS_VISIBLE,
+         WS_EX_CONTROLPARENT},
+        {bsSizeable, biSystemMenu | biMinimize, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+         WS_MAXIMIZEBOX, 0},
+        {bsSizeable, biMinimize | biMaximize, WS_CAPTION | WS_THICKFRAME,
+         WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
         {bsDialog, biSystemMenu | biMinimize | biMaximize, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
          WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_DLGMODALFRAME},
         {bsSingle, biSystemMenu, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
         {bsNone, biSystemMenu, WS_POPUP, WS_CAPTION | WS_THICKFRAME, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         WindowedEnv env;
         TForm form(&env.app);
         form.SetBorderStyle(c.border);
@@ -187,8 +192,8 @@ TEST(TForm, ClientSizeSetsTheOuterSizeFromTheFrame) {
     EXPECT_EQ(dialog.Height(), 242);
 
     TForm withMenu(&env.app);
-    auto* menu = new TMainMenu(&withMenu);
-    auto* file = new TMenuItem(&withMenu);
+    auto *menu = new TMainMenu(&withMenu);
+    auto *file = new TMenuItem(&withMenu);
     file->SetCaption(L"文件");
     menu->Items()->Add(file);
     withMenu.SetMenu(menu);
@@ -216,19 +221,19 @@ TEST(TForm, ClientSizeSetBeforeTheWindowGetsTheWindowsFrame) {
 TEST(TForm, MenuBarIsBuiltAndItsCommandsRunTheItems) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* menu = new TMainMenu(&form);
-    auto* options = new TMenuItem(&form);
+    auto *menu = new TMainMenu(&form);
+    auto *options = new TMenuItem(&form);
     options->SetCaption(L"选项");
-    auto* restore = new TMenuItem(&form);
+    auto *restore = new TMenuItem(&form);
     restore->SetCaption(L"退出时自动恢复系统原来的设置（分辨率）");
     restore->SetAutoCheck(true);
     restore->SetChecked(true);
-    auto* line = new TMenuItem(&form);
+    auto *line = new TMenuItem(&form);
     line->SetCaption(L"-");
-    auto* confirm = new TMenuItem(&form);
+    auto *confirm = new TMenuItem(&form);
     confirm->SetCaption(L"A&B");
     int clicks = 0;
-    confirm->OnClick = [&](TObject* sender) {
+    confirm->OnClick = [&](TObject *sender) {
         EXPECT_EQ(sender, confirm);
         ++clicks;
     };
@@ -240,10 +245,11 @@ TEST(TForm, MenuBarIsBuiltAndItsCommandsRunTheItems) {
     form.CreateHandle();
     ASSERT_NE(menu->Handle(), 0u);
     EXPECT_EQ(env.ui.Window(form.Handle()).menu, menu->Handle());
-    EXPECT_EQ(env.ui.MenuTree(menu->Handle()),
-              (std::vector<std::wstring>{L"选项", L"  退出时自动恢复系统原来的设置（分辨率） [x] #" +
-                                                      std::to_wstring(restore->Command()),
-                                         L"  -", L"  A&&B #" + std::to_wstring(confirm->Command())}));
+    EXPECT_EQ(
+        env.ui.MenuTree(menu->Handle()),
+        (std::vector<std::wstring>{
+            L"选项", L"  退出时自动恢复系统原来的设置（分辨率） [x] #" + std::to_wstring(restore->Command()),
+            L"  -", L"  A&&B #" + std::to_wstring(confirm->Command())}));
     env.ui.Deliver(form.Handle(), win::WM_COMMAND, static_cast<std::uintptr_t>(confirm->Command()), 0);
     EXPECT_EQ(clicks, 1);
     env.ui.Deliver(form.Handle(), win::WM_COMMAND, static_cast<std::uintptr_t>(restore->Command()), 0);
@@ -257,7 +263,7 @@ TEST(TForm, ButtonClicksArriveAsNotificationsFromTheChild) {
     auto *button = Place<TButton>(form);
     form.CreateHandle();
     int clicks = 0;
-    button->OnClick = [&](TObject* sender) {
+    button->OnClick = [&](TObject *sender) {
         EXPECT_EQ(sender, button);
         ++clicks;
     };
@@ -283,7 +289,7 @@ TEST(TForm, DefaultButtonAnswersTheDialogsDefaultIdQuery) {
     EXPECT_EQ(win::HiWord(static_cast<std::uintptr_t>(answer)), win::DC_HASDEFID);
     // A default button made before the window has the style from the start.
     TForm second(&env.app);
-    auto* preset = new TButton(&second);
+    auto *preset = new TButton(&second);
     preset->SetDefault(true);
     preset->SetParent(&second);
     second.CreateHandle();
@@ -303,21 +309,21 @@ TEST(TForm, ChildWindowsAreCreatedInTabOrderSoTheTabOrderIsTheCreationOrder) {
     edit1->SetTabOrder(1);
     edit2->SetTabOrder(2);
     form.CreateHandle();
-    const std::vector<plat::WindowHandle> expected{ok->Handle(), edit1->Handle(), edit2->Handle(),
-                                                   label->Handle(), text->Handle(), bevel->Handle()};
+    const std::vector<plat::WindowHandle> expected{ok->Handle(),    edit1->Handle(), edit2->Handle(),
+                                                   label->Handle(), text->Handle(),  bevel->Handle()};
     EXPECT_EQ(env.ui.Children(form.Handle()), expected);
-    for (TControl* c : std::vector<TControl*>{ok, edit1, edit2})
+    for (TControl *c : std::vector<TControl *>{ok, edit1, edit2})
         EXPECT_NE(env.ui.Window(c->Handle()).style & win::WS_TABSTOP, 0u);
-    for (TControl* c : std::vector<TControl*>{label, text, bevel})
+    for (TControl *c : std::vector<TControl *>{label, text, bevel})
         EXPECT_EQ(env.ui.Window(c->Handle()).style & win::WS_TABSTOP, 0u);
 }
 
 TEST(TForm, TabStopsGetTabOrdersInTheOrderTheyArePlaced) {
     WindowedEnv env;
     TForm form(&env.app);
-    auto* a = new TButton(&form);
-    auto* label = new TLabel(&form);
-    auto* b = new TEdit(&form);
+    auto *a = new TButton(&form);
+    auto *label = new TLabel(&form);
+    auto *b = new TEdit(&form);
     a->SetParent(&form);
     label->SetParent(&form);
     b->SetParent(&form);
@@ -345,15 +351,15 @@ TEST(TForm, ActivationGivesTheFocusToTheFirstTabStop) {
 TEST(TForm, DestroyingAFormRemovesAllItsWindowsAndMenus) {
     WindowedEnv env;
     const int windowsBefore = env.ui.LiveWindowCount();
-    auto* form = new TForm(&env.app);
-    auto* menu = new TMainMenu(form);
-    auto* item = new TMenuItem(form);
+    auto *form = new TForm(&env.app);
+    auto *menu = new TMainMenu(form);
+    auto *item = new TMenuItem(form);
     item->SetCaption(L"帮助");
     menu->Items()->Add(item);
     form->SetMenu(menu);
-    auto* panel = new TPanel(form);
+    auto *panel = new TPanel(form);
     panel->SetParent(form);
-    auto* label = new TLabel(form);
+    auto *label = new TLabel(form);
     label->SetParent(panel);
     label->SetHint(L"双击复制");
     label->SetShowHint(true);

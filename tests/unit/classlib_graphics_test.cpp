@@ -21,9 +21,11 @@ TEST(ColorToRGB, WithoutWindowsTheUsualDefaultsApply) {
     const struct {
         TColor color;
         std::uint32_t rgb;
-    } cases[] = {{clBtnFace, 0xF0F0F0}, {clWindow, 0xFFFFFF}, {clWindowText, 0x000000},
-                 {clBtnShadow, 0xA0A0A0}, {clInfoBk, 0xE1FFFF}, {clMaroon, 0x000080}, {clLime, 0x00FF00}};
-    for (const auto& c : cases) EXPECT_EQ(ColorToRGB(c.color), c.rgb) << std::hex << c.color;
+    } cases[] = {{clBtnFace, 0xF0F0F0},   {clWindow, 0xFFFFFF}, {clWindowText, 0x000000},
+                 {clBtnShadow, 0xA0A0A0}, {clInfoBk, 0xE1FFFF}, {clMaroon, 0x000080},
+                 {clLime, 0x00FF00}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ColorToRGB(c.color), c.rgb) << std::hex << c.color;
 }
 
 TEST(TCanvas, PutsTheStateOnTheDeviceBeforeEachOperation) {
@@ -42,10 +44,11 @@ TEST(TCanvas, PutsTheStateOnTheDeviceBeforeEachOperation) {
     canvas.Font.SetStyle(fsBold | fsItalic);
     canvas.Font.SetColor(clBlue);
     canvas.TextOut(2, 3, L"当前");
-    EXPECT_EQ(device.Log(), (std::vector<std::string>{
-                                "SetBrush(255, 1)", "FillRect(0, 0, 4, 5)", "MoveTo(1, 4)", "SetPen(2, 65280, 1)",
-                                "SetTextTransparent(1)", "LineTo(3, 4)", "SetFont(-21, 1, 1, 0, 16711680, \"宋体\")",
-                                "SetTextTransparent(1)", "TextOut(2, 3, \"当前\")"}));
+    EXPECT_EQ(device.Log(),
+              (std::vector<std::string>{"SetBrush(255, 1)", "FillRect(0, 0, 4, 5)", "MoveTo(1, 4)",
+                                        "SetPen(2, 65280, 1)", "SetTextTransparent(1)", "LineTo(3, 4)",
+                                        "SetFont(-21, 1, 1, 0, 16711680, \"宋体\")", "SetTextTransparent(1)",
+                                        "TextOut(2, 3, \"当前\")"}));
 }
 
 TEST(TCanvas, AnOpaqueBrushGivesTextItsBackgroundColour) {

@@ -8,7 +8,7 @@
 namespace {
 
 struct Accepted {
-    const wchar_t* text;
+    const wchar_t *text;
     std::int32_t value;
 };
 
@@ -35,21 +35,30 @@ TEST(TryStrToInt, AcceptsTheClassLibraryForms) {
         {L"-0x10", -16},
         {L" $0", 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         std::int32_t value = 12345;
-        EXPECT_TRUE(TryStrToInt(c.text, value)) << "text: \"" << std::wstring(c.text).size() << "\" #" << &c - cases;
+        EXPECT_TRUE(TryStrToInt(c.text, value))
+            << "text: \"" << std::wstring(c.text).size() << "\" #" << &c - cases;
         EXPECT_EQ(value, c.value) << "case #" << &c - cases;
     }
 }
 
 TEST(TryStrToInt, RejectsEverythingElseAndLeavesTheValue) {
-    const wchar_t* cases[] = {
-        L"",           L" ",         L"-",          L"+",           L"$",          L"0x",
-        L"12a",        L"a12",       L"12 ",        L"1 2",         L"--1",        L"+-1",
-        L"2147483648", L"-2147483649", L"4294967296", L"$100000000", L"0x1G",     L"1.5",
-        L"\t12",       L"1e3",       L"１２",       L"99999999999999999999",      L"$-1",
+    const wchar_t *cases[] = {
+        L"",           L" ",
+        L"-",          L"+",
+        L"$",          L"0x",
+        L"12a",        L"a12",
+        L"12 ",        L"1 2",
+        L"--1",        L"+-1",
+        L"2147483648", L"-2147483649",
+        L"4294967296", L"$100000000",
+        L"0x1G",       L"1.5",
+        L"\t12",       L"1e3",
+        L"１２",       L"99999999999999999999",
+        L"$-1",
     };
-    for (const wchar_t* text : cases) {
+    for (const wchar_t *text : cases) {
         std::int32_t value = 777;
         EXPECT_FALSE(TryStrToInt(text, value)) << "case #" << &text - cases;
         EXPECT_EQ(value, 777);
@@ -57,12 +66,12 @@ TEST(TryStrToInt, RejectsEverythingElseAndLeavesTheValue) {
 }
 
 TEST(StrToInt, RaisesAConversionErrorNamingTheText) {
-    const wchar_t* cases[] = {L"", L"abc", L"4294967296", L" -", L"1024 "};
-    for (const wchar_t* text : cases) {
+    const wchar_t *cases[] = {L"", L"abc", L"4294967296", L" -", L"1024 "};
+    for (const wchar_t *text : cases) {
         try {
             StrToInt(text);
             ADD_FAILURE() << "no error for case #" << &text - cases;
-        } catch (const EConvertError& e) {
+        } catch (const EConvertError &e) {
             EXPECT_EQ(e.Message(), L"'" + std::wstring(text) + L"' is not a valid integer value");
             EXPECT_STREQ(e.ClassName(), L"EConvertError");
         }
@@ -72,8 +81,8 @@ TEST(StrToInt, RaisesAConversionErrorNamingTheText) {
 
 TEST(WithFullStop, AddsOneUnlessTheTextEndsInOne) {
     const struct {
-        const wchar_t* in;
-        const wchar_t* out;
+        const wchar_t *in;
+        const wchar_t *out;
     } cases[] = {
         {L"'' is not a valid integer value", L"'' is not a valid integer value."},
         {L"Cannot open clipboard", L"Cannot open clipboard."},
@@ -86,7 +95,8 @@ TEST(WithFullStop, AddsOneUnlessTheTextEndsInOne) {
         {L"a.b", L"a.b."},
         {L"", L""},
     };
-    for (const auto& c : cases) EXPECT_EQ(WithFullStop(c.in), c.out);
+    for (const auto &c : cases)
+        EXPECT_EQ(WithFullStop(c.in), c.out);
 }
 
 TEST(IntToStr, PlainDecimal) {

@@ -109,7 +109,9 @@ HWND MessageBoxText(HWND box) {
     return nullptr;
 }
 
-bool IsMessageBox(HWND wnd) { return ClassOf(wnd) == L"#32770" && MessageBoxText(wnd) != nullptr; }
+bool IsMessageBox(HWND wnd) {
+    return ClassOf(wnd) == L"#32770" && MessageBoxText(wnd) != nullptr;
+}
 
 HWND FirstVisibleMessageBox() {
     for (HWND wnd : TopLevelWindows())

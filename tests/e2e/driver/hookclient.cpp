@@ -76,12 +76,14 @@ bool AskThread(HWND window, vprotocol::Op op, const std::wstring &arg1, const st
     using vprotocol::Request;
     wchar_t name[64];
     vprotocol::SharedName(GetCurrentProcessId(), name);
-    Handle mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Request), name));
+    Handle mapping(
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Request), name));
     if (!mapping.get()) {
         out = L"CreateFileMapping failed";
         return false;
     }
-    auto *req = static_cast<Request *>(MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Request)));
+    auto *req =
+        static_cast<Request *>(MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Request)));
     if (!req) {
         out = L"MapViewOfFile failed";
         return false;
@@ -135,9 +137,8 @@ bool DrainQueue(HWND window, double seconds, std::wstring &error) {
         return false;
     }
     // A window destroyed meanwhile (the posted message closed it) has nothing left to wait for.
-    const bool drained = WaitFor(seconds, [&] {
-        return WaitForSingleObject(event.get(), 0) == WAIT_OBJECT_0 || !IsWindow(window);
-    });
+    const bool drained = WaitFor(
+        seconds, [&] { return WaitForSingleObject(event.get(), 0) == WAIT_OBJECT_0 || !IsWindow(window); });
     if (!drained)
         error = L"the program's thread did not take the posted messages in time";
     return drained;

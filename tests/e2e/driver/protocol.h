@@ -36,8 +36,8 @@ struct Request {
     wchar_t arg1[512];
     wchar_t arg2[512];
     // Filled by the hook.
-    LONG done;   // 1 once the hook has answered
-    int status;  // 0: success; otherwise failure, `out` says why
+    LONG done;  // 1 once the hook has answered
+    int status; // 0: success; otherwise failure, `out` says why
     wchar_t out[16384];
 };
 

@@ -32,9 +32,15 @@ void Write(DWORD which, const std::wstring &text) {
 }
 } // namespace
 
-void Out(const std::wstring &text) { Write(STD_OUTPUT_HANDLE, text); }
-void OutLine(const std::wstring &text) { Write(STD_OUTPUT_HANDLE, text + L"\n"); }
-void ErrLine(const std::wstring &text) { Write(STD_ERROR_HANDLE, L"vdriver: " + text + L"\n"); }
+void Out(const std::wstring &text) {
+    Write(STD_OUTPUT_HANDLE, text);
+}
+void OutLine(const std::wstring &text) {
+    Write(STD_OUTPUT_HANDLE, text + L"\n");
+}
+void ErrLine(const std::wstring &text) {
+    Write(STD_ERROR_HANDLE, L"vdriver: " + text + L"\n");
+}
 
 bool ParseInt(const std::wstring &text, long &value) {
     if (text.empty())

@@ -97,8 +97,8 @@ int CmdControls(const Args &args) {
         RECT rect{};
         GetWindowRect(child, &rect);
         MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT *>(&rect), 2);
-        OutLine(cls + L"\t" + std::to_wstring(index) + L"\tid=" + std::to_wstring(GetDlgCtrlID(child)) + L"\t" +
-                (IsWindowVisible(child) ? L"visible" : L"hidden") + L"\t" + RectText(rect) + L"\t" +
+        OutLine(cls + L"\t" + std::to_wstring(index) + L"\tid=" + std::to_wstring(GetDlgCtrlID(child)) +
+                L"\t" + (IsWindowVisible(child) ? L"visible" : L"hidden") + L"\t" + RectText(rect) + L"\t" +
                 TextOf(child));
     }
     return kOk;
@@ -136,8 +136,10 @@ int CmdClose(const Args &args) {
 
 // The title bar's commands, as the system menu or its buttons send them.
 int CmdSysCommand(const Args &args) {
-    static const std::map<std::wstring, WPARAM> codes = {
-        {L"minimize", SC_MINIMIZE}, {L"maximize", SC_MAXIMIZE}, {L"restore", SC_RESTORE}, {L"close", SC_CLOSE}};
+    static const std::map<std::wstring, WPARAM> codes = {{L"minimize", SC_MINIMIZE},
+                                                         {L"maximize", SC_MAXIMIZE},
+                                                         {L"restore", SC_RESTORE},
+                                                         {L"close", SC_CLOSE}};
     const auto code = codes.find(args[1]);
     if (code == codes.end())
         return Fail(L"syscommand takes minimize, maximize, restore or close");
@@ -209,7 +211,8 @@ int CmdIsForeground(const Args &args) {
 // control-rect <title> <text>: the screen rectangle of the control with that text (labels included).
 int CmdControlRect(const Args &args) {
     HWND control = nullptr;
-    HWND wnd = FindWindowFor(args[0], [&](HWND w) { return (control = ButtonCaptioned(w, args[1])) != nullptr; });
+    HWND wnd =
+        FindWindowFor(args[0], [&](HWND w) { return (control = ButtonCaptioned(w, args[1])) != nullptr; });
     if (!wnd) {
         if (!FindMainWindow(args[0]))
             return NoWindow(args[0]);
@@ -221,10 +224,10 @@ int CmdControlRect(const Args &args) {
     return kOk;
 }
 
-
 int CmdClick(const Args &args) {
     HWND button = nullptr;
-    HWND wnd = FindWindowFor(args[0], [&](HWND w) { return (button = ButtonCaptioned(w, args[1])) != nullptr; });
+    HWND wnd =
+        FindWindowFor(args[0], [&](HWND w) { return (button = ButtonCaptioned(w, args[1])) != nullptr; });
     if (!wnd) {
         if (!FindMainWindow(args[0]))
             return NoWindow(args[0]);
@@ -265,8 +268,8 @@ int CmdSetText(const Args &args) {
     if (!edit)
         return Fail(L"no Edit #" + args[1] + L" in a window titled \"" + args[0] + L"\"");
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args[2].c_str()), SMTO_NORMAL, 10000,
-                             &result))
+    if (!SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args[2].c_str()), SMTO_NORMAL,
+                             10000, &result))
         return Fail(L"WM_SETTEXT timed out");
     OutLine(L"set");
     return kOk;
@@ -318,8 +321,12 @@ int CmdMenu(const Args &args) {
         return Fail(error);
     return kOk;
 }
-int CmdMenuState(const Args &args) { return AskMenu(args, Op::MenuState, args[1], args[2]); }
-int CmdMenuDump(const Args &args) { return AskMenu(args, Op::MenuDump, L"", L""); }
+int CmdMenuState(const Args &args) {
+    return AskMenu(args, Op::MenuState, args[1], args[2]);
+}
+int CmdMenuDump(const Args &args) {
+    return AskMenu(args, Op::MenuDump, L"", L"");
+}
 
 HWND OpenPopupMenu(double seconds) {
     HWND popup = nullptr;
@@ -360,7 +367,9 @@ int CmdPopupDump(const Args &args) {
 
 // ---- message boxes ----
 
-std::wstring BoxDescription(HWND box) { return TitleOf(box) + L"\t" + TextOf(MessageBoxText(box)); }
+std::wstring BoxDescription(HWND box) {
+    return TitleOf(box) + L"\t" + TextOf(MessageBoxText(box));
+}
 
 int CmdMsgboxWait(const Args &args) {
     HWND box = nullptr;
@@ -389,7 +398,8 @@ int CmdMsgboxOk(const Args &args) {
 // ---- display ----
 
 std::wstring ScreenSize() {
-    return std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+    return std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" +
+           std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
 }
 
 int CmdScreenSize(const Args &) {
@@ -417,7 +427,8 @@ int CmdBits(const Args &args) {
 
 int CmdChangeMode(const Args &args) {
     long width = 0, height = 0, bits = 0;
-    if (!ParseInt(args[0], width) || !ParseInt(args[1], height) || (args.size() > 2 && !ParseInt(args[2], bits)))
+    if (!ParseInt(args[0], width) || !ParseInt(args[1], height) ||
+        (args.size() > 2 && !ParseInt(args[2], bits)))
         return Fail(L"change-mode wants numbers");
     DEVMODEW mode{};
     mode.dmSize = sizeof mode;
@@ -478,7 +489,8 @@ int CmdTrayRect(const Args &) {
     size_t start = 0;
     while (start < out.size()) {
         const size_t end = out.find(L'\n', start);
-        const std::wstring line = out.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        const std::wstring line =
+            out.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
         start = end == std::wstring::npos ? out.size() : end + 1;
         long x = 0, y = 0, w = 0, h = 0;
         if (swscanf(line.c_str(), L"%ld %ld %ld %ld", &x, &y, &w, &h) != 4)
@@ -532,7 +544,8 @@ int CmdEndSession(const Args &args) {
     int agreed = 0;
     for (HWND top : windows) {
         DWORD_PTR answer = 0;
-        if (SendMessageTimeoutW(top, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer) &&
+        if (SendMessageTimeoutW(top, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                                &answer) &&
             answer == 0) {
             CloseHandle(process);
             return Fail(L"window " + Hex(reinterpret_cast<UINT_PTR>(top)) + L" refused the log-off");

@@ -336,8 +336,8 @@ int TrayIcons(std::wstring &out) {
         MapWindowPoints(tool.origin, nullptr, reinterpret_cast<POINT *>(&tool.rect), 2);
         const RECT &rect = tool.rect;
         Append(out, std::to_wstring(rect.left) + L" " + std::to_wstring(rect.top) + L" " +
-                        std::to_wstring(rect.right - rect.left) + L" " + std::to_wstring(rect.bottom - rect.top) +
-                        L"\t" + tool.text);
+                        std::to_wstring(rect.right - rect.left) + L" " +
+                        std::to_wstring(rect.bottom - rect.top) + L"\t" + tool.text);
     }
     return 0;
 }
@@ -427,4 +427,6 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK VorlenGetMsgProc(int code, WPA
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
+    return TRUE;
+}
