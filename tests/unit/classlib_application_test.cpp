@@ -26,6 +26,18 @@ class LaidOutForm : public TForm {
     }
 };
 
+// The application with two forms made in order: the first is the main form.
+struct TwoForms : ::testing::Test {
+    WindowedEnv env;
+    LaidOutForm *first = nullptr;
+    LaidOutForm *second = nullptr;
+    TwoForms() {
+        env.app.CreateForm(first);
+        env.app.CreateForm(second);
+    }
+};
+using TwoFormsOnScreen = TwoForms;
+
 struct HookJournal {
     std::vector<std::string> *journal;
     std::string name;
@@ -55,12 +67,7 @@ TEST(TApplication, InitializeCreatesTheZeroSizeApplicationWindowAndTitleMirrors)
     EXPECT_EQ(env.app.Title(), L"Vorlen屏幕分辨率设置v2.1");
 }
 
-TEST(TApplication, FirstFormCreatedIsTheMainFormAndFormsAreOwnedByTheApplicationWindow) {
-    WindowedEnv env;
-    LaidOutForm *first = nullptr;
-    LaidOutForm *second = nullptr;
-    env.app.CreateForm(first);
-    env.app.CreateForm(second);
+TEST_F(TwoForms, FirstFormCreatedIsTheMainFormAndFormsAreOwnedByTheApplicationWindow) {
     EXPECT_EQ(env.app.MainForm(), first);
     EXPECT_EQ(first->Owner(), &env.app);
     EXPECT_EQ(env.ui.Window(first->Handle()).parent, env.app.Handle());
@@ -83,12 +90,9 @@ TEST(TApplication, CreateFormFillsTheReferenceBeforeTheFormsConstructorEnds) {
     EXPECT_NE(form, nullptr);
 }
 
-TEST(TApplication, RunShowsTheMainFormAndRunsTheLoopUntilTerminate) {
-    WindowedEnv env;
-    LaidOutForm *main = nullptr;
-    LaidOutForm *other = nullptr;
-    env.app.CreateForm(main);
-    env.app.CreateForm(other);
+TEST_F(TwoForms, RunShowsTheMainFormAndRunsTheLoopUntilTerminate) {
+    LaidOutForm *main = first;
+    LaidOutForm *other = second;
     bool visibleInLoop = false;
     env.ui.loopActions.push_back([&] {
         visibleInLoop = env.ui.IsVisible(main->Handle()) && env.ui.IsVisible(env.app.Handle());
@@ -102,12 +106,9 @@ TEST(TApplication, RunShowsTheMainFormAndRunsTheLoopUntilTerminate) {
     EXPECT_EQ(env.ui.CallsOf("Quit").size(), 1u);
 }
 
-TEST(TApplication, MinimizeAndRestoreWorkOnTheApplicationWindowAndTheShownFormsFollow) {
-    WindowedEnv env;
-    LaidOutForm *main = nullptr;
-    LaidOutForm *hidden = nullptr;
-    env.app.CreateForm(main);
-    env.app.CreateForm(hidden);
+TEST_F(TwoForms, MinimizeAndRestoreWorkOnTheApplicationWindowAndTheShownFormsFollow) {
+    LaidOutForm *main = first;
+    LaidOutForm *hidden = second;
     main->Show();
     env.ui.ClearCalls();
     env.app.Minimize();
@@ -151,12 +152,9 @@ TEST(TApplication, HooksSeeEachMessageInTurnAndTheFirstTrueEndsIt) {
     EXPECT_FALSE(env.app.IsMinimized());
 }
 
-TEST(TApplication, TheMainFormsMinimiseCommandReachesTheHooksWithItsCodeUnchanged) {
-    WindowedEnv env;
-    LaidOutForm *main = nullptr;
-    LaidOutForm *other = nullptr;
-    env.app.CreateForm(main);
-    env.app.CreateForm(other);
+TEST_F(TwoForms, TheMainFormsMinimiseCommandReachesTheHooksWithItsCodeUnchanged) {
+    LaidOutForm *main = first;
+    LaidOutForm *other = second;
     main->Show();
     other->Show();
     std::vector<std::string> journal;
@@ -208,12 +206,9 @@ TEST(TApplication, ErrorReportsAndMessageBoxes) {
     }
 }
 
-TEST(TApplication, MessageBoxesBelongToTheActiveFormWhenItIsShown) {
-    WindowedEnv env;
-    LaidOutForm *main = nullptr;
-    LaidOutForm *dialog = nullptr;
-    env.app.CreateForm(main);
-    env.app.CreateForm(dialog);
+TEST_F(TwoForms, MessageBoxesBelongToTheActiveFormWhenItIsShown) {
+    LaidOutForm *main = first;
+    LaidOutForm *dialog = second;
     env.app.MessageBox(L"a", L"b", 0);
     main->Show();
     dialog->Show();
@@ -303,12 +298,9 @@ TEST(RunApplication, ANormalRunAnswersTheLoopsExitCode) {
     EXPECT_EQ(ui.LiveWindowCount(), 0);
 }
 
-TEST(TScreen, ActiveFormFollowsActivation) {
-    WindowedEnv env;
-    LaidOutForm *a = nullptr;
-    LaidOutForm *b = nullptr;
-    env.app.CreateForm(a);
-    env.app.CreateForm(b);
+TEST_F(TwoFormsOnScreen, ActiveFormFollowsActivation) {
+    LaidOutForm *a = first;
+    LaidOutForm *b = second;
     EXPECT_EQ(Screen->ActiveForm(), nullptr);
     env.ui.Deliver(b->Handle(), win::WM_ACTIVATE, win::WA_CLICKACTIVE);
     EXPECT_EQ(Screen->ActiveForm(), b);
