@@ -30,7 +30,9 @@ source "$root/tests/e2e/lib.sh"
 E2E_TEST_NAME=bench
 e2e_setup
 trap - EXIT
-trap e2e_teardown EXIT
+# The whole clean-up runs even under `set -e`: a step that fails (a process already gone) must not stop
+# it before the X server and Wine are ended.
+trap 'e2e_teardown || true' EXIT
 e2e_start_desktop
 
 # Both start in the same folder, which holds the exe's settings file: the distribution's presets with
