@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "classlib/SysUtils.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -34,7 +35,7 @@ class Text {
         return *this;
     }
     Text &operator<<(long long number) {
-        text_ += Decimal(number);
+        text_ += IntToStr(number);
         return *this;
     }
     Text &operator<<(int number) { return *this << static_cast<long long>(number); }
@@ -50,7 +51,7 @@ class Text {
 };
 
 std::wstring DisplayName(int number) {
-    return L"显示器 " + Decimal(number);
+    return L"显示器 " + IntToStr(number);
 }
 
 // The display a command names: its number in `list` (from 1) and its description.
@@ -438,21 +439,6 @@ int Restore(const Command &command, plat::IDisplayDevices &displays, plat::IComm
 
 } // namespace
 
-std::wstring Decimal(long long value) {
-    wchar_t digits[24];
-    std::size_t n = 0;
-    unsigned long long magnitude =
-        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    do {
-        digits[n++] = static_cast<wchar_t>(L'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    std::wstring out = value < 0 ? L"-" : L"";
-    while (n > 0)
-        out += digits[--n];
-    return out;
-}
-
 std::wstring JoinArguments(const std::vector<std::wstring> &args) {
     std::wstring line;
     for (const std::wstring &arg : args) {
@@ -482,11 +468,11 @@ std::wstring JoinArguments(const std::vector<std::wstring> &args) {
 }
 
 std::wstring ModeText(const DisplayMode &mode) {
-    std::wstring text = Decimal(mode.width) + L"x" + Decimal(mode.height);
+    std::wstring text = IntToStr(mode.width) + L"x" + IntToStr(mode.height);
     if (mode.frequency > 1)
-        text += L"@" + Decimal(mode.frequency);
+        text += L"@" + IntToStr(mode.frequency);
     if (mode.bitsPerPixel != 0)
-        text += L":" + Decimal(mode.bitsPerPixel);
+        text += L":" + IntToStr(mode.bitsPerPixel);
     return text;
 }
 
@@ -509,7 +495,7 @@ std::wstring ChangeResultName(long result) {
     case win::DISP_CHANGE_BADDUALVIEW:
         return L"BADDUALVIEW";
     default:
-        return Decimal(result);
+        return IntToStr(result);
     }
 }
 

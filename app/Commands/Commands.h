@@ -44,7 +44,4 @@ std::wstring ModeText(const plat::DisplayMode &mode);
 // splitting (CommandLineToArgvW, the C runtime) reads it back.
 std::wstring JoinArguments(const std::vector<std::wstring> &args);
 
-// Decimal digits of a number (no sign for non-negative numbers).
-std::wstring Decimal(long long value);
-
 } // namespace cli

@@ -177,7 +177,4 @@ TEST(CommandLine, WritesModesAndResultsAsTheyAreRead) {
     };
     for (const auto &[code, name] : names)
         EXPECT_EQ(cli::ChangeResultName(code), name);
-    EXPECT_EQ(cli::Decimal(0), L"0");
-    EXPECT_EQ(cli::Decimal(-2147483648LL), L"-2147483648");
-    EXPECT_EQ(cli::Decimal(4294967295LL), L"4294967295");
 }
