@@ -284,7 +284,11 @@ void TControl::CreateHandle() {
     plat::CreateParams p;
     p.kind = plat::WindowKind::Frame;
     p.text = caption_;
-    FillCreateParams(p);
+    p.x = Scale(left_);
+    p.y = Scale(top_);
+    p.width = Scale(width_);
+    p.height = Scale(height_);
+    FillCreateParams(p); // may place the window elsewhere
     if (parent_) {
         p.style |= win::WS_CHILD | win::WS_CLIPSIBLINGS;
         if (IsTabStop())
@@ -300,10 +304,6 @@ void TControl::CreateHandle() {
         p.style |= win::WS_VISIBLE;
     if (!enabled_)
         p.style |= win::WS_DISABLED;
-    p.x = Scale(left_);
-    p.y = Scale(top_);
-    p.width = Scale(width_);
-    p.height = Scale(height_);
     p.sink = &sink_;
     sink_.active = true;
     handle_ = ui->CreateWindow(p);

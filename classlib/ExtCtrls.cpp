@@ -1,6 +1,7 @@
 #include "ExtCtrls.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/FlatMap.h"
 #include "platform/Messages.h"
@@ -235,9 +236,14 @@ void TTimer::SetInterval(unsigned v) {
     Update();
 }
 
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+    onTimer_ = std::move(handler);
+    Update();
+}
+
 void TTimer::Update() {
     plat::IUi *ui = plat::Current().ui;
-    const bool wanted = enabled_ && interval_ > 0;
+    const bool wanted = enabled_ && interval_ > 0 && onTimer_;
     if (window_ && running_)
         ui->KillTimer(window_.Get(), kTimerId);
     running_ = false;
@@ -254,8 +260,8 @@ void TTimer::Tick() {
     // Ticks come only while the timer runs.
     if (!enabled_ || interval_ == 0)
         return;
-    if (OnTimer)
-        OnTimer(this);
+    if (onTimer_)
+        onTimer_(this);
 }
 
 bool TTimer::HandleMessage(plat::WindowHandle, plat::Message &m) {

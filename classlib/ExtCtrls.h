@@ -123,7 +123,8 @@ void DeallocateHWnd(plat::WindowHandle window);
 using TAllocatedWindow = TOwnedHandle<plat::WindowHandle, &DeallocateHWnd>;
 
 // A timer: while Enabled and Interval > 0 it calls OnTimer every Interval milliseconds through the
-// message loop (a hidden window of its own).
+// message loop (a hidden window of its own). Without an OnTimer handler a tick would do nothing, so
+// the system timer (and the window, made when the timer first runs) waits for one.
 class TTimer : public TComponent, public plat::IMessageSink {
   public:
     explicit TTimer(TComponent *owner);
@@ -132,7 +133,8 @@ class TTimer : public TComponent, public plat::IMessageSink {
     void SetEnabled(bool v);
     unsigned Interval() const { return interval_; }
     void SetInterval(unsigned v);
-    TNotifyEvent OnTimer;
+    const TNotifyEvent &OnTimer() const { return onTimer_; }
+    void SetOnTimer(TNotifyEvent handler);
     void Tick();                              // one tick, as the message loop gives it
     bool Running() const { return running_; } // ticking now (a system timer is set)
 
@@ -144,5 +146,6 @@ class TTimer : public TComponent, public plat::IMessageSink {
     bool enabled_ = true;
     unsigned interval_ = 1000;
     bool running_ = false;
+    TNotifyEvent onTimer_;
     TAllocatedWindow window_; // made when the timer first runs
 };

@@ -119,6 +119,15 @@ void TForm::FillCreateParams(plat::CreateParams &params) {
         smallIcon_.LoadResource(icon->ResourceName(), ui->SmallIconSize(params.parent));
         params.smallIcon = smallIcon_.Handle();
     }
+    params.menu = menu_ ? menu_->Handle() : 0; // built by CreateHandle
+    // A form centred on the screen at its first showing gets its window there, so that the showing
+    // need not move it (each move of a top-level window is a round of work for the system). Where it
+    // is stored (Left, Top) changes only when it is placed.
+    if (!placedOnce_ && position_ == poScreenCenter) {
+        plat::IUi *ui = Ui();
+        params.x = (ui->ScreenWidth() - params.width) / 2;
+        params.y = (ui->ScreenHeight() - params.height) / 2;
+    }
 }
 
 void TForm::FrameSize(int &width, int &height) const {
@@ -145,7 +154,7 @@ void TForm::ApplyClientSize() {
     const int height = Scale(clientHeight_) + (outer.bottom - outer.top) - (client.bottom - client.top);
     if (width == outer.right - outer.left && height == outer.bottom - outer.top)
         return;
-    const int x = Scale(Left()), y = Scale(Top());
+    const int x = outer.left, y = outer.top; // the size changes, not the place
     SetBoundsExactly(Left(), Top(), Unscale(width), Unscale(height), {x, y, x + width, y + height});
     Invalidate();
 }
@@ -193,13 +202,13 @@ void TForm::CreateHandle() {
     plat::IUi *ui = Ui();
     if (HandleAllocated())
         return;
+    if (menu_)
+        menu_->Rebuild(); // the bar goes with the window (FillCreateParams)
     TControl::CreateHandle();
     if (!HandleAllocated())
         return;
-    if (menu_) {
+    if (menu_)
         menu_->SetWindow(Handle());
-        menu_->Rebuild();
-    }
     ApplyClientSize(); // now with the real frame (and menu bar)
     CreateChildHandles();
     if (Visible())
@@ -237,8 +246,13 @@ void TForm::PlaceFirstTime() {
             y = std::max(0, mainTop + (main->Scale(main->Height()) - height) / 2);
         }
     }
-    // The stored place may round at other DPIs; the window goes exactly where it was computed.
-    SetBoundsExactly(Unscale(x), Unscale(y), Width(), Height(), {x, y, x + width, y + height});
+    // The stored place may round at other DPIs; the window goes exactly where it was computed (a
+    // window made there already stays).
+    const plat::Rect place{x, y, x + width, y + height};
+    if (HandleAllocated() && ui->GetWindowRect(Handle()) == place)
+        StoreBounds(Unscale(x), Unscale(y), Width(), Height());
+    else
+        SetBoundsExactly(Unscale(x), Unscale(y), Width(), Height(), place);
 }
 
 void TForm::SetVisible(bool visible) {

@@ -208,6 +208,7 @@ struct CreateParams {
     IMessageSink *sink = nullptr;
     IconHandle icon = 0;      // big and small icon of a frame window, 0 for the default
     IconHandle smallIcon = 0; // the small icon when it is another image, 0: `icon`
+    MenuHandle menu = 0;      // a top-level window's menu bar, given with the window
     bool messageOnly = false; // a hidden utility window that still receives broadcasts when false
 };
 

@@ -4,6 +4,10 @@
 #
 #   bash scripts/bench.sh [runs]        (default 21 runs of each, at least 9, after one warm-up start of each)
 #
+#   BENCH_BEFORE  another build of Vorlen.exe (an earlier one) to time in the same rounds, as
+#                 Vorlen-before.exe
+#   BENCH_CPUS  the processors the desktop and both programs run on (default 0: one; "all": no pinning)
+#
 # Builds the exe (scripts/build.sh win), then the baseline and the timing driver (scripts/bench/) into
 # build/win/bench, opens a fresh Wine desktop as the end-to-end tests do (tests/e2e/lib.sh; E2E_OUT and
 # E2E_CACHE are honoured), and runs the driver inside it: it starts the two programs alternately and
@@ -21,6 +25,17 @@ flags=(-std=c++20 -O2 -s -static -municode -DUNICODE -D_UNICODE -finput-charset=
 "$cxx" "${flags[@]}" -mwindows -I "$root/build/win/generated" -o "$out/baseline.exe" \
     "$root/scripts/bench/baseline.cpp" -luser32 -lshell32
 "$cxx" "${flags[@]}" -o "$out/startclock.exe" "$root/scripts/bench/startclock.cpp" -luser32
+
+# One processor by default. A start under Wine is a long exchange of short messages between the
+# program, the Wine server, the X server and the desktop's explorer; spread over several processors
+# of a virtual machine, each hand-over waits for a sleeping processor to wake, and those waits (which
+# vary from run to run by a factor of three here) then make most of the time measured. On one
+# processor the time is the work the start takes, the same from run to run.
+cpus=${BENCH_CPUS:-0}
+if [ "$cpus" != all ]; then
+    taskset -pc "$cpus" $$ >/dev/null
+    echo "bench: on processor(s) $cpus (BENCH_CPUS=all for no pinning)"
+fi
 
 export E2E_BIN=$root/build/win/e2e
 : "${E2E_OUT:=/tmp/vorlen-bench}"
@@ -43,13 +58,22 @@ mkdir -p "$work"
 head -n 2 "$root/build/win/dist/set" | tr -d '\r' | sed 's/$/\r/' >"$work/set"
 printf '0 0 1' >>"$work/set"
 cp "$root/build/win/dist/Vorlen.exe" "$out/baseline.exe" "$work/"
+exes=("$(e2e_winpath "$work/Vorlen.exe")" "$(e2e_winpath "$work/baseline.exe")")
+if [ -n "${BENCH_BEFORE:-}" ]; then
+    cp "$BENCH_BEFORE" "$work/Vorlen-before.exe"
+    exes+=("$(e2e_winpath "$work/Vorlen-before.exe")")
+fi
 report=$E2E_OUT/bench.txt
 LC_ALL=C.UTF-8 wine "$(e2e_winpath "$out/startclock.exe")" "$E2E_TITLE" "$runs" "$(e2e_winpath "$work")" \
-    "$(e2e_winpath "$work/Vorlen.exe")" "$(e2e_winpath "$work/baseline.exe")" | tr -d '\r' | tee "$report"
+    "${exes[@]}" | tr -d '\r' | tee "$report"
 
 exe_ms=$(awk -F'\t' '$1 == "median" && $2 == "Vorlen.exe" {print $3}' "$report")
 base_ms=$(awk -F'\t' '$1 == "median" && $2 == "baseline.exe" {print $3}' "$report")
 echo
 echo "Vorlen.exe   $(stat -c %s "$work/Vorlen.exe") bytes, median $exe_ms ms to the visible main window"
 echo "baseline.exe $(stat -c %s "$work/baseline.exe") bytes, median $base_ms ms"
-awk -v a="$exe_ms" -v b="$base_ms" 'BEGIN { printf "ratio        %.2f (Vorlen.exe / baseline.exe, %d runs each)\n", a / b, '"$runs"' }'
+if [ -n "${BENCH_BEFORE:-}" ]; then
+    before_ms=$(awk -F'\t' '$1 == "median" && $2 == "Vorlen-before.exe" {print $3}' "$report")
+    echo "Vorlen-before.exe $(stat -c %s "$work/Vorlen-before.exe") bytes, median $before_ms ms (ratio $(awk -v a="$before_ms" -v b="$base_ms" 'BEGIN { printf "%.2f", a / b }'))"
+fi
+awk -v a="$exe_ms" -v b="$base_ms" 'BEGIN { printf "ratio        %.2f (Vorlen.exe / baseline.exe, %d runs each, processors %s)\n", a / b, '"$runs"', "'"$cpus"'" }'

@@ -57,7 +57,7 @@ TTrayIcon::TTrayIcon(TComponent *owner) : TComponent(owner) {
     FVisible = false;
     FHide = true;
     FTimer->SetEnabled(false);
-    FTimer->OnTimer = OnAnimate;
+    FTimer->SetOnTimer(OnAnimate);
     FTimer->SetInterval(1000);
     if (!IsDesigning()) {
         FIconData = {};

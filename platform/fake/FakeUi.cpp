@@ -339,6 +339,8 @@ plat::WindowHandle FakeUi::CreateWindow(const plat::CreateParams &params) {
     w.sink = params.sink;
     w.bigIcon = params.icon;
     w.smallIcon = params.smallIcon ? params.smallIcon : params.icon;
+    if ((params.style & win::WS_CHILD) == 0)
+        w.menu = params.menu;
     windows_[h] = w;
     order_.push_back(h);
     RecordText("CreateWindow", h, params.text,

@@ -294,8 +294,9 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
     DWORD style = params.style;
     DWORD exStyle = params.exStyle;
     const bool child = (style & WS_CHILD) != 0;
-    // A child window's menu argument is its control id; a top-level window gets its menu bar later.
-    HMENU idOrMenu = child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(params.id)) : nullptr;
+    // A child window's menu argument is its control id, a top-level window's its menu bar: given
+    // with the window, the bar costs no second layout of the frame.
+    HMENU idOrMenu = child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(params.id)) : ToHmenu(params.menu);
     HWND window = nullptr;
 
     if (params.kind == WindowKind::Frame) {
@@ -305,6 +306,8 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
                                           params.y, params.width, params.height, parent, idOrMenu,
                                           ThisModule(), params.sink),
                         "CreateWindowExW(frame)");
+        if (window && !child && params.menu)
+            menuBars_[ToHmenu(params.menu)] = window;
         if (window && params.icon) {
             ::SendMessageW(window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(params.icon));
             ::SendMessageW(window, WM_SETICON, ICON_SMALL,
@@ -461,9 +464,21 @@ int Win32Ui::DpiForWindow(WindowHandle window) {
         if (const UINT dpi = getDpiForWindow(hwnd); dpi != 0)
             return static_cast<int>(dpi);
     }
-    ScopedGetDC dc(hwnd);
-    const int dpi = dc.Get() ? ::GetDeviceCaps(dc.Get(), LOGPIXELSX) : 0;
-    return dpi > 0 ? dpi : 96;
+    // No window yet (or a system before per-window DPI): the system's DPI, which stays the same for
+    // the life of the process, so it is asked once. Every question about the screen's device costs
+    // the start-up several calls to the system.
+    static const int systemDpi = [] {
+        using GetDpiForSystemFunction = UINT(WINAPI *)();
+        if (const auto getDpiForSystem =
+                SystemFunction<GetDpiForSystemFunction>(L"user32.dll", "GetDpiForSystem")) {
+            if (const UINT dpi = getDpiForSystem(); dpi != 0)
+                return static_cast<int>(dpi);
+        }
+        ScopedGetDC dc(nullptr);
+        const int dpi = dc.Get() ? ::GetDeviceCaps(dc.Get(), LOGPIXELSX) : 0;
+        return dpi > 0 ? dpi : 96;
+    }();
+    return systemDpi;
 }
 
 int Win32Ui::SmallIconSize(WindowHandle window) {

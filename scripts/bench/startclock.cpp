@@ -3,6 +3,12 @@
 // window of that process carries the title (polled every millisecond). It then closes the window and
 // waits for the process to end before the next start.
 //
+// The poll looks only at the top-level windows of the started process's first thread, the one both
+// programs make their windows on, and asks the cheap question first. Under Wine every question about
+// another process's window is a round trip to the server that the measured program waits behind: a
+// poll of every window on the desktop each millisecond made the program with more windows and more
+// server calls the slower one, by the observer's own doing.
+//
 //   startclock <title> <runs> <folder> <exe>...
 //
 // One warm-up start of every exe comes first and is not counted; then <runs> rounds, the exes
@@ -28,18 +34,15 @@ std::string Utf8(const std::wstring &text) {
 }
 
 struct Search {
-    DWORD pid;
     const std::wstring *title;
     HWND found;
 };
 
 // The main window: visible, not of zero size (an application's hidden owner window may carry the
-// same title), titled so, of the started process.
+// same title), titled so. Hidden windows, most of them, cost one question.
 BOOL CALLBACK Visit(HWND window, LPARAM data) {
     auto *search = reinterpret_cast<Search *>(data);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(window, &pid);
-    if (pid != search->pid || !::IsWindowVisible(window) || ::IsIconic(window))
+    if (!::IsWindowVisible(window) || ::IsIconic(window))
         return TRUE;
     RECT r{};
     if (!::GetWindowRect(window, &r) || r.right - r.left <= 0 || r.bottom - r.top <= 0)
@@ -71,10 +74,10 @@ double TimeOneStart(const std::wstring &exe, const std::wstring &folder, const s
         std::fprintf(stderr, "cannot start %s (error %lu)\n", Utf8(exe).c_str(), ::GetLastError());
         return -1;
     }
-    Search search{process.dwProcessId, &title, nullptr};
+    Search search{&title, nullptr};
     double elapsed = -1;
     for (;;) {
-        ::EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+        ::EnumThreadWindows(process.dwThreadId, Visit, reinterpret_cast<LPARAM>(&search));
         ::QueryPerformanceCounter(&now);
         if (search.found) {
             elapsed = Millis(started, now, frequency);

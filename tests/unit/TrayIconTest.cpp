@@ -902,10 +902,12 @@ TEST_F(TrayIconTest, DestroyingAVisibleComponentRemovesIconHookAndWindow) {
 }
 
 TEST_F(TrayIconTest, DesignModeTouchesNeitherShellNorWindows) {
-    // The timer makes a window of its own either way; the hidden window comes only outside design.
+    // The hidden window comes only outside design (the timer, not animating, makes none either way).
     ui.ClearCalls();
     delete new TTrayIcon(form.get());
     const int running = static_cast<int>(ui.CallsOf("CreateWindow").size());
+    EXPECT_EQ(running, 1); // its hidden window; a timer that does not animate needs none
+    EXPECT_TRUE(ui.CallsOf("SetTimer").empty());
     ui.ClearCalls();
     platform.shell.notifies.clear();
 

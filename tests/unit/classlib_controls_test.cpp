@@ -476,10 +476,10 @@ TEST(TTimer, RunsASystemTimerWhileEnabledWithAnInterval) {
     {
         TTimer timer(nullptr);
         int ticks = 0;
-        timer.OnTimer = [&](TObject *sender) {
+        timer.SetOnTimer([&](TObject *sender) {
             EXPECT_EQ(sender, &timer);
             ++ticks;
-        };
+        });
         const struct {
             bool enabled;
             unsigned interval;
@@ -515,7 +515,9 @@ TEST(TTimer, WithoutWindowsTickStandsInForTheMessageLoop) {
     WindowedEnv env;
     TTimer timer(nullptr);
     int ticks = 0;
-    timer.OnTimer = [&](TObject *) { ++ticks; };
+    EXPECT_FALSE(timer.Running()); // nothing to call yet: no system timer, no window
+    EXPECT_EQ(env.ui.CallsOf("SetTimer").size(), 0u);
+    timer.SetOnTimer([&](TObject *) { ++ticks; });
     EXPECT_TRUE(timer.Running());
     timer.Tick();
     timer.SetEnabled(false);

@@ -83,6 +83,23 @@ TEST(TForm, FirstShowingPlacesByPositionWithTheScreenAsItIsThen) {
     }
 }
 
+TEST(TForm, ACentredFormIsMadeWhereItsFirstShowingPutsIt) {
+    WindowedEnv env;
+    env.ui.screenWidth = 1280;
+    env.ui.screenHeight = 800;
+    SizedForm form(&env.app, 544, 486, poScreenCenter);
+    const fake::FakeWindow &w = env.ui.Window(form.Handle());
+    EXPECT_EQ(w.x, 368);
+    EXPECT_EQ(w.y, 157);
+    EXPECT_EQ(form.Left(), 0); // stored only when placed
+    env.ui.ClearCalls();
+    form.Show();
+    EXPECT_TRUE(env.ui.CallsOf("SetBounds").empty()); // nothing to move
+    EXPECT_EQ(form.Left(), 368);
+    EXPECT_EQ(form.Top(), 157);
+    EXPECT_TRUE(form.PlacedOnce());
+}
+
 TEST(TForm, LaterShowingsKeepThePlaceTheUserLeftItAt) {
     WindowedEnv env;
     SizedForm form(&env.app, 369, 240, poScreenCenter);
@@ -245,6 +262,7 @@ TEST(TForm, MenuBarIsBuiltAndItsCommandsRunTheItems) {
     form.CreateHandle();
     ASSERT_NE(menu->Handle(), 0u);
     EXPECT_EQ(env.ui.Window(form.Handle()).menu, menu->Handle());
+    EXPECT_TRUE(env.ui.CallsOf("SetWindowMenu").empty()); // the bar came with the window
     EXPECT_EQ(
         env.ui.MenuTree(menu->Handle()),
         (std::vector<std::wstring>{

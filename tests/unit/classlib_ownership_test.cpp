@@ -84,6 +84,7 @@ TEST(TOwnedHandle, TheObjectsOwningHandlesReleaseThemAll) {
         menu->Rebuild();
         menu->Rebuild(); // the first build's menu goes
         auto *timer = new TTimer(&form);
+        timer->SetOnTimer([](TObject *) {});
         timer->SetInterval(100);
         env.ui.PaintWindow(image->Handle());
         EXPECT_EQ(env.ui.LiveIconCount(), withForm + 3);
