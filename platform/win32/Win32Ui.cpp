@@ -45,8 +45,27 @@ struct DialogState {
 FlatMap<HWND, DialogState> g_dialogStates;
 ATOM g_frameAtom = 0;
 
+// Frame classes that carry a pair of icons, each registered for the first window with that pair. The
+// system gives a window its class icons as it makes the window; icons set once it is made (WM_SETICON)
+// are prepared for the desktop a second time, a round of system calls per icon that the start-up
+// would otherwise pay for the application window and the main window.
+struct IconClass {
+    HICON big = nullptr;
+    HICON small = nullptr;
+    ATOM atom = 0;
+};
+std::vector<IconClass> g_iconClasses;
+
 bool IsFrame(HWND window) {
-    return window && g_frameAtom && static_cast<ATOM>(::GetClassLongPtrW(window, GCW_ATOM)) == g_frameAtom;
+    if (!window || !g_frameAtom)
+        return false;
+    const auto atom = static_cast<ATOM>(::GetClassLongPtrW(window, GCW_ATOM));
+    if (atom == g_frameAtom)
+        return true;
+    for (const IconClass &c : g_iconClasses)
+        if (c.atom == atom)
+            return true;
+    return false;
 }
 
 // Hands a message to the sink; true when the sink handled it (its answer is then in `result`).
@@ -284,9 +303,39 @@ Win32Ui::Win32Ui() {
 
 Win32Ui::~Win32Ui() {
     // Fails harmlessly when windows of the class still exist at the end of the process.
+    for (const IconClass &c : g_iconClasses)
+        ::UnregisterClassW(MAKEINTATOM(c.atom), ThisModule());
+    g_iconClasses.clear();
     if (frameClass_)
         ::UnregisterClassW(kFrameClassName, ThisModule());
     g_frameAtom = 0;
+}
+
+// The frame class with these class icons, registered when first asked for; 0 when it cannot be
+// registered (the window then takes the plain class and its icons by WM_SETICON).
+ATOM Win32Ui::FrameClassWithIcons(HICON big, HICON small) {
+    for (const IconClass &c : g_iconClasses)
+        if (c.big == big && c.small == small)
+            return c.atom;
+    std::wstring name = kFrameClassName; // VorlenFrame.1, VorlenFrame.2, ...
+    name += L'.';
+    const std::size_t digits = name.size();
+    for (std::size_t n = g_iconClasses.size() + 1; n != 0; n /= 10)
+        name.insert(digits, 1, static_cast<wchar_t>(L'0' + n % 10));
+    WNDCLASSEXW frame{};
+    frame.cbSize = sizeof frame;
+    frame.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    frame.lpfnWndProc = FrameProc;
+    frame.hInstance = ThisModule();
+    frame.hIcon = big;
+    frame.hIconSm = small;
+    frame.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    frame.hbrBackground = nullptr; // the sink paints the whole client area
+    frame.lpszClassName = name.c_str();
+    const ATOM atom = Traced(::RegisterClassExW(&frame), "RegisterClassExW(icons)");
+    if (atom)
+        g_iconClasses.push_back({big, small, atom});
+    return atom;
 }
 
 WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
@@ -302,16 +351,18 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
     if (params.kind == WindowKind::Frame) {
         if (params.messageOnly)
             parent = HWND_MESSAGE;
-        window = Traced(::CreateWindowExW(exStyle, kFrameClassName, params.text.c_str(), style, params.x,
-                                          params.y, params.width, params.height, parent, idOrMenu,
-                                          ThisModule(), params.sink),
+        const HICON big = reinterpret_cast<HICON>(params.icon);
+        const HICON small = reinterpret_cast<HICON>(params.smallIcon ? params.smallIcon : params.icon);
+        const ATOM withIcons = big && !child ? FrameClassWithIcons(big, small) : 0;
+        window = Traced(::CreateWindowExW(exStyle, withIcons ? MAKEINTATOM(withIcons) : kFrameClassName,
+                                          params.text.c_str(), style, params.x, params.y, params.width,
+                                          params.height, parent, idOrMenu, ThisModule(), params.sink),
                         "CreateWindowExW(frame)");
         if (window && !child && params.menu)
             menuBars_[ToHmenu(params.menu)] = window;
-        if (window && params.icon) {
-            ::SendMessageW(window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(params.icon));
-            ::SendMessageW(window, WM_SETICON, ICON_SMALL,
-                           static_cast<LPARAM>(params.smallIcon ? params.smallIcon : params.icon));
+        if (window && big && !withIcons) {
+            ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+            ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
         }
     } else {
         if (params.kind == WindowKind::Tooltip) {

@@ -107,6 +107,7 @@ class Win32Ui final : public IUi {
 
   private:
     void RedrawIfMenuBar(HMENU menu);
+    ATOM FrameClassWithIcons(HICON big, HICON small);
 
     FontCache fonts_;
     FlatMap<HMENU, HWND> menuBars_; // bars given to a window: redrawn when an item changes

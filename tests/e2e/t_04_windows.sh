@@ -19,6 +19,23 @@ tray_choose() {
     e2e_tray_click "$T" right && vd tray-menu "$1" "$T_OUT" >/dev/null
 }
 
+# title_icon_shown <window-title> <icon file>: a fresh shot of the window shows the icon's 16-pixel
+# image in its title bar (searched in the bar's left end, the image put on the bar's own colour).
+title_icon_shown() {
+    local name shot icon bar index found
+    name=$(basename "$2" .ico)
+    shot=$E2E_OUT/title-$name.png
+    icon=$E2E_OUT/title-$name-expected.png
+    e2e_screenshot "$shot" "$1" || return 1
+    bar=$(convert "$shot" -format '#%[hex:u.p{5,12}]' info:) || return 1
+    index=$(identify -format '%p %w\n' "$2" | awk '$2 == 16 { print $1; exit }')
+    convert "$2[$index]" -background "$bar" -flatten "$icon" || return 1
+    convert "$shot" -crop 40x28+0+0 +repage "$shot"
+    found=$(compare -fuzz 15% -metric AE -subimage-search "$shot" "$icon" null: 2>&1)
+    [[ "$found" == "0 @ "* ]] || { echo "not found in the title bar: $found"; return 1; }
+}
+ICONS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../resources" && pwd)
+
 # double_click_control <window-title> <control-text>: a real double click in the middle of a control.
 double_click_control() {
     local x y w h
@@ -35,6 +52,8 @@ e2e_start_app "$E2E_DIST" "$work"
 assert_ok "the main window appears" vd wait-window "$T" $((T_OUT * 2))
 e2e_mouse_park
 e2e_screenshot "$E2E_OUT/vorlen-main.png" "$T"
+assert_ok "the main window's title bar shows the program's icon" \
+    wait_until "$T_OUT" title_icon_shown "$T" "$ICONS/app.ico"
 
 # ---- the hint of a custom preset's button: shown when the pointer rests on the button, gone when
 # it leaves (the tooltip is made at the first move over a control with a hint)
@@ -91,6 +110,7 @@ assert_ok "type letters, a sign and a space into the width" vd type "$D" 0 "a- x
 assert_eq "1024" "$(vd get-text "$D" Edit 0)" "the key filter keeps the field unchanged"
 e2e_mouse_park
 e2e_screenshot "$E2E_OUT/vorlen-dialog.png" "$D"
+assert_ok "the dialog's title bar shows its icon" wait_until "$T_OUT" title_icon_shown "$D" "$ICONS/form2.ico"
 assert_ok "width 1280" vd set-text "$D" 0 1280
 assert_ok "height 720" vd set-text "$D" 1 720
 assert_ok "OK" vd click "$D" "确定"
