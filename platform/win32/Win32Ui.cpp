@@ -285,19 +285,26 @@ void DispatchOne(MSG &message) {
     ::DispatchMessageW(&message);
 }
 
-} // namespace
-
-Win32Ui::Win32Ui() {
+// Registers a frame window class: our window procedure, no background brush (the sink paints the
+// whole client area), and the class icons given (none: null).
+ATOM RegisterFrameClass(const wchar_t *name, HICON big, HICON small) {
     WNDCLASSEXW frame{};
     frame.cbSize = sizeof frame;
     frame.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     frame.lpfnWndProc = FrameProc;
     frame.hInstance = ThisModule();
+    frame.hIcon = big;
+    frame.hIconSm = small;
     frame.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    frame.hbrBackground = nullptr; // the sink paints the whole client area
-    frame.lpszClassName = kFrameClassName;
+    frame.lpszClassName = name;
+    return Traced(::RegisterClassExW(&frame), "RegisterClassExW");
+}
+
+} // namespace
+
+Win32Ui::Win32Ui() {
     // When registration fails, creating a Frame window fails and CreateWindow answers 0.
-    frameClass_ = Traced(::RegisterClassExW(&frame), "RegisterClassExW");
+    frameClass_ = RegisterFrameClass(kFrameClassName, nullptr, nullptr);
     g_frameAtom = frameClass_;
 }
 
@@ -322,17 +329,7 @@ ATOM Win32Ui::FrameClassWithIcons(HICON big, HICON small) {
     const std::size_t digits = name.size();
     for (std::size_t n = g_iconClasses.size() + 1; n != 0; n /= 10)
         name.insert(digits, 1, static_cast<wchar_t>(L'0' + n % 10));
-    WNDCLASSEXW frame{};
-    frame.cbSize = sizeof frame;
-    frame.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    frame.lpfnWndProc = FrameProc;
-    frame.hInstance = ThisModule();
-    frame.hIcon = big;
-    frame.hIconSm = small;
-    frame.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    frame.hbrBackground = nullptr; // the sink paints the whole client area
-    frame.lpszClassName = name.c_str();
-    const ATOM atom = Traced(::RegisterClassExW(&frame), "RegisterClassExW(icons)");
+    const ATOM atom = RegisterFrameClass(name.c_str(), big, small);
     if (atom)
         g_iconClasses.push_back({big, small, atom});
     return atom;
