@@ -6,7 +6,8 @@
 #
 #   BENCH_BEFORE  another build of Vorlen.exe (an earlier one) to time in the same rounds, as
 #                 Vorlen-before.exe
-#   BENCH_CPUS  the processors the desktop and both programs run on (default 0: one; "all": no pinning)
+#   BENCH_CPUS  the processors the desktop and both programs run on (default: one, the first this shell
+#               may use; "all": no pinning)
 #
 # Builds the exe (scripts/build.sh win), then the baseline and the timing driver (scripts/bench/) into
 # build/win/bench, opens a fresh Wine desktop as the end-to-end tests do (tests/e2e/lib.sh; E2E_OUT and
@@ -31,7 +32,8 @@ flags=(-std=c++20 -O2 -s -static -municode -DUNICODE -D_UNICODE -finput-charset=
 # of a virtual machine, each hand-over waits for a sleeping processor to wake, and those waits (which
 # vary from run to run by a factor of three here) then make most of the time measured. On one
 # processor the time is the work the start takes, the same from run to run.
-cpus=${BENCH_CPUS:-0}
+# (by default the first processor this shell may use)
+cpus=${BENCH_CPUS:-$(taskset -pc $$ | awk '{print $NF}' | cut -d, -f1 | cut -d- -f1)}
 if [ "$cpus" != all ]; then
     taskset -pc "$cpus" $$ >/dev/null
     echo "bench: on processor(s) $cpus (BENCH_CPUS=all for no pinning)"
