@@ -133,7 +133,6 @@ class TTimer : public TComponent, public plat::IMessageSink {
     void SetEnabled(bool v);
     unsigned Interval() const { return interval_; }
     void SetInterval(unsigned v);
-    const TNotifyEvent &OnTimer() const { return onTimer_; }
     void SetOnTimer(TNotifyEvent handler);
     void Tick();                              // one tick, as the message loop gives it
     bool Running() const { return running_; } // ticking now (a system timer is set)

@@ -123,11 +123,14 @@ void TForm::FillCreateParams(plat::CreateParams &params) {
     // A form centred on the screen at its first showing gets its window there, so that the showing
     // need not move it (each move of a top-level window is a round of work for the system). Where it
     // is stored (Left, Top) changes only when it is placed.
-    if (!placedOnce_ && position_ == poScreenCenter) {
-        plat::IUi *ui = Ui();
-        params.x = (ui->ScreenWidth() - params.width) / 2;
-        params.y = (ui->ScreenHeight() - params.height) / 2;
-    }
+    if (!placedOnce_ && position_ == poScreenCenter)
+        CentreOnScreen(params.width, params.height, params.x, params.y);
+}
+
+void TForm::CentreOnScreen(int width, int height, int &x, int &y) {
+    plat::IUi *ui = plat::Current().ui;
+    x = (ui->ScreenWidth() - width) / 2;
+    y = (ui->ScreenHeight() - height) / 2;
 }
 
 void TForm::FrameSize(int &width, int &height) const {
@@ -236,8 +239,8 @@ void TForm::PlaceFirstTime() {
         width = outer.right - outer.left;
         height = outer.bottom - outer.top;
     }
-    int x = (ui->ScreenWidth() - width) / 2;
-    int y = (ui->ScreenHeight() - height) / 2;
+    int x, y;
+    CentreOnScreen(width, height, x, y);
     if (position_ == poMainFormCenter) {
         TForm *main = Application ? Application->MainForm() : nullptr;
         if (main && main != this) {

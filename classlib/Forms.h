@@ -75,6 +75,8 @@ class TForm : public TWinControl {
 
   private:
     void PlaceFirstTime();
+    // The top-left corner, in device pixels, of a window of that outer size centred on the screen.
+    static void CentreOnScreen(int width, int height, int &x, int &y);
     void ApplyClientSize();
     void FrameSize(int &width, int &height) const; // outer minus client size, 96-DPI pixels
     void StylesFor(std::uint32_t &style, std::uint32_t &exStyle) const;

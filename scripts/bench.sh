@@ -31,8 +31,8 @@ flags=(-std=c++20 -O2 -s -static -municode -DUNICODE -D_UNICODE -finput-charset=
 # program, the Wine server, the X server and the desktop's explorer; spread over several processors
 # of a virtual machine, each hand-over waits for a sleeping processor to wake, and those waits (which
 # vary from run to run by a factor of three here) then make most of the time measured. On one
-# processor the time is the work the start takes, the same from run to run.
-# (by default the first processor this shell may use)
+# processor the time is the work the start takes, the same from run to run. By default it is the
+# first processor this shell may use.
 cpus=${BENCH_CPUS:-$(taskset -pc $$ | awk '{print $NF}' | cut -d, -f1 | cut -d- -f1)}
 if [ "$cpus" != all ]; then
     taskset -pc "$cpus" $$ >/dev/null

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/Decimal.h"
 #include "platform/win32/LazyCom.h"
 #include "platform/win32/ScopedWin.h"
 #include "platform/win32/Trace.h"
@@ -101,13 +102,6 @@ std::wstring SaveTarget(const std::wstring &path) {
         return extended; // the checks that follow report why
     const std::wstring final = FinalPathOf(file.Get());
     return final.empty() ? extended : ExtendedPath(final);
-}
-
-// A number in decimal digits. std::to_string formats without printf (std::to_wstring would link the
-// printf family into the exe).
-std::wstring Decimal(DWORD value) {
-    const std::string digits = std::to_string(value);
-    return std::wstring(digits.begin(), digits.end());
 }
 
 // Creates a new, empty file next to `target` (its name plus a unique ending) and answers its name

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/win32/Decimal.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/ScopedWin.h"
 #include "platform/win32/Trace.h"
@@ -43,29 +44,11 @@ struct DialogState {
     HWND lastFocus = nullptr; // the control that had the focus when the window was deactivated
 };
 FlatMap<HWND, DialogState> g_dialogStates;
-ATOM g_frameAtom = 0;
+LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Frame classes that carry a pair of icons, each registered for the first window with that pair. The
-// system gives a window its class icons as it makes the window; icons set once it is made (WM_SETICON)
-// are prepared for the desktop a second time, a round of system calls per icon that the start-up
-// would otherwise pay for the application window and the main window.
-struct IconClass {
-    HICON big = nullptr;
-    HICON small = nullptr;
-    ATOM atom = 0;
-};
-std::vector<IconClass> g_iconClasses;
-
+// A window of one of our frame classes (with or without class icons): its class runs FrameProc.
 bool IsFrame(HWND window) {
-    if (!window || !g_frameAtom)
-        return false;
-    const auto atom = static_cast<ATOM>(::GetClassLongPtrW(window, GCW_ATOM));
-    if (atom == g_frameAtom)
-        return true;
-    for (const IconClass &c : g_iconClasses)
-        if (c.atom == atom)
-            return true;
-    return false;
+    return window && reinterpret_cast<WNDPROC>(::GetClassLongPtrW(window, GCLP_WNDPROC)) == FrameProc;
 }
 
 // Hands a message to the sink; true when the sink handled it (its answer is then in `result`).
@@ -305,33 +288,27 @@ ATOM RegisterFrameClass(const wchar_t *name, HICON big, HICON small) {
 Win32Ui::Win32Ui() {
     // When registration fails, creating a Frame window fails and CreateWindow answers 0.
     frameClass_ = RegisterFrameClass(kFrameClassName, nullptr, nullptr);
-    g_frameAtom = frameClass_;
 }
 
 Win32Ui::~Win32Ui() {
     // Fails harmlessly when windows of the class still exist at the end of the process.
-    for (const IconClass &c : g_iconClasses)
+    for (const IconClass &c : iconClasses_)
         ::UnregisterClassW(MAKEINTATOM(c.atom), ThisModule());
-    g_iconClasses.clear();
     if (frameClass_)
         ::UnregisterClassW(kFrameClassName, ThisModule());
-    g_frameAtom = 0;
 }
 
 // The frame class with these class icons, registered when first asked for; 0 when it cannot be
 // registered (the window then takes the plain class and its icons by WM_SETICON).
 ATOM Win32Ui::FrameClassWithIcons(HICON big, HICON small) {
-    for (const IconClass &c : g_iconClasses)
+    for (const IconClass &c : iconClasses_)
         if (c.big == big && c.small == small)
             return c.atom;
-    std::wstring name = kFrameClassName; // VorlenFrame.1, VorlenFrame.2, ...
-    name += L'.';
-    const std::size_t digits = name.size();
-    for (std::size_t n = g_iconClasses.size() + 1; n != 0; n /= 10)
-        name.insert(digits, 1, static_cast<wchar_t>(L'0' + n % 10));
+    // VorlenFrame.1, VorlenFrame.2, ...
+    const std::wstring name = std::wstring(kFrameClassName) + L"." + Decimal(iconClasses_.size() + 1);
     const ATOM atom = RegisterFrameClass(name.c_str(), big, small);
     if (atom)
-        g_iconClasses.push_back({big, small, atom});
+        iconClasses_.push_back({big, small, atom});
     return atom;
 }
 

@@ -34,6 +34,8 @@
 // Fonts: FontDesc heights are at 96 DPI; SetFont and the canvas scale them by the window's DPI.
 #pragma once
 
+#include <vector>
+
 #include "platform/FlatMap.h"
 #include "platform/win32/GdiFonts.h"
 #include "platform/win32/WinApi.h"
@@ -108,6 +110,17 @@ class Win32Ui final : public IUi {
   private:
     void RedrawIfMenuBar(HMENU menu);
     ATOM FrameClassWithIcons(HICON big, HICON small);
+
+    // Frame classes that carry a pair of icons, each registered for the first window with that pair.
+    // The system gives a window its class icons as it makes the window; icons set once it is made
+    // (WM_SETICON) are prepared for the desktop a second time, a round of system calls per icon that
+    // the start-up would otherwise pay for the application window and the main window.
+    struct IconClass {
+        HICON big = nullptr;
+        HICON small = nullptr;
+        ATOM atom = 0;
+    };
+    std::vector<IconClass> iconClasses_;
 
     FontCache fonts_;
     FlatMap<HMENU, HWND> menuBars_; // bars given to a window: redrawn when an item changes
