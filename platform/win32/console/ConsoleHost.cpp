@@ -1,6 +1,6 @@
 // Vorlen.com's command host: output to the console (or the pipe or file it is redirected to), the
-// keep question answered with Y or N on standard input; and its starter of the tray program. In a file of its
-// own under console/, so that Vorlen.exe, which has no use for it, does not carry its code.
+// keep question answered with Y or N on standard input; and its starter of the tray program. In a
+// file of its own under console/, so that Vorlen.exe, which has no use for it, does not carry its code.
 #include <atomic>
 #include <string>
 
@@ -134,9 +134,9 @@ std::wstring Win32ProgramStarter::ProgramFile() {
             path.resize(length);
             return path;
         }
-        if (path.size() >= 32768) // cut short at the longest path there is: no path at all
+        if (path.size() >= 32768) // still cut short at the longest path Windows has: no usable path
             return {};
-        path.resize(path.size() * 2); // cut short: a larger buffer
+        path.resize(path.size() * 2); // cut short: again with a larger buffer
     }
 }
 
@@ -153,6 +153,8 @@ bool Win32ProgramStarter::StartDetached(const std::wstring &path, const std::wst
         error = SystemMessage(code);
         return false;
     }
+    // Nothing here waits for the tray program or asks about it: both handles go at once, and a failed
+    // close would change nothing for it (their results are ignored on purpose).
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return true;
