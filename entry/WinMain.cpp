@@ -3,12 +3,9 @@
 #include "cli/Commands.h"
 #include "entry/CommandEntry.h"
 #include "platform/win32/LazyCom.h"
-#include "platform/win32/Trace.h"
 #include "platform/win32/Win32CommandHost.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WinApi.h"
-
-#include <imm.h>
 
 namespace {
 
@@ -28,16 +25,6 @@ void EnableDpiAwareness() {
     }
 }
 
-// No input method for the program's thread: every window of the tray program runs on it, and none
-// takes text an input method is for (the edit fields take digits only; an input method's characters,
-// full-width digits included, are dropped by their key filter). The system then makes no default
-// IME window and no input context for the thread on the way to its first visible window. Other
-// threads keep theirs: a window that takes free text must run on a thread of its own. A failure is
-// only traced: the program works the same with an input method.
-void DisableInputMethod() {
-    plat::win32::Traced(::ImmDisableIME(0), "ImmDisableIME");
-}
-
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -48,7 +35,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
 
     EnableDpiAwareness();
-    DisableInputMethod();
 
     plat::win32::InstallWin32Platform();
     const int exitCode = ProgramMain();

@@ -5,7 +5,7 @@
 set -euo pipefail
 usage() { echo "usage: check-imports.sh <exe> <max-KB> [<exe> <max-KB>]..."; exit 2; }
 (($# > 0 && $# % 2 == 0)) || usage
-allowed='^(kernel32|user32|gdi32|shell32|comctl32|imm32|ole32|oleaut32|windowscodecs|advapi32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+|api-ms-win-core-[a-z0-9-]+|comdlg32|uxtheme|shlwapi|ws2_32|bcrypt|uuid)\.dll$'
+allowed='^(kernel32|user32|gdi32|shell32|comctl32|ole32|oleaut32|windowscodecs|advapi32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+|api-ms-win-core-[a-z0-9-]+|comdlg32|uxtheme|shlwapi|ws2_32|bcrypt|uuid)\.dll$'
 bad=0
 while (($# > 0)); do
     exe=$1

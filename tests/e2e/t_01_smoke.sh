@@ -31,17 +31,6 @@ assert_eq "$E2E_SCREEN" "$(vd screen-size)" "the desktop is at $E2E_SCREEN"
 e2e_mouse_park
 e2e_screenshot "$E2E_OUT/vorlen-main.png" "$T"
 
-# The program's thread has no input method: none of its windows takes text one is for. A thread that
-# has one owns a hidden top-level "IME" window (the desktop keeper's thread does: the listing shows
-# them); the program's process owns none.
-windows=$(vd windows)
-program_pid=$(awk -F'\t' -v t="$T" '$4 == "visible" && $6 == t {print $2; exit}' <<<"$windows")
-keeper_pid=$(awk -F'\t' '$3 == "VorlenE2EKeeper" {print $2; exit}' <<<"$windows")
-ime_windows_of() { awk -F'\t' -v p="$1" '$2 == p && $3 == "IME"' <<<"$windows"; }
-assert_ok "the listing shows the program's window" test -n "$program_pid"
-assert_contains "$(ime_windows_of "$keeper_pid")" "Default IME" "the listing shows the keeper's IME window"
-assert_eq "" "$(ime_windows_of "$program_pid")" "the program's process has no IME window"
-
 assert_ok "click \"1024 * 768\"" vd click "$T" "1024 * 768"
 assert_eq "$T"$'\t'"当前屏幕分辨率设置为：1024*768" "$(vd msgbox-wait "$T_OUT")" "the confirmation names 1024*768"
 assert_ok "the desktop is at 1024x768" vd wait-screen 1024x768 "$T_OUT"
