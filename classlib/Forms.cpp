@@ -557,7 +557,9 @@ void TApplication::FormDestroyed(TForm *form) {
 
 int TApplication::Run() {
     plat::IUi *ui = plat::Current().ui;
-    if (mainForm_) {
+    // A program ended during its start-up (its exit chosen from the tray while a start-up box was
+    // open) shows nothing.
+    if (mainForm_ && !terminated_) {
         // The application window carries the taskbar button: it shows with the main form, just after
         // it, so that the main form is on the screen first.
         mainForm_->Show();

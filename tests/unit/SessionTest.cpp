@@ -252,3 +252,25 @@ TEST_F(SessionTest, ASecondStartDuringABoxBringsTheBoxForward) {
     }
     EXPECT_EQ(platform.shell.icons.size(), 1u);
 }
+
+// The tray menu's exit chosen while a start-up box is open: the program ends without showing its
+// window, and the start-up's later steps do not run a second shut-down.
+TEST_F(SessionTest, AnExitFromTheTrayDuringAStartUpBoxShowsNothing) {
+    platform.files.files.clear();
+    bool exited = false;
+    platform.boxes.whileShown = [&](const fake::FakeMessageBoxes::Box &box) {
+        if (box.text.rfind(L"设置文件不存在,无法读取", 0) == 0) {
+            UserClick(Form1->N5);
+            exited = true;
+        }
+        return win::IDOK;
+    };
+    ui.loopActions.push_back([] { FAIL() << "the message loop does not run after the exit"; });
+    EXPECT_EQ(ProgramMain(), 0);
+    EXPECT_TRUE(exited);
+    for (const fake::UiCall &call : ui.CallsOf("ShowWindow"))
+        EXPECT_EQ(call.args, std::vector<std::int64_t>{win::SW_HIDE}) << call.Describe();
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"设置文件不存在,无法读取  C:\\Vorlen\\set",
+                                                  L"设置文件不存在,无法保存  C:\\Vorlen\\set"}));
+    EXPECT_TRUE(platform.shell.icons.empty());
+}
