@@ -31,7 +31,7 @@ help_window_fits() {
     # The work area: the screen above Wine's taskbar when that lies at the bottom.
     read -r tx ty tw th <<<"$(vd taskbar-rect)"
     bottom=$sh
-    [ -n "$ty" ] && ((ty > sh / 2)) && bottom=$ty
+    [ -n "$ty" ] && ((ty > sh / 2 && ty < sh)) && bottom=$ty
     read -r x y w h <<<"$(vd window-rect "$T")"
     e2e_log "help window at $E2E_DPI DPI on $screen: $x $y $w $h; taskbar $tx $ty $tw $th"
     assert_ok "$screen: its left and top edges are on the screen" test "$x" -ge 0 -a "$y" -ge 0
