@@ -42,7 +42,8 @@ help_window_fits() {
         $((by + bh)) -le $((y + h))
     assert_eq "$expected" "$(vd get-text "$T" Edit 0 | sed 's/\r$//')" "$screen: the edit holds the whole help text"
     e2e_screenshot "$E2E_OUT/vorlen-help-window-$screen-${E2E_DPI}dpi.png" "$T"
-    assert_ok "$screen: OK" vd click "$T" "确定"
+    # A real click: the window and the process end with it (nothing is left to wait on).
+    assert_ok "$screen: click OK with the mouse" e2e_click_at $((bx + bw / 2)) $((by + bh / 2))
     e2e_wait_exit "$T_OUT" >/dev/null
     assert_eq 0 "$E2E_APP_EXIT" "$screen: the help ends with exit code 0"
     assert_eq "" "$(cat "$work/err")" "$screen: nothing on standard error"
