@@ -129,7 +129,7 @@ void TForm1::FormCreate(TObject *) {
     TrayIcon1->SetHide(true);
     TrayIcon1->SetIconIndex(1);
     StartDir = Files().GetCurrentDir();
-    SettingsPath = StartDir + L"\\" + L"set";
+    SettingsPath = JoinPath(StartDir, L"set");
     CustomWidth1 = 1024;
     CustomHeight1 = 600;
     CustomWidth2 = 800;
@@ -381,7 +381,7 @@ constexpr const wchar_t *kFeedbackFolder = L"Tessaloon_用户反馈表v1.0";
 } // namespace
 
 void TForm1::OpenHelpDocument(const std::wstring &name) {
-    const std::wstring path = StartDir + L"\\" + L"帮助\\" + name;
+    const std::wstring path = JoinPath(JoinPath(StartDir, L"帮助"), name);
     if (Files().FileExists(path))
         (void)plat::Current().shell->Execute(Handle(), L"open", path, win::SW_SHOWMAXIMIZED); // result unused
     else
@@ -399,13 +399,13 @@ void TForm1::N28Click(TObject *) {
 }
 
 void TForm1::N25Click(TObject *) {
-    const std::wstring folder = StartDir + L"\\" + kFeedbackFolder;
+    const std::wstring folder = JoinPath(StartDir, kFeedbackFolder);
     if (!Files().SetCurrentDir(folder)) {
         Application->MessageBox(L"文件夹 Tessaloon_用户反馈表v1.0不存在，请手工启动", kErrorCaption,
                                 win::MB_OK);
         return;
     }
-    const std::wstring tool = StartDir + L"\\" + kFeedbackFolder + L"\\" + L"Tessaloon_用户反馈表v1.0.exe";
+    const std::wstring tool = JoinPath(folder, L"Tessaloon_用户反馈表v1.0.exe");
     if (Files().FileExists(tool))
         (void)plat::Current().shell->Execute(Handle(), L"open", tool, win::SW_SHOWNORMAL); // result unused
     else
