@@ -1,6 +1,8 @@
 // The windows at other scalings: every window rectangle and every painting in device pixels at the
 // window's DPI (the layout is designed at 96 DPI), and the re-layout when a window moves to a monitor
 // with another scaling (WM_DPICHANGED).
+#include <algorithm>
+
 #include "AppFixture.h"
 
 #include "platform/Messages.h"
@@ -218,6 +220,39 @@ TEST_P(ScalingAt, SurfacesArePaintedAllOver) {
         EXPECT_GE(fills[0].args[2], client.right);
         EXPECT_GE(fills[0].args[3], client.bottom);
     }
+}
+
+// A switch to 800 x 600: at 144 DPI the main window (816 x 729) and the dialog (654 x 644) no longer
+// fit the work area and go to its corner, title bar first; at 96 DPI every window stays where it was.
+TEST_P(ScalingAt, ADisplayChangeKeepsEveryTitleBarOnTheScreen) {
+    const int dpi = GetParam();
+    StartAt(dpi);
+    TForm *const forms[] = {Form1, Form2, AboutBox};
+    std::vector<Box> before;
+    for (TForm *form : forms)
+        before.push_back(BoxOf(ui, form));
+    ui.screenWidth = 800;
+    ui.screenHeight = 600;
+    ui.workArea = {0, 0, 800, 572};
+    for (TForm *form : forms)
+        ui.Deliver(form->Handle(), win::WM_DISPLAYCHANGE, 32, 800 | (600 << 16));
+    for (std::size_t i = 0; i < std::size(forms); ++i) {
+        SCOPED_TRACE(testing::Message() << "form " << i);
+        const Box now = BoxOf(ui, forms[i]);
+        EXPECT_EQ(now.width, before[i].width);
+        EXPECT_EQ(now.height, before[i].height);
+        if (now.width > 800 || now.height > 572) {
+            EXPECT_EQ(now.y, 0); // the title bar at the top of the work area
+            EXPECT_EQ(now.x, now.width > 800 ? 0 : std::clamp(before[i].x, 0, 800 - now.width));
+        } else {
+            EXPECT_EQ(now, before[i]);
+        }
+    }
+    if (dpi == 96) // nothing moves
+        for (std::size_t i = 0; i < std::size(forms); ++i)
+            EXPECT_EQ(BoxOf(ui, forms[i]), before[i]);
+    else // the main window is too large at 144 and 192 DPI
+        EXPECT_EQ(BoxOf(ui, Form1), (Box{0, 0, before[0].width, before[0].height}));
 }
 
 // A window moved to a monitor with another scaling takes the rectangle Windows suggests, lays its
