@@ -409,6 +409,7 @@ void Win32Ui::SetBounds(WindowHandle window, int x, int y, int width, int height
     // A move only, when the size stays: asked to size as well, the default handling holds a top-level
     // window to the largest size the user could drag it to, about the screen's, and a window larger
     // than the screen (moved into its corner after a change of resolution) would lose its bottom.
+    // (A window that cannot be asked is sized as asked; SetWindowPos then tells why.)
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
     RECT now{};
     if (::GetWindowRect(ToHwnd(window), &now) && now.right - now.left == width &&
@@ -544,9 +545,8 @@ int Win32Ui::ScreenHeight() {
 }
 
 Rect Win32Ui::WorkArea(WindowHandle window) {
-    const HMONITOR monitor =
-        window ? ::MonitorFromWindow(reinterpret_cast<HWND>(window), MONITOR_DEFAULTTONEAREST)
-               : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    const HMONITOR monitor = window ? ::MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST)
+                                    : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!Traced(::GetMonitorInfoW(monitor, &info), "GetMonitorInfoW"))
