@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/win32/Decimal.h"
+#include "platform/Decimal.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/ScopedWin.h"
 #include "platform/win32/Trace.h"
