@@ -43,8 +43,3 @@ std::wstring IntToStr(std::int64_t value);
 // Adds a full stop unless the text already ends in one: ".", "。" or "！" (the default error
 // report's rule).
 std::wstring WithFullStop(const std::wstring &text);
-
-// The path of `name` inside `folder`, with one backslash between them: a folder that already ends
-// in a separator (a drive root R:\ or \\?\C:\) gets none added. An empty folder answers the
-// name as it is.
-std::wstring JoinPath(const std::wstring &folder, const std::wstring &name);
