@@ -6,6 +6,7 @@
 #include "app/Unit3/Unit3.h"
 #include "classlib/SysUtils.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -131,7 +132,7 @@ void TForm1::FormCreate(TObject *) {
     TrayIcon1->SetHide(true);
     TrayIcon1->SetIconIndex(1);
     StartDir = Files().GetCurrentDir();
-    SettingsPath = StartDir + L"\\" + L"set";
+    SettingsPath = plat::JoinPath(StartDir, L"set");
     CustomWidth1 = 1024;
     CustomHeight1 = 600;
     CustomWidth2 = 800;
@@ -392,7 +393,7 @@ constexpr const wchar_t *kFeedbackFolder = L"Tessaloon_用户反馈表v1.0";
 } // namespace
 
 void TForm1::OpenHelpDocument(const std::wstring &name) {
-    const std::wstring path = StartDir + L"\\" + L"帮助\\" + name;
+    const std::wstring path = plat::JoinPath(plat::JoinPath(StartDir, L"帮助"), name);
     if (Files().FileExists(path))
         (void)plat::Current().shell->Execute(Handle(), L"open", path, win::SW_SHOWMAXIMIZED); // result unused
     else
@@ -410,13 +411,13 @@ void TForm1::N28Click(TObject *) {
 }
 
 void TForm1::N25Click(TObject *) {
-    const std::wstring folder = StartDir + L"\\" + kFeedbackFolder;
+    const std::wstring folder = plat::JoinPath(StartDir, kFeedbackFolder);
     if (!Files().SetCurrentDir(folder)) {
         Application->MessageBox(L"文件夹 Tessaloon_用户反馈表v1.0不存在，请手工启动", kErrorCaption,
                                 win::MB_OK);
         return;
     }
-    const std::wstring tool = StartDir + L"\\" + kFeedbackFolder + L"\\" + L"Tessaloon_用户反馈表v1.0.exe";
+    const std::wstring tool = plat::JoinPath(folder, L"Tessaloon_用户反馈表v1.0.exe");
     if (Files().FileExists(tool))
         (void)plat::Current().shell->Execute(Handle(), L"open", tool, win::SW_SHOWNORMAL); // result unused
     else

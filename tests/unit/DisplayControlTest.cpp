@@ -107,11 +107,40 @@ TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
     EXPECT_EQ(platform.display.current.bits, 15);
 }
 
-TEST_F(AppTest, DriveRootStartDirGivesTwoBackslashes) {
-    platform.files.currentDir = L"C:\\";
-    Start();
-    EXPECT_EQ(SettingsPath, L"C:\\\\set");
+struct StartFolder {
+    const wchar_t *startDir;
+    const wchar_t *settings;
+};
+const StartFolder kStartFolders[] = {
+    {L"R:\\", L"R:\\set"},
+    {L"C:\\dir", L"C:\\dir\\set"},
+    {L"\\\\server\\share", L"\\\\server\\share\\set"},
+    {L"\\\\?\\C:\\", L"\\\\?\\C:\\set"},
+};
+void PrintTo(const StartFolder &c, std::ostream *os) {
+    *os << testing::PrintToString(std::wstring(c.startDir));
 }
+class StartFolders : public AppTest, public ::testing::WithParamInterface<StartFolder> {};
+
+TEST_P(StartFolders, TheSettingsPathHasOneSeparatorInReadsAndSaveErrors) {
+    const StartFolder &c = GetParam();
+    platform.files.currentDir = c.startDir;
+    platform.files.files = {{c.settings, kDefaultSettings}};
+    Start();
+    EXPECT_EQ(SettingsPath, c.settings);
+    // A failed save names the file as it is.
+    platform.files.failAt = plat::FileStep::Replace;
+    platform.files.failCode = win::ERROR_SHARING_VIOLATION;
+    UserClick(Form1->baocun);
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{std::wstring(L"无法保存设置文件 ") + c.settings +
+                                                 L"：文件正被另一个程序使用。原文件保持不变。"});
+}
+
+std::string StartFolderName(const ::testing::TestParamInfo<StartFolder> &info) {
+    static const char *const names[] = {"DriveRoot", "Folder", "Unc", "ExtendedRoot"};
+    return names[info.index];
+}
+INSTANTIATE_TEST_SUITE_P(Folders, StartFolders, ::testing::ValuesIn(kStartFolders), StartFolderName);
 
 // ---- Resolution switching ------------------------------------------------------------------
 
