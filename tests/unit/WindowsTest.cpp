@@ -274,8 +274,8 @@ TEST_F(AppTest, InternalErrorWhenNoPresetIsBeingEdited) {
 
 // ---- Help menu -----------------------------------------------------------------------------
 
-// The start directory: a folder, or a drive's root (whose settings path gets two backslashes).
-// The start folder and the help documents' folder as the user sees it in the messages.
+// The start directory: a folder, or a drive's root, whose paths hold two backslashes after the drive;
+// the messages show them so. Each with the help documents' folder as the messages show it.
 struct HelpFolder {
     const wchar_t *startDir;
     const wchar_t *helpDir;
@@ -320,7 +320,7 @@ TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
 
 INSTANTIATE_TEST_SUITE_P(StartDirs, HelpDocuments,
                          ::testing::Values(HelpFolder{L"C:\\Vorlen", L"C:\\Vorlen\\帮助\\"},
-                                           HelpFolder{L"D:\\", L"D:\\帮助\\"}),
+                                           HelpFolder{L"D:\\", L"D:\\\\帮助\\"}),
                          [](const ::testing::TestParamInfo<HelpFolder> &info) {
                              return info.index == 0 ? "Folder" : "DriveRoot";
                          });
