@@ -369,8 +369,21 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
             return fail(FileStep::Replace, "CreateFileW(target)", ::GetLastError());
     } // a failed close of it changes nothing for the replace
     if (!::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                        nullptr))
-        return fail(FileStep::Replace, "ReplaceFileW", ::GetLastError());
+                        nullptr)) {
+        const DWORD replaceError = ::GetLastError();
+        // Wine's replace first moves the old file aside under a name it makes in a buffer of MAX_PATH
+        // characters, and refuses a longer path (with one of these codes) before it has touched
+        // anything, although the file system takes the path. The temporary file then takes the old
+        // one's place by a rename, which is one step as well.
+        const bool pathTooLongForTheReplace = replaceError == ERROR_INVALID_NAME ||
+                                              replaceError == ERROR_FILENAME_EXCED_RANGE ||
+                                              replaceError == ERROR_BUFFER_OVERFLOW;
+        if (!pathTooLongForTheReplace || !::MoveFileExW(temporary.c_str(), target.c_str(),
+                                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return fail(FileStep::Replace, "ReplaceFileW", replaceError);
+        TraceFailure("ReplaceFileW (the file was renamed into place instead)",
+                     static_cast<long>(replaceError));
+    }
     // Not every implementation carries the attributes over (Wine's drops them): check, and set them.
     const DWORD now = ::GetFileAttributesW(target.c_str());
     if (now != INVALID_FILE_ATTRIBUTES && (now & kKeptAttributes) != (kept & kKeptAttributes))
