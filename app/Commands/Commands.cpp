@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "classlib/SysUtils.h"
+#include "platform/DisplayChanges.h"
 #include "platform/Platform.h"
 
 namespace cli {
@@ -124,17 +125,20 @@ std::vector<DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std:
 }
 
 // The request for the mode the command line names: fields left out keep the values in force. The
-// colour depth is always named (a request without it is refused by some drivers); a refresh rate left
-// out is not named, so the system keeps the one in force where the new size offers it.
-ModeRequest RequestFor(const ModeArgument &wanted, const DisplayMode &current) {
-    return {wanted.width, wanted.height,
-            wanted.bitsPerPixel != 0 ? wanted.bitsPerPixel : current.bitsPerPixel, wanted.frequency};
+// colour depth and refresh rate are always named: a depth left out is the one in force (some drivers
+// refuse a request without it); a rate left out is the one in force where the driver's list offers it
+// at the new size and depth, else the nearest one offered (drivers left to choose pick 60 Hz, their
+// lowest or their highest rate).
+ModeRequest RequestFor(const ModeArgument &wanted, const DisplayMode &current,
+                       const std::vector<DisplayMode> &modes) {
+    ModeRequest request =
+        plat::RequestKeepingRate(modes, current, wanted.width, wanted.height, wanted.bitsPerPixel);
+    if (wanted.frequency != 0)
+        request.frequency = wanted.frequency;
+    return request;
 }
 
-// The request that brings a mode back as it was.
-ModeRequest RequestBack(const DisplayMode &mode) {
-    return {mode.width, mode.height, mode.bitsPerPixel, mode.frequency > 1 ? mode.frequency : 0};
-}
+using plat::RequestBack;
 
 std::wstring RequestText(const ModeRequest &request) {
     return ModeText({request.width, request.height, request.bitsPerPixel, request.frequency});
@@ -191,7 +195,7 @@ class ModeRestorer {
     long Restore() {
         if (done_.exchange(true))
             return win::DISP_CHANGE_SUCCESSFUL;
-        return displays_.Change(device_, previous_, false);
+        return plat::ChangeKeepingOthers(displays_, device_, previous_);
     }
     // The new mode stays.
     void Dismiss() { done_ = true; }
@@ -221,13 +225,14 @@ class EmergencyExit {
     plat::ICommandHost &host_;
 };
 
-// Asks the display whether it takes the mode (CDS_TEST), then, unless only asking, changes to it.
-// Answers kExitSuccess or, with the refusal shown, kExitRefused.
+// Asks the display whether it takes the mode (CDS_TEST), then, unless only asking, changes to it,
+// leaving the other displays as they were. Answers kExitSuccess or, with the refusal shown,
+// kExitRefused.
 int TestAndChange(const Target &target, const ModeRequest &request, bool testOnly,
                   plat::IDisplayDevices &displays, plat::ICommandHost &host) {
     long result = displays.Change(target.device.name, request, true);
     if (result == win::DISP_CHANGE_SUCCESSFUL && !testOnly)
-        result = displays.Change(target.device.name, request, false);
+        result = plat::ChangeKeepingOthers(displays, target.device.name, request);
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
         host.Error(RefusalText(target, request, result));
         return kExitRefused;
@@ -330,7 +335,8 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     if (!FindTarget(command, displays, host, target))
         return kExitNoDisplay;
     const std::wstring name = DisplayName(target.number);
-    const ModeRequest request = RequestFor(command.mode, target.device.current);
+    const ModeRequest request =
+        RequestFor(command.mode, target.device.current, displays.Modes(target.device.name));
     const int tested = TestAndChange(target, request, command.testOnly, displays, host);
     if (tested != kExitSuccess)
         return tested;
@@ -383,7 +389,8 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     Target target;
     if (!FindTarget(command, displays, host, target))
         return kExitNoDisplay;
-    const ModeRequest request = RequestFor(command.mode, target.device.current);
+    const ModeRequest request =
+        RequestFor(command.mode, target.device.current, displays.Modes(target.device.name));
     ModeRestorer restorer(displays, target.device.name, RequestBack(target.device.current));
     EmergencyExit emergency(host, restorer);
     const int changed = TestAndChange(target, request, false, displays, host);

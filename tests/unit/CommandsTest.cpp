@@ -63,10 +63,10 @@ TEST_F(CommandsTest, SetAndRestoreAskTheDisplayInOrder) {
     const std::vector<Case> cases = {
         {{L"set", L"1024x768"},
          0,
-         {{"test", kFirst, {1024, 768, 32, 0}}, {"change", kFirst, {1024, 768, 32, 0}}},
+         {{"test", kFirst, {1024, 768, 32, 60}}, {"change", kFirst, {1024, 768, 32, 60}}},
          {1024, 768, 32, 60},
          start2,
-         L"显示器 1 已设置为 1024x768:32。",
+         L"显示器 1 已设置为 1024x768@60:32。",
          L""},
         {{L"set", L"1024x768@75"},
          0,
@@ -75,40 +75,40 @@ TEST_F(CommandsTest, SetAndRestoreAskTheDisplayInOrder) {
          start2,
          L"1024x768@75:32",
          L""},
-        {{L"set", L"800x600:16"},
+        {{L"set", L"800x600@60:16"},
          0,
-         {{"test", kFirst, {800, 600, 16, 0}}, {"change", kFirst, {800, 600, 16, 0}}},
+         {{"test", kFirst, {800, 600, 16, 60}}, {"change", kFirst, {800, 600, 16, 60}}},
          {800, 600, 16, 60},
          start2,
-         L"800x600:16",
+         L"800x600@60:16",
          L""},
         {{L"set", L"--test", L"800x600"},
          0,
-         {{"test", kFirst, {800, 600, 32, 0}}},
+         {{"test", kFirst, {800, 600, 32, 60}}},
          start1,
          start2,
-         L"显示器 1 接受显示模式 800x600:32（未更改）。",
+         L"显示器 1 接受显示模式 800x600@60:32（未更改）。",
          L""},
         {{L"set", L"1024x600"},
          1,
-         {{"test", kFirst, {1024, 600, 32, 0}}},
+         {{"test", kFirst, {1024, 600, 32, 60}}},
          start1,
          start2,
          L"",
-         L"显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。"},
+         L"显示器 1 拒绝了显示模式 1024x600@60:32（BADMODE：不支持该显示模式）。"},
         {{L"set", L"--test", L"1024x600"},
          1,
-         {{"test", kFirst, {1024, 600, 32, 0}}},
+         {{"test", kFirst, {1024, 600, 32, 60}}},
          start1,
          start2,
          L"",
          L"BADMODE"},
         {{L"set", L"800x600", L"--display", L"2"},
          0,
-         {{"test", kSecond, {800, 600, 32, 0}}, {"change", kSecond, {800, 600, 32, 0}}},
+         {{"test", kSecond, {800, 600, 32, 60}}, {"change", kSecond, {800, 600, 32, 60}}},
          start1,
          {800, 600, 32, 60},
-         L"显示器 2 已设置为 800x600:32。",
+         L"显示器 2 已设置为 800x600@60:32。",
          L""},
         {{L"set", L"800x600", L"--display", L"3"},
          3,
@@ -169,7 +169,7 @@ TEST_F(CommandsTest, EveryRefusalIsNamedAndChangesNothing) {
             host = fake::FakeCommandHost();
             displays.refuseWith = code;
             EXPECT_EQ(Run(args), cli::kExitRefused);
-            EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 0}}}));
+            EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 60}}}));
             EXPECT_TRUE(ErrorHas(L"（" + name + L"："));
             EXPECT_EQ(host.started, L"");
             EXPECT_TRUE(host.prompts.empty());
@@ -179,8 +179,8 @@ TEST_F(CommandsTest, EveryRefusalIsNamedAndChangesNothing) {
         host = fake::FakeCommandHost();
         displays.refuseChangeWith = code;
         EXPECT_EQ(Run({L"run", L"1024x768", L"--", L"game.exe"}), cli::kExitRefused);
-        EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 0}},
-                                                    {"change", kFirst, {1024, 768, 32, 0}}}));
+        EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 60}},
+                                                    {"change", kFirst, {1024, 768, 32, 60}}}));
         EXPECT_TRUE(ErrorHas(name));
         EXPECT_EQ(host.started, L"");
         EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
@@ -203,7 +203,7 @@ TEST_F(CommandsTest, KeepStaysOnlyWhenConfirmed) {
         std::wstring text;
     };
     const std::vector<Case> cases = {
-        {plat::KeepAnswer::Keep, 0, false, L"显示器 1 保留显示模式 1024x768:32。"},
+        {plat::KeepAnswer::Keep, 0, false, L"显示器 1 保留显示模式 1024x768@60:32。"},
         {plat::KeepAnswer::TimedOut, 1, true, L"未在 3 秒内确认，显示器 1 已恢复为 1280x800@60:32。"},
         {plat::KeepAnswer::Revert, 1, true, L"未保留，显示器 1 已恢复为 1280x800@60:32。"},
     };
@@ -216,8 +216,8 @@ TEST_F(CommandsTest, KeepStaysOnlyWhenConfirmed) {
         host.whileAsking = [&] { whileAsked = displays.Current(0); };
         EXPECT_EQ(Run({L"set", L"1024x768", L"--keep", L"3"}), c.exit);
         EXPECT_EQ(whileAsked, (DisplayMode{1024, 768, 32, 60}));
-        std::vector<Request> expected = {{"test", kFirst, {1024, 768, 32, 0}},
-                                         {"change", kFirst, {1024, 768, 32, 0}}};
+        std::vector<Request> expected = {{"test", kFirst, {1024, 768, 32, 60}},
+                                         {"change", kFirst, {1024, 768, 32, 60}}};
         if (c.changedBack)
             expected.push_back({"change", kFirst, kBackFirst});
         EXPECT_EQ(Requests(), expected);
@@ -240,8 +240,8 @@ TEST_F(CommandsTest, KeepGoesBackOnceWhenTheConsoleClosesDuringTheQuestion) {
         host.emergency();
     };
     EXPECT_EQ(Run({L"set", L"1024x768", L"--keep", L"3"}), 1);
-    EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 0}},
-                                                {"change", kFirst, {1024, 768, 32, 0}},
+    EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 60}},
+                                                {"change", kFirst, {1024, 768, 32, 60}},
                                                 {"change", kFirst, kBackFirst}}));
 }
 
@@ -288,8 +288,8 @@ TEST_F(CommandsTest, RunRestoresTheModeOnEveryWayOut) {
             EXPECT_EQ(whileRunning, (DisplayMode{800, 600, 32, 60}));
         }
         // Test, change, and exactly one change back to the mode in force before.
-        EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {800, 600, 32, 0}},
-                                                    {"change", kFirst, {800, 600, 32, 0}},
+        EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {800, 600, 32, 60}},
+                                                    {"change", kFirst, {800, 600, 32, 60}},
                                                     {"change", kFirst, kBackFirst}}));
         EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
         EXPECT_NE(host.errors.find(c.errorPart), std::wstring::npos);
@@ -310,8 +310,8 @@ TEST_F(CommandsTest, RunRestoresTheModeWhenAnErrorEndsTheWait) {
 TEST_F(CommandsTest, RunOnTheSecondDisplayRestoresThatDisplay) {
     host.programEnd.exitCode = 3;
     EXPECT_EQ(Run({L"run", L"800x600", L"--display", L"2", L"--", L"game.exe"}), 3);
-    EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kSecond, {800, 600, 32, 0}},
-                                                {"change", kSecond, {800, 600, 32, 0}},
+    EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kSecond, {800, 600, 32, 60}},
+                                                {"change", kSecond, {800, 600, 32, 60}},
                                                 {"change", kSecond, {1024, 768, 32, 60}}}));
 }
 

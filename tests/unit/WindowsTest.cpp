@@ -40,13 +40,13 @@ TEST_F(AppTest, OptionItemsStartTickedAndToggleOnlyTheirTick) {
     for (TMenuItem *item : {Form1->tuicuzidonghuifu, Form1->tuicuhuifuyanse, Form1->gengaiqueren}) {
         SCOPED_TRACE(item->Name);
         EXPECT_TRUE(item->Checked());
-        platform.display.calls.clear();
+        platform.displays.calls.clear();
         platform.boxes.shown.clear();
         UserClick(item);
         EXPECT_FALSE(item->Checked());
         UserClick(item);
         EXPECT_TRUE(item->Checked());
-        EXPECT_TRUE(platform.display.calls.empty());
+        EXPECT_TRUE(platform.displays.calls.empty());
         EXPECT_TRUE(platform.boxes.shown.empty());
     }
     for (TMenuItem *item : {Form1->cl2, Form1->clzen16})
@@ -110,7 +110,7 @@ TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
     });
     ASSERT_NE(null, ui.calls.end());
     EXPECT_EQ(null->target, static_cast<plat::WindowHandle>(tracks[0].args[2]));
-    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1024, 768, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1024*768"}));
 }
 
@@ -182,7 +182,7 @@ TEST_P(DialogOk, StoresBothNumbersOrNeither) {
     UserClick(Form1->BitBtn1);
     Form2->Edit1->SetText(c.width);
     Form2->Edit2->SetText(c.height);
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     const std::string fileBefore = SetFile();
     UserClick(Form2->Button1);
     if (c.stored) {
@@ -203,7 +203,7 @@ TEST_P(DialogOk, StoresBothNumbersOrNeither) {
     // Preset 2 is never touched; neither the display nor the file changes.
     EXPECT_EQ(Form1->Button6->Caption(), L"自定义 800 * 480");
     EXPECT_EQ(CustomWidth2, 800);
-    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_TRUE(platform.displays.calls.empty());
     EXPECT_EQ(SetFile(), fileBefore);
 }
 
@@ -247,7 +247,7 @@ TEST_F(AppTest, EditedPresetAppliesAtOnce) {
     Form2->Edit2->SetText(L"720");
     UserClick(Form2->Button1);
     UserClick(Form1->zidinyi_t1);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 720, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 720, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1280*720"}));
 }
 
