@@ -444,6 +444,30 @@ int CmdChangeMode(const Args &args) {
     return result == DISP_CHANGE_SUCCESSFUL ? kOk : kFailed;
 }
 
+// Every display attached to the desktop as this process sees it, one a line:
+// "device<TAB>WxH@HZ:BPP<TAB>x y<TAB>primary|secondary".
+int CmdDisplays(const Args &) {
+    bool any = false;
+    DISPLAY_DEVICEW device{};
+    device.cb = sizeof device;
+    for (DWORD index = 0; EnumDisplayDevicesW(nullptr, index, &device, 0);
+         ++index, device.cb = sizeof device) {
+        if (!(device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP))
+            continue;
+        DEVMODEW mode{};
+        mode.dmSize = sizeof mode;
+        if (!EnumDisplaySettingsExW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode, 0))
+            return Fail(L"no current mode for " + std::wstring(device.DeviceName));
+        OutLine(std::wstring(device.DeviceName) + L"\t" + std::to_wstring(mode.dmPelsWidth) + L"x" +
+                std::to_wstring(mode.dmPelsHeight) + L"@" + std::to_wstring(mode.dmDisplayFrequency) + L":" +
+                std::to_wstring(mode.dmBitsPerPel) + L"\t" + std::to_wstring(mode.dmPosition.x) + L" " +
+                std::to_wstring(mode.dmPosition.y) + L"\t" +
+                (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE ? L"primary" : L"secondary"));
+        any = true;
+    }
+    return any ? kOk : Fail(L"no display attached to the desktop");
+}
+
 // ---- notification area ----
 
 HWND TrayWindow() {
@@ -627,6 +651,7 @@ const std::map<std::wstring, Command> &Commands() {
         {L"wait-screen", {L"wait-screen <W>x<H> [timeout-s]", 1, 2, CmdWaitScreen}},
         {L"bits", {L"bits <title>", 1, 1, CmdBits}},
         {L"change-mode", {L"change-mode <W> <H> [bits]", 2, 3, CmdChangeMode}},
+        {L"displays", {L"displays", 0, 0, CmdDisplays}},
         {L"taskbar-rect", {L"taskbar-rect", 0, 0, CmdTaskbarRect}},
         {L"tray-rect", {L"tray-rect", 0, 0, CmdTrayRect}},
         {L"tray-icons", {L"tray-icons", 0, 0, CmdTrayIcons}},
