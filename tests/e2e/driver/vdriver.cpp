@@ -485,6 +485,36 @@ int CmdTaskbarRect(const Args &) {
     return kOk;
 }
 
+// Wine's explorer gives each window with a taskbar button an owner-drawn Button child of
+// Shell_TrayWnd whose control id is that window's handle; a button it keeps hidden is no button on
+// the screen. One line per button: "visible|hidden<TAB>x y w h<TAB>window<TAB>pid<TAB>title".
+int CmdTaskbarButtons(const Args &) {
+    HWND tray = TrayWindow();
+    if (!tray)
+        return Fail(L"no Shell_TrayWnd on this desktop");
+    std::vector<HWND> buttons;
+    EnumChildWindows(
+        tray,
+        [](HWND child, LPARAM list) {
+            if (_wcsicmp(ClassOf(child).c_str(), L"Button") == 0)
+                reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttons));
+    for (HWND button : buttons) {
+        const HWND target = reinterpret_cast<HWND>(GetWindowLongPtrW(button, GWLP_ID));
+        DWORD pid = 0;
+        if (target)
+            GetWindowThreadProcessId(target, &pid);
+        RECT rect{};
+        GetWindowRect(button, &rect);
+        OutLine(std::wstring(IsWindowVisible(button) ? L"visible" : L"hidden") + L"\t" + RectText(rect) +
+                L"\t" + Hex(reinterpret_cast<UINT_PTR>(target)) + L"\t" + std::to_wstring(pid) + L"\t" +
+                (target ? TitleOf(target) : L""));
+    }
+    return kOk;
+}
+
 // Lines "x y w h<TAB>tip", one per notification icon, asked of explorer's tray thread.
 bool TrayIconLines(std::wstring &out) {
     HWND tray = TrayWindow();
@@ -653,6 +683,7 @@ const std::map<std::wstring, Command> &Commands() {
         {L"change-mode", {L"change-mode <W> <H> [bits]", 2, 3, CmdChangeMode}},
         {L"displays", {L"displays", 0, 0, CmdDisplays}},
         {L"taskbar-rect", {L"taskbar-rect", 0, 0, CmdTaskbarRect}},
+        {L"taskbar-buttons", {L"taskbar-buttons", 0, 0, CmdTaskbarButtons}},
         {L"tray-rect", {L"tray-rect", 0, 0, CmdTrayRect}},
         {L"tray-icons", {L"tray-icons", 0, 0, CmdTrayIcons}},
         {L"tooltip-texts", {L"tooltip-texts", 0, 0, CmdTooltipTexts}},
