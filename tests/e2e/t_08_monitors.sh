@@ -2,7 +2,8 @@
 # Two monitors with real refresh rates (Xorg's dummy driver, Wine's XRandR driver, no virtual
 # desktop): Vorlen.com lists both displays with their rates, a change of display 2 (by number or by
 # device name) leaves display 1's mode, rate and position alone, and an unknown display changes
-# nothing. Every mode is read from X, from outside the program.
+# nothing; the program itself starts there, centred on the primary display, with its tray icon, and
+# its exit leaves both displays as it found them. Every mode is read from X, from outside the program.
 source "$(dirname "${BASH_SOURCE[0]}")/lib-monitors.sh"
 mon_setup
 [ -f "${E2E_DIST:-}/Vorlen.com" ] || e2e_skip "no Vorlen.com in the distribution folder [${E2E_DIST:-unset}]"
@@ -85,5 +86,28 @@ for row in "${unknown[@]}"; do
     assert_eq "" "$CLI_OUT" "[$row] writes nothing to standard output"
     assert_eq "$START" "$(x_heads)" "[$row] changes no display"
 done
+
+# ---- the program on two monitors: its window centred on the primary display, its tray icon in Wine's
+# own notification window, and an exit from the tray menu that leaves both displays as it found them
+[ -f "$E2E_DIST/Vorlen.exe" ] || e2e_abort "the distribution folder has Vorlen.exe"
+assert_ok "start state" mon_reset
+work=$(e2e_workdir tray)
+cp "$E2E_DIST/set" "$work/"
+e2e_start_app "$E2E_DIST" "$work"
+vd wait-window "$E2E_TITLE" $((E2E_TIMEOUT * 2)) >/dev/null || e2e_abort "the window appears on the two-monitor desktop"
+read -r pw ph _ <<<"$(mon_head DUMMY0 | tr 'x@+' '   ')"
+read -r _ _ ww wh <<<"$(vd window-rect "$E2E_TITLE")"
+assert_eq "$(((pw - ww) / 2)) $(((ph - wh) / 2)) $ww $wh" "$(vd window-rect "$E2E_TITLE")" \
+    "the window is centred on display 1 (${pw}x$ph), not on the whole desktop"
+assert_ok "the tray icon shows" wait_until "$E2E_TIMEOUT" e2e_tray_icon_center "$E2E_TITLE"
+assert_ok "a left click on the tray icon" e2e_tray_click "$E2E_TITLE" left
+assert_ok "puts the window into the tray" wait_until "$E2E_TIMEOUT" not vd is-visible "$E2E_TITLE"
+assert_ok "a second one" e2e_tray_click "$E2E_TITLE" left
+assert_ok "brings it back" vd wait-window "$E2E_TITLE" "$E2E_TIMEOUT"
+assert_ok "a right click on the tray icon" e2e_tray_click "$E2E_TITLE" right
+assert_ok "退出 in the tray menu" vd tray-menu 退出 "$E2E_TIMEOUT"
+e2e_wait_exit "$E2E_TIMEOUT" >/dev/null
+assert_eq 0 "$E2E_APP_EXIT" "the program ends with exit code 0"
+assert_eq "$START" "$(x_heads)" "a start and an exit with no change leave both displays as they were"
 
 e2e_done
