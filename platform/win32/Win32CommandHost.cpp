@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/Decimal.h"
+
 namespace plat::win32 {
 
 namespace {
@@ -9,7 +11,8 @@ namespace {
 // The host whose Ctrl+C and close handling is in force (one per process).
 std::atomic<Win32CommandHost *> g_host{nullptr};
 
-// The system's text for an error code, without the line end it carries.
+} // namespace
+
 std::wstring SystemMessage(DWORD code) {
     wchar_t *text = nullptr;
     const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -24,20 +27,10 @@ std::wstring SystemMessage(DWORD code) {
         message.pop_back();
     if (message.empty()) {
         // The code in decimal when the system has no text for it.
-        wchar_t digits[16];
-        std::size_t n = 0;
-        do {
-            digits[n++] = static_cast<wchar_t>(L'0' + code % 10);
-            code /= 10;
-        } while (code != 0);
-        message = L"Windows error ";
-        while (n > 0)
-            message += digits[--n];
+        message = L"Windows error " + Decimal(code);
     }
     return message;
 }
-
-} // namespace
 
 bool WriteText(DWORD standardHandle, const std::wstring &text) {
     const HANDLE handle = ::GetStdHandle(standardHandle);

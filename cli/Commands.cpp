@@ -1,11 +1,11 @@
-#include "app/Commands/Commands.h"
+#include "cli/Commands.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <utility>
 
-#include "classlib/SysUtils.h"
+#include "platform/Decimal.h"
 #include "platform/DisplayChanges.h"
 #include "platform/Platform.h"
 
@@ -13,6 +13,7 @@ namespace cli {
 
 namespace {
 
+using plat::Decimal;
 using plat::DisplayDevice;
 using plat::DisplayMode;
 using plat::ModeRequest;
@@ -36,7 +37,7 @@ class Text {
         return *this;
     }
     Text &operator<<(long long number) {
-        text_ += IntToStr(number);
+        text_ += Decimal(number);
         return *this;
     }
     Text &operator<<(int number) { return *this << static_cast<long long>(number); }
@@ -52,7 +53,7 @@ class Text {
 };
 
 std::wstring DisplayName(int number) {
-    return L"显示器 " + IntToStr(number);
+    return L"显示器 " + Decimal(number);
 }
 
 // The display a command names: its number in `list` (from 1) and its description.
@@ -506,11 +507,11 @@ std::wstring JoinArguments(const std::vector<std::wstring> &args) {
 }
 
 std::wstring ModeText(const DisplayMode &mode) {
-    std::wstring text = IntToStr(mode.width) + L"x" + IntToStr(mode.height);
+    std::wstring text = Decimal(mode.width) + L"x" + Decimal(mode.height);
     if (mode.frequency > 1)
-        text += L"@" + IntToStr(mode.frequency);
+        text += L"@" + Decimal(mode.frequency);
     if (mode.bitsPerPixel != 0)
-        text += L":" + IntToStr(mode.bitsPerPixel);
+        text += L":" + Decimal(mode.bitsPerPixel);
     return text;
 }
 
@@ -533,12 +534,13 @@ std::wstring ChangeResultName(long result) {
     case win::DISP_CHANGE_BADDUALVIEW:
         return L"BADDUALVIEW";
     default:
-        return IntToStr(result);
+        return Decimal(result);
     }
 }
 
 std::wstring HelpText() {
-    return std::wstring(L"" VORLEN_TITLE " 的命令行。不带参数启动 Vorlen.exe 即为托盘程序。\n\n") +
+    return std::wstring(L"" VORLEN_TITLE
+                        " 的命令行。不带参数即为托盘程序（Vorlen.com 启动同一文件夹中的 Vorlen.exe）。\n\n") +
            kSynopsis +
            L"\n"
            L"命令：\n"
