@@ -474,16 +474,26 @@ TEST_F(AppTest, TheDialogShowsTheTextsSetWhileItHadNoWindow) {
     EXPECT_EQ(ui.GetText(Form2->Edit2->Handle()), L"480");
 }
 
-TEST_F(AppTest, TheMainWindowShowsBeforeTheApplicationWindow) {
+// The taskbar button is the application window's. A taskbar that looks at the windows again when one
+// activates (Wine's does) shows it only if the application window is visible before the main window
+// shows and activates; shown after it, the button stays away until some other window opens.
+TEST_F(AppTest, TheApplicationWindowShowsWithoutActivatingBeforeTheMainWindow) {
     Start();
     ui.ClearCalls();
     ui.loopActions.push_back([this] {
         std::vector<plat::WindowHandle> shown;
+        std::vector<std::int64_t> commands;
         for (const auto &call : ui.CallsOf("ShowWindow"))
-            if (call.args[0] != win::SW_HIDE)
+            if (call.args[0] != win::SW_HIDE) {
                 shown.push_back(call.target);
-        EXPECT_EQ(shown, (std::vector<plat::WindowHandle>{Form1->Handle(), Application->Handle()}));
+                commands.push_back(call.args[0]);
+            }
+        EXPECT_EQ(shown, (std::vector<plat::WindowHandle>{Application->Handle(), Form1->Handle()}));
+        ASSERT_EQ(commands.size(), 2u);
+        EXPECT_TRUE(commands[0] == win::SW_SHOWNA || commands[0] == win::SW_SHOWNOACTIVATE)
+            << "the main window keeps the activation: " << commands[0];
         EXPECT_TRUE(ui.IsVisible(Application->Handle())); // the taskbar button is there
+        EXPECT_TRUE(ui.IsVisible(Form1->Handle()));
         Form1->Perform(win::WM_CLOSE);
     });
     Application->Run();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -105,32 +104,6 @@ TEST_F(TwoForms, RunShowsTheMainFormAndRunsTheLoopUntilTerminate) {
     EXPECT_TRUE(env.app.Terminated());
     EXPECT_FALSE(env.ui.loopEndedIdle);
     EXPECT_EQ(env.ui.CallsOf("Quit").size(), 1u);
-}
-
-// The taskbar button is the application window's. A taskbar that looks at the windows again when one
-// activates (Wine's) shows it only if the application window is visible before the main form shows
-// and activates; shown after, the button stays away until some other window opens.
-TEST_F(TwoForms, RunShowsTheApplicationWindowWithoutActivatingItBeforeTheMainForm) {
-    const plat::WindowHandle app = env.app.Handle();
-    const plat::WindowHandle main = first->Handle();
-    env.ui.ClearCalls();
-    env.ui.loopActions.push_back([&] { env.app.Terminate(); });
-    env.app.Run();
-    // The first showing of each window, in the order the calls were made.
-    std::vector<std::pair<plat::WindowHandle, std::int64_t>> shows;
-    for (const fake::UiCall &call : env.ui.CallsOf("ShowWindow")) {
-        const bool seen =
-            std::any_of(shows.begin(), shows.end(), [&](auto &s) { return s.first == call.target; });
-        if (!seen)
-            shows.emplace_back(call.target, call.args.at(0));
-    }
-    ASSERT_EQ(shows.size(), 2u) << "the application window and the main form, the other form not";
-    EXPECT_EQ(shows[0].first, app) << "the application window shows first";
-    EXPECT_TRUE(shows[0].second == win::SW_SHOWNA || shows[0].second == win::SW_SHOWNOACTIVATE)
-        << "without taking the activation from the main form: " << shows[0].second;
-    EXPECT_EQ(shows[1].first, main);
-    EXPECT_TRUE(env.ui.IsVisible(app));
-    EXPECT_TRUE(env.ui.IsVisible(main));
 }
 
 TEST_F(TwoForms, MinimizeAndRestoreWorkOnTheApplicationWindowAndTheShownFormsFollow) {
