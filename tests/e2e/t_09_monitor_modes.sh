@@ -67,6 +67,14 @@ e2e_start_app "$E2E_DIST" "$work"
 vd wait-window "$T" $((E2E_TIMEOUT * 2)) >/dev/null || e2e_abort "the window appears on the two-monitor desktop"
 assert_eq "1024 * 768" "$(vd get-text "$T" Static 0)" "the resolution text shows display 1 as found"
 
+# A depth change keeps the size and the rate of display 1 and leaves display 2 alone.
+assert_ok "pick 真彩色 16位" vd menu "$T" "颜色质量" "真彩色 16位"
+assert_ok "the program's process sees 16 bits" wait_until "$E2E_TIMEOUT" output_is 16 vd bits "$T"
+assert_eq "$START" "$(x_heads)" "the depth change keeps display 1 at 1024x768@75 and display 2 as it was"
+assert_ok "pick 真彩色 32位 again" vd menu "$T" "颜色质量" "真彩色 32位"
+assert_ok "the program's process sees 32 bits again" wait_until "$E2E_TIMEOUT" output_is 32 vd bits "$T"
+assert_eq "$START" "$(x_heads)" "and so does the change back"
+
 assert_ok "click 800 * 600" vd click "$T" "800 * 600"
 e2e_answer_box "$T"$'\t'"当前屏幕分辨率设置为：800*600" "the switch is confirmed"
 assert_ok "display 1 at 800x600@$RATE1 (the rate in force, offered), display 2 as it was, right of display 1" \
