@@ -17,9 +17,10 @@
 # at 120 Hz to its right, at (1024, 0). Every head offers 800x600, 1024x768, 1280x720 and 1920x1080
 # at two rates each (60/75, 60/75, 60/120, 60/144) and the dummy driver's own standard modes besides.
 #
-# This session has no taskbar and no notification area (Wine draws them only in a virtual desktop):
-# the tray tests stay on lib.sh's virtual desktop. The program's windows and message boxes are there as
-# usual, and the driver (vd) works on them.
+# This session has no taskbar (Wine draws one only in a virtual desktop), so the taskbar button's test
+# stays on lib.sh's desktop. The notification icons show in Wine's own small window at (0, 0), where
+# vd tray-icons, e2e_tray_click and vd tray-menu work as on the virtual desktop; the program's windows
+# and message boxes are there as usual, and vd works on them (see README.md).
 
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
