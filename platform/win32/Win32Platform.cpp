@@ -1,13 +1,14 @@
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32DisplayDevices.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32Ui.h"
 
 namespace plat::win32 {
 
 void InstallWin32Platform() {
-    static Win32Display display;
+    static Win32DisplayDevices displays;
     static Win32Shell shell;
     static Win32Clipboard clipboard;
     static Win32FileSystem files;
@@ -16,7 +17,7 @@ void InstallWin32Platform() {
     static Win32Instances instances;
 
     Platform platform;
-    platform.display = &display;
+    platform.displays = &displays;
     platform.shell = &shell;
     platform.clipboard = &clipboard;
     platform.files = &files;
