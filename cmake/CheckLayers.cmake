@@ -19,6 +19,7 @@ set(CLASSLIB_RANK_Controls 2)
 set(CLASSLIB_RANK_StdCtrls 3)
 set(CLASSLIB_RANK_ExtCtrls 3)
 set(CLASSLIB_RANK_Forms 3)
+set(CLASSLIB_RANK_ComCtrls 3)
 
 set(ENTRY_POINTS platform/win32/WinMain.cpp platform/win32/CommandEntry.cpp
     platform/win32/Win32WindowedHost.cpp)
