@@ -48,9 +48,9 @@ std::string KeyName(std::uint32_t key) {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
         return std::string(1, static_cast<char>(key));
     if (key >= 0x70 && key <= 0x87)
-        return "F" + std::to_string(key - 0x70 + 1);
+        return std::string(1, 'F').append(std::to_string(key - 0x70 + 1));
     if (key >= 0x60 && key <= 0x69)
-        return "Num " + std::to_string(key - 0x60);
+        return std::string("Num ").append(1, static_cast<char>('0' + key - 0x60));
     for (const NamedKey &k : kKeyNames)
         if (k.key == key)
             return k.name;

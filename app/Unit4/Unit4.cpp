@@ -47,6 +47,11 @@ TForm4::TForm4(TComponent *owner) : TForm(owner) {
     DoCreate();
 }
 
+TForm4::~TForm4() {
+    if (Form4 == this)
+        Form4 = nullptr; // made on demand: the next start of the dialog makes it again
+}
+
 void TForm4::ApplyLayout() {
     Name = L"Form4";
     SetCaption(L"热键设置");

@@ -11,6 +11,7 @@
 class TForm4 : public TForm {
   public:
     explicit TForm4(TComponent *owner);
+    ~TForm4() override;
 
     TLabel *Names[kHotkeyCount];
     THotKey *Keys[kHotkeyCount];
