@@ -1,5 +1,7 @@
 #include "app/Hotkeys.h"
 
+#include <cstring>
+
 #include "app/SettingsFormat.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
@@ -14,163 +16,161 @@ std::wstring IniPath;
 TIniText IniText;
 THotkey Hotkeys[kHotkeyCount];
 std::uint32_t HotkeyErrors[kHotkeyCount];
+bool HotkeyRegistered[kHotkeyCount];
 
 namespace {
 
 constexpr const char *kHotkeySection = "Hotkeys";
 
+// Keys known by name. The first name of a key is the one written; the others are read too.
 struct NamedKey {
-    const char *name;
-    std::uint32_t key;
+    std::uint8_t key;
+    char name[10];
 };
-// The first name of a key is the one written; the others are read too.
 const NamedKey kKeyNames[] = {
-    {"Backspace", 0x08}, {"Tab", 0x09},      {"Enter", 0x0D}, {"Return", 0x0D}, {"Pause", 0x13},
-    {"Esc", 0x1B},       {"Escape", 0x1B},   {"Space", 0x20}, {"PgUp", 0x21},   {"PageUp", 0x21},
-    {"PgDn", 0x22},      {"PageDown", 0x22}, {"End", 0x23},   {"Home", 0x24},   {"Left", 0x25},
-    {"Up", 0x26},        {"Right", 0x27},    {"Down", 0x28},  {"Ins", 0x2D},    {"Insert", 0x2D},
-    {"Del", 0x2E},       {"Delete", 0x2E},   {"Num *", 0x6A}, {"Num -", 0x6D},  {"Num .", 0x6E},
-    {"Num /", 0x6F},
+    {0x08, "Backspace"}, {0x09, "Tab"},      {0x0D, "Enter"}, {0x0D, "Return"}, {0x13, "Pause"},
+    {0x1B, "Esc"},       {0x1B, "Escape"},   {0x20, "Space"}, {0x21, "PgUp"},   {0x21, "PageUp"},
+    {0x22, "PgDn"},      {0x22, "PageDown"}, {0x23, "End"},   {0x24, "Home"},   {0x25, "Left"},
+    {0x26, "Up"},        {0x27, "Right"},    {0x28, "Down"},  {0x2D, "Ins"},    {0x2D, "Insert"},
+    {0x2E, "Del"},       {0x2E, "Delete"},   {0x6A, "Num *"}, {0x6D, "Num -"},  {0x6E, "Num ."},
+    {0x6F, "Num /"},     {0x60, "Num 0"},    {0x61, "Num 1"}, {0x62, "Num 2"},  {0x63, "Num 3"},
+    {0x64, "Num 4"},     {0x65, "Num 5"},    {0x66, "Num 6"}, {0x67, "Num 7"},  {0x68, "Num 8"},
+    {0x69, "Num 9"},
 };
 
+// The modifiers in the order they are written; "Control" is read for Ctrl too.
 struct Modifier {
-    const char *name;
-    std::uint32_t flag;
+    std::uint8_t flag;
+    char name[8];
 };
 const Modifier kModifiers[] = {
-    {"Ctrl", plat::kModControl},
-    {"Alt", plat::kModAlt},
-    {"Shift", plat::kModShift},
-    {"Win", plat::kModWin},
+    {plat::kModControl, "Ctrl"}, {plat::kModAlt, "Alt"},         {plat::kModShift, "Shift"},
+    {plat::kModWin, "Win"},      {plat::kModControl, "Control"},
 };
 
-std::string KeyName(std::uint32_t key) {
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
-        return std::string(1, static_cast<char>(key));
-    if (key >= 0x70 && key <= 0x87)
-        return std::string(1, 'F').append(std::to_string(key - 0x70 + 1));
-    if (key >= 0x60 && key <= 0x69)
-        return std::string("Num ").append(1, static_cast<char>('0' + key - 0x60));
-    for (const NamedKey &k : kKeyNames)
-        if (k.key == key)
-            return k.name;
-    return "";
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
 }
 
-bool IsDigits(const std::string &s) {
-    if (s.empty() || s.size() > 2)
-        return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
+// The key's name written at `out` (room for 10 characters and the NUL); false when it has none.
+bool KeyName(std::uint32_t key, char *out) {
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+        out[0] = static_cast<char>(key);
+        out[1] = '\0';
+        return true;
+    }
+    if (key >= 0x70 && key <= 0x87) {
+        const std::uint32_t n = key - 0x70 + 1;
+        *out++ = 'F';
+        if (n >= 10)
+            *out++ = static_cast<char>('0' + n / 10);
+        *out++ = static_cast<char>('0' + n % 10);
+        *out = '\0';
+        return true;
+    }
+    for (const NamedKey &k : kKeyNames) {
+        if (k.key == key) {
+            std::memcpy(out, k.name, sizeof k.name);
+            return true;
+        }
+    }
+    return false;
 }
 
-// The virtual key a name stands for (0: none).
-std::uint32_t KeyOf(const std::string &name) {
-    if (name.size() == 1) {
-        const char c = name[0];
+// The virtual key text[begin, end) names (0: none).
+std::uint32_t KeyOf(const std::string &text, std::size_t begin, std::size_t end) {
+    const std::size_t length = end - begin;
+    const char c = text[begin];
+    if (length == 1) {
         if (c >= 'a' && c <= 'z')
             return static_cast<std::uint32_t>(c - 'a' + 'A');
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
             return static_cast<std::uint32_t>(c);
     }
-    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') && IsDigits(name.substr(1)) &&
-        name[1] != '0') {
-        const int n = name.size() == 2 ? name[1] - '0' : (name[1] - '0') * 10 + (name[2] - '0');
-        if (n >= 1 && n <= 24)
-            return static_cast<std::uint32_t>(0x70 + n - 1);
+    if ((c == 'F' || c == 'f') && (length == 2 || length == 3) && text[begin + 1] >= '1' &&
+        text[begin + 1] <= '9') {
+        std::uint32_t n = static_cast<std::uint32_t>(text[begin + 1] - '0');
+        if (length == 3) {
+            const char d = text[begin + 2];
+            if (d < '0' || d > '9')
+                return 0;
+            n = n * 10 + static_cast<std::uint32_t>(d - '0');
+        }
+        return n <= 24 ? 0x70 + n - 1 : 0;
     }
     for (const NamedKey &k : kKeyNames)
-        if (SameIniName(k.name, name))
+        if (SameIniName(text, begin, end, k.name))
             return k.key;
-    // "Num 5" with any spacing between its words.
-    if (name.size() >= 4 && SameIniName(name.substr(0, 3), "Num")) {
-        std::size_t at = 3;
-        while (at < name.size() && name[at] == ' ')
-            ++at;
-        const std::string rest = name.substr(at);
-        if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9')
-            return static_cast<std::uint32_t>(0x60 + rest[0] - '0');
-        for (const NamedKey &k : kKeyNames)
-            if (std::string(k.name).rfind("Num ", 0) == 0 && rest == k.name + 4)
-                return k.key;
-    }
     return 0;
 }
 
-std::string Trim(const std::string &s) {
-    std::size_t from = 0, to = s.size();
-    while (from < to && (s[from] == ' ' || s[from] == '\t'))
-        ++from;
-    while (to > from && (s[to - 1] == ' ' || s[to - 1] == '\t'))
-        --to;
-    return s.substr(from, to - from);
-}
-
-void NoteSkipped(const std::string &what) {
-    if (plat::ITrace *trace = plat::Current().trace)
-        trace->Note(what, plat::kErrorInvalidData);
+// Notes a part of Vorlen.ini the program skips: `what`, then the start of the text skipped.
+void NoteSkipped(const char *what, const std::string &text) {
+    if (plat::ITrace *trace = plat::Current().trace) {
+        std::string line(what);
+        line.append(text, 0, 40);
+        trace->Note(line, plat::kErrorInvalidData);
+    }
 }
 
 } // namespace
 
 std::string FormatHotkey(const THotkey &hotkey) {
-    if (hotkey.Empty())
-        return "";
-    const std::string key = KeyName(hotkey.key);
-    if (key.empty())
+    char key[12];
+    if (hotkey.Empty() || !KeyName(hotkey.key, key))
         return "";
     std::string out;
-    for (const Modifier &m : kModifiers)
-        if (hotkey.modifiers & m.flag)
-            out += std::string(m.name) + "+";
-    return out + key;
+    for (int i = 0; i < 4; ++i) {
+        if (hotkey.modifiers & kModifiers[i].flag) {
+            out += kModifiers[i].name;
+            out += '+';
+        }
+    }
+    return out += key;
 }
 
 bool ParseHotkey(const std::string &text, THotkey &out) {
     THotkey read;
     std::size_t pos = 0;
     while (true) {
-        std::size_t plus = text.find('+', pos);
-        const bool last = plus == std::string::npos;
-        const std::string part = Trim(text.substr(pos, last ? std::string::npos : plus - pos));
-        if (part.empty())
+        const std::size_t plus = text.find('+', pos);
+        std::size_t begin = pos, end = plus == std::string::npos ? text.size() : plus;
+        while (begin < end && IsSpace(text[begin]))
+            ++begin;
+        while (end > begin && IsSpace(text[end - 1]))
+            --end;
+        if (begin == end)
             return false;
-        if (last) {
-            read.key = KeyOf(part);
+        if (plus == std::string::npos) {
+            read.key = KeyOf(text, begin, end);
             if (read.key == 0)
                 return false;
             out = read;
             return true;
         }
-        bool known = false;
-        for (const Modifier &m : kModifiers) {
-            if (SameIniName(m.name, part) || (m.flag == plat::kModControl && SameIniName(part, "Control"))) {
-                if (read.modifiers & m.flag)
-                    return false; // named twice
-                read.modifiers |= m.flag;
-                known = true;
-            }
-        }
-        if (!known)
-            return false;
+        std::uint32_t flag = 0;
+        for (const Modifier &m : kModifiers)
+            if (SameIniName(text, begin, end, m.name))
+                flag = m.flag;
+        if (flag == 0 || (read.modifiers & flag))
+            return false; // not a modifier, or one named twice
+        read.modifiers |= flag;
         pos = plus + 1;
     }
 }
 
 THotkey FromHotkeyField(std::uint16_t value) {
     THotkey hotkey;
-    hotkey.key = value & 0xFF;
-    const std::uint32_t flags = (value >> 8) & 0xFF;
+    hotkey.key = value & 0xFFu;
+    if (hotkey.key == 0)
+        return hotkey;
+    const std::uint32_t flags = value >> 8;
     if (flags & plat::kHotkeyfControl)
         hotkey.modifiers |= plat::kModControl;
     if (flags & plat::kHotkeyfAlt)
         hotkey.modifiers |= plat::kModAlt;
     if (flags & plat::kHotkeyfShift)
         hotkey.modifiers |= plat::kModShift;
-    if (hotkey.key == 0)
-        hotkey.modifiers = 0;
     return hotkey;
 }
 
@@ -182,7 +182,7 @@ std::uint16_t ToHotkeyField(const THotkey &hotkey) {
         flags |= plat::kHotkeyfAlt;
     if (hotkey.modifiers & plat::kModShift)
         flags |= plat::kHotkeyfShift;
-    return static_cast<std::uint16_t>((hotkey.key & 0xFF) | (flags << 8));
+    return static_cast<std::uint16_t>((hotkey.key & 0xFFu) | (flags << 8));
 }
 
 void ResetHotkeyState() {
@@ -191,6 +191,7 @@ void ResetHotkeyState() {
     for (int i = 0; i < kHotkeyCount; ++i) {
         Hotkeys[i] = {};
         HotkeyErrors[i] = 0;
+        HotkeyRegistered[i] = false;
     }
 }
 
@@ -202,26 +203,25 @@ bool LoadIniFile(const std::wstring &startDir) {
     std::string bytes;
     std::uint32_t error = 0;
     if (!files.ReadFile(IniPath, bytes, error)) {
-        NoteSkipped("ReadFile(Vorlen.ini)");
+        NoteSkipped("ReadFile(Vorlen.ini)", "");
         return false;
     }
     IniText.Parse(bytes);
     for (const TIniText::Line &line : IniText.Lines())
         if (line.kind == TIniText::LineKind::Broken)
-            NoteSkipped("Vorlen.ini line \"" + line.text.substr(0, 40) + "\"");
+            NoteSkipped("Vorlen.ini line ", line.text);
     bool any = false;
+    std::string value;
     for (int i = 0; i < kHotkeyCount; ++i) {
-        const std::string *value = IniText.Find(kHotkeySection, kHotkeyActions[i].iniKey);
-        if (!value || value->empty())
+        if (!IniText.Find(kHotkeySection, kHotkeyActions[i].iniKey, value) || value.empty())
             continue;
-        THotkey key;
-        if (!ParseHotkey(*value, key)) {
-            NoteSkipped(std::string("Vorlen.ini [Hotkeys] ") + kHotkeyActions[i].iniKey + "=" +
-                        value->substr(0, 40));
+        if (ParseHotkey(value, Hotkeys[i])) {
+            any = true;
             continue;
         }
-        Hotkeys[i] = key;
-        any = true;
+        std::string entry(kHotkeyActions[i].iniKey);
+        entry += '=';
+        NoteSkipped("Vorlen.ini [Hotkeys] ", entry += value);
     }
     return any;
 }

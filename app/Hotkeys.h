@@ -41,6 +41,7 @@ extern std::wstring IniPath;                     // Vorlen.ini beside `set`
 extern TIniText IniText;                         // as read (unknown keys, sections and comments kept)
 extern THotkey Hotkeys[kHotkeyCount];            // the keys in force
 extern std::uint32_t HotkeyErrors[kHotkeyCount]; // why a key is not registered (0: it is, or none)
+extern bool HotkeyRegistered[kHotkeyCount];      // the main window holds the key
 void ResetHotkeyState();
 
 // Reads Vorlen.ini from the start folder. Missing or unreadable: no hotkeys, nothing said. A key that

@@ -1,66 +1,76 @@
 #include "app/IniFile.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string Trimmed(const std::string &s, std::size_t from, std::size_t to) {
-    while (from < to && IsSpace(s[from]))
-        ++from;
-    while (to > from && IsSpace(s[to - 1]))
-        --to;
-    return s.substr(from, to - from);
-}
-
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-TIniText::Line Classify(const std::string &text, const std::string &section) {
+// Narrows [begin, end) of `s` to its part without spaces at either end.
+void Trim(const std::string &s, std::uint32_t &begin, std::uint32_t &end) {
+    while (begin < end && IsSpace(s[begin]))
+        ++begin;
+    while (end > begin && IsSpace(s[end - 1]))
+        --end;
+}
+
+// What a line is; `section` is the index of the section line it follows.
+void Classify(TIniText::Line &line, int section) {
     using Kind = TIniText::LineKind;
-    TIniText::Line line;
-    line.text = text;
+    const std::string &t = line.text;
+    const auto size = static_cast<std::uint32_t>(t.size());
     line.section = section;
-    std::size_t first = 0;
-    while (first < text.size() && IsSpace(text[first]))
-        ++first;
-    if (first == text.size()) {
+    line.nameBegin = line.nameEnd = line.valueBegin = line.valueEnd = 0;
+    std::uint32_t first = 0, last = size;
+    Trim(t, first, last);
+    if (first == last) {
         line.kind = Kind::Blank;
-    } else if (text[first] == ';') {
-        line.kind = Kind::Comment;
-    } else if (text[first] == '[') {
-        const std::size_t close = text.find(']', first);
-        if (close == std::string::npos || !Trimmed(text, close + 1, text.size()).empty()) {
-            line.kind = Kind::Broken;
-        } else {
-            line.kind = Kind::Section;
-            line.section = Trimmed(text, first + 1, close);
-        }
-    } else {
-        const std::size_t equals = text.find('=');
-        line.kind = Kind::Broken;
-        if (equals != std::string::npos) {
-            line.key = Trimmed(text, 0, equals);
-            if (!line.key.empty()) {
-                line.kind = Kind::Entry;
-                line.value = Trimmed(text, equals + 1, text.size());
-            }
-        }
+        return;
     }
-    if (line.kind != Kind::Entry)
-        line.key.clear();
-    return line;
+    if (t[first] == ';') {
+        line.kind = Kind::Comment;
+        return;
+    }
+    line.kind = Kind::Broken;
+    if (t[first] == '[') {
+        if (t[last - 1] != ']' || t.find(']', first) != last - 1)
+            return;
+        line.kind = Kind::Section;
+        line.nameBegin = first + 1;
+        line.nameEnd = last - 1;
+        Trim(t, line.nameBegin, line.nameEnd);
+        return;
+    }
+    const std::size_t equals = t.find('=');
+    if (equals == std::string::npos)
+        return;
+    line.nameBegin = first;
+    line.nameEnd = static_cast<std::uint32_t>(equals);
+    Trim(t, line.nameBegin, line.nameEnd);
+    if (line.nameBegin == line.nameEnd) {
+        line.nameBegin = line.nameEnd = 0;
+        return;
+    }
+    line.kind = Kind::Entry;
+    line.valueBegin = static_cast<std::uint32_t>(equals + 1);
+    line.valueEnd = size;
+    Trim(t, line.valueBegin, line.valueEnd);
 }
 
 } // namespace
 
-bool SameIniName(const std::string &a, const std::string &b) {
-    if (a.size() != b.size())
+bool SameIniName(const std::string &text, std::size_t begin, std::size_t end, const char *name) {
+    const std::size_t length = std::strlen(name);
+    if (end - begin != length)
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
+    for (std::size_t i = 0; i < length; ++i)
+        if (Lower(text[begin + i]) != Lower(name[i]))
             return false;
     return true;
 }
@@ -68,7 +78,7 @@ bool SameIniName(const std::string &a, const std::string &b) {
 void TIniText::Parse(const std::string &bytes) {
     lines_.clear();
     std::size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    std::string section;
+    int section = -1;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);
         const std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
@@ -76,10 +86,12 @@ void TIniText::Parse(const std::string &bytes) {
             end = bytes.size();
         if (end > pos && bytes[end - 1] == '\r')
             --end;
-        Line line = Classify(bytes.substr(pos, end - pos), section);
+        lines_.emplace_back();
+        Line &line = lines_.back();
+        line.text.assign(bytes, pos, end - pos);
+        Classify(line, section);
         if (line.kind == LineKind::Section)
-            section = line.section;
-        lines_.push_back(std::move(line));
+            section = static_cast<int>(lines_.size() - 1);
         pos = next;
     }
 }
@@ -93,53 +105,81 @@ std::string TIniText::Text() const {
     return out;
 }
 
-const std::string *TIniText::Find(const std::string &section, const std::string &key) const {
-    for (const Line &line : lines_)
-        if (line.kind == LineKind::Entry && SameIniName(line.section, section) && SameIniName(line.key, key))
-            return &line.value;
-    return nullptr;
+bool TIniText::InSection(const Line &line, const char *section) const {
+    if (line.section < 0)
+        return false;
+    const Line &header = lines_[static_cast<std::size_t>(line.section)];
+    return SameIniName(header.text, header.nameBegin, header.nameEnd, section);
 }
 
-void TIniText::Set(const std::string &section, const std::string &key, const std::string &value) {
-    for (Line &line : lines_) {
-        if (line.kind == LineKind::Entry && SameIniName(line.section, section) &&
-            SameIniName(line.key, key)) {
-            line.value = value;
-            line.text = line.key + "=" + value;
-            return;
-        }
+int TIniText::FindEntry(const char *section, const char *key) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line &line = lines_[i];
+        if (line.kind == LineKind::Entry && SameIniName(line.text, line.nameBegin, line.nameEnd, key) &&
+            InSection(line, section))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool TIniText::Find(const char *section, const char *key, std::string &value) const {
+    const int at = FindEntry(section, key);
+    if (at < 0)
+        return false;
+    value = lines_[static_cast<std::size_t>(at)].Value();
+    return true;
+}
+
+void TIniText::Set(const char *section, const char *key, const std::string &value) {
+    if (const int at = FindEntry(section, key); at >= 0) {
+        Line &line = lines_[static_cast<std::size_t>(at)];
+        line.text = line.Name() + "=" + value;
+        Classify(line, line.section);
+        return;
     }
     // After the last line of the section's first block that is not blank; a new section at the end.
     std::size_t at = lines_.size();
-    bool found = false;
+    int header = -1;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line &line = lines_[i];
         if (line.kind == LineKind::Section) {
-            if (found)
+            if (header >= 0)
                 break;
-            found = SameIniName(line.section, section);
-            if (found)
+            if (SameIniName(line.text, line.nameBegin, line.nameEnd, section)) {
+                header = static_cast<int>(i);
                 at = i + 1;
-        } else if (found && line.kind != LineKind::Blank) {
+            }
+        } else if (header >= 0 && line.kind != LineKind::Blank) {
             at = i + 1;
         }
     }
-    const std::string sectionName = found ? lines_[at - 1].section : section;
-    if (!found) {
-        if (!lines_.empty() && lines_.back().kind != LineKind::Blank)
-            lines_.push_back(Classify("", lines_.back().section));
-        lines_.push_back(Classify("[" + section + "]", section));
+    Line added;
+    if (header < 0) {
+        const int last = lines_.empty() ? -1 : lines_.back().section;
+        if (!lines_.empty() && lines_.back().kind != LineKind::Blank) {
+            added.section = last;
+            lines_.push_back(added); // a blank line before the new section
+        }
+        added.text = std::string("[") + section + "]";
+        Classify(added, last);
+        lines_.push_back(added);
+        header = static_cast<int>(lines_.size() - 1);
         at = lines_.size();
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Classify(key + "=" + value, sectionName));
+    added.text = std::string(key) + "=" + value;
+    Classify(added, header);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), added);
+    // The lines after it point at their section line one further down.
+    for (std::size_t i = at + 1; i < lines_.size(); ++i)
+        if (lines_[i].section >= static_cast<int>(at))
+            ++lines_[i].section;
 }
 
-void TIniText::Remove(const std::string &section, const std::string &key) {
-    std::vector<Line> kept;
-    kept.reserve(lines_.size());
-    for (Line &line : lines_)
-        if (!(line.kind == LineKind::Entry && SameIniName(line.section, section) &&
-              SameIniName(line.key, key)))
-            kept.push_back(std::move(line));
-    lines_ = std::move(kept);
+void TIniText::Remove(const char *section, const char *key) {
+    for (int at; (at = FindEntry(section, key)) >= 0;) {
+        lines_.erase(lines_.begin() + at);
+        for (std::size_t i = static_cast<std::size_t>(at); i < lines_.size(); ++i)
+            if (lines_[i].section > at)
+                --lines_[i].section;
+    }
 }

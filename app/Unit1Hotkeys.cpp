@@ -25,8 +25,9 @@ void TForm1::RegisterHotkeys(bool announce) {
     plat::IHotkeys *hotkeys = plat::Current().hotkeys;
     std::wstring taken;
     for (int i = 0; i < kHotkeyCount; ++i) {
-        if (hotkeys)
+        if (hotkeys && HotkeyRegistered[i])
             hotkeys->Unregister(Handle(), kHotkeyIdBase + i);
+        HotkeyRegistered[i] = false;
         HotkeyErrors[i] = 0;
     }
     for (int i = 0; i < kHotkeyCount && hotkeys; ++i) {
@@ -41,6 +42,7 @@ void TForm1::RegisterHotkeys(bool announce) {
         }
         HotkeyErrors[i] = hotkeys->Register(Handle(), kHotkeyIdBase + i,
                                             Hotkeys[i].modifiers | plat::kModNoRepeat, Hotkeys[i].key);
+        HotkeyRegistered[i] = HotkeyErrors[i] == 0;
         if (HotkeyErrors[i] == plat::kErrorHotkeyTaken)
             taken += (taken.empty() ? L"" : L"、") + HotkeyMenuText(Hotkeys[i]);
     }

@@ -251,7 +251,7 @@ TEST_F(HotkeysTest, BadInputIsSkippedNotedAndKept) {
     StartAndIdle();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(platform.trace.lines,
-              (std::vector<std::string>{"Vorlen.ini line \"nonsense\" failed: error 13",
+              (std::vector<std::string>{"Vorlen.ini line nonsense failed: error 13",
                                         "Vorlen.ini [Hotkeys] preset1=Ctrl+Hyper+1 failed: error 13"}));
     EXPECT_TRUE(Hotkeys[haPreset1].Empty());
     EXPECT_EQ(Hotkeys[haPreset2], (THotkey{kCtrl | kAlt, '2'}));

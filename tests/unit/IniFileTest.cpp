@@ -49,13 +49,10 @@ TEST(IniText, FindsWhatTheFileSays) {
     for (const FindCase &c : kFindCases) {
         TIniText ini;
         ini.Parse(c.file);
-        const std::string *found = ini.Find(c.section, c.key);
-        if (c.expected == nullptr) {
-            EXPECT_EQ(found, nullptr) << c.name;
-        } else {
-            ASSERT_NE(found, nullptr) << c.name;
-            EXPECT_EQ(*found, c.expected) << c.name;
-        }
+        std::string found = "untouched";
+        const bool present = ini.Find(c.section, c.key, found);
+        EXPECT_EQ(present, c.expected != nullptr) << c.name;
+        EXPECT_EQ(found, c.expected ? c.expected : "untouched") << c.name;
     }
 }
 
@@ -92,9 +89,11 @@ TEST(IniText, ASetAddsTheSectionWhenThereIsNone) {
     other.Parse("[Programs]\r\ngame.exe=800x600");
     other.Set("Hotkeys", "restore", "Ctrl+Alt+0");
     EXPECT_EQ(other.Text(), "[Programs]\r\ngame.exe=800x600\r\n\r\n[Hotkeys]\r\nrestore=Ctrl+Alt+0\r\n");
-    const std::string *read = other.Find("hotkeys", "restore");
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(*read, "Ctrl+Alt+0");
+    std::string read;
+    EXPECT_TRUE(other.Find("hotkeys", "restore", read));
+    EXPECT_EQ(read, "Ctrl+Alt+0");
+    EXPECT_TRUE(other.Find("Programs", "game.exe", read)); // the section before it is as it was
+    EXPECT_EQ(read, "800x600");
 }
 
 TEST(IniText, WhatIsWrittenReadsBackTheSame) {
@@ -106,7 +105,29 @@ TEST(IniText, WhatIsWrittenReadsBackTheSame) {
     for (std::size_t i = 0; i < ini.Lines().size(); ++i) {
         EXPECT_EQ(again.Lines()[i].text, ini.Lines()[i].text) << i;
         EXPECT_EQ(again.Lines()[i].kind, ini.Lines()[i].kind) << i;
-        EXPECT_EQ(again.Lines()[i].value, ini.Lines()[i].value) << i;
+        EXPECT_EQ(again.Lines()[i].Value(), ini.Lines()[i].Value()) << i;
+        EXPECT_EQ(again.Lines()[i].Name(), ini.Lines()[i].Name()) << i;
     }
     EXPECT_EQ(again.Text(), ini.Text());
+}
+
+// Lines added or removed before a later section leave that section's keys where they were.
+TEST(IniText, LaterSectionsStayTheirsAfterAnInsertOrARemove) {
+    TIniText ini;
+    ini.Parse("[Hotkeys]\r\npreset1=A\r\n[Display]\r\nid=X\r\n[Hotkeys]\r\nwindow=W\r\n");
+    ini.Set("Hotkeys", "preset2", "B");
+    ini.Set("Hotkeys", "window", "V"); // the first [Hotkeys] block has no window: the later one's is set
+    std::string read;
+    EXPECT_TRUE(ini.Find("display", "id", read));
+    EXPECT_EQ(read, "X");
+    ini.Remove("Hotkeys", "preset1");
+    ini.Remove("Hotkeys", "preset2");
+    EXPECT_TRUE(ini.Find("display", "id", read));
+    EXPECT_EQ(read, "X");
+    EXPECT_FALSE(ini.Find("display", "window", read));
+    EXPECT_EQ(ini.Text(), "[Hotkeys]\r\n[Display]\r\nid=X\r\n[Hotkeys]\r\nwindow=V\r\n");
+    TIniText again;
+    again.Parse(ini.Text());
+    for (std::size_t i = 0; i < ini.Lines().size(); ++i)
+        EXPECT_EQ(again.Lines()[i].section, ini.Lines()[i].section) << i;
 }
