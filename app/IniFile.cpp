@@ -77,7 +77,9 @@ bool SameIniName(const std::string &text, std::size_t begin, std::size_t end, co
 
 void TIniText::Parse(const std::string &bytes) {
     lines_.clear();
-    std::size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::size_t pos = 0;
+    while (bytes.compare(pos, 3, "\xEF\xBB\xBF") == 0)
+        pos += 3; // the mark, and any a careless editor added again (the file is written without)
     int section = -1;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);

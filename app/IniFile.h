@@ -1,11 +1,11 @@
 // Vorlen.ini, the settings `set` cannot hold, as bytes: a plain INI text a person can edit. UTF-8
-// without a byte-order mark (one at the start is accepted); `[section]` lines; `name=value` lines
-// with spaces allowed around the `=`; names of sections and keys compared without regard to case
-// (ASCII letters); a line whose first character other than a space is `;` is a comment. A line that
-// is none of these (no `=`, no name before it, a `[` without its `]`, text after the `]`) is broken:
-// it is skipped when the file is read. Every line, broken ones and comments included, is kept as it
-// was when the file is written again; only the lines of the keys changed are written anew. No window
-// and no file system here, so it builds and is tested on its own.
+// without a byte-order mark (marks at the start are accepted and dropped); `[section]` lines; `name=value`
+// lines with spaces allowed around the `=`; names of sections and keys compared without regard to case (ASCII
+// letters); a line whose first character other than a space is `;` is a comment. A line that is none of these
+// (no `=`, no name before it, a `[` without its `]`, text after the `]`) is broken: it is skipped when the
+// file is read. Every line, broken ones and comments included, is kept as it was when the file is written
+// again; only the lines of the keys changed are written anew. No window and no file system here, so it builds
+// and is tested on its own.
 #pragma once
 
 #include <cstdint>

@@ -30,6 +30,8 @@ const FindCase kFindCases[] = {
      "game.exe", "1024x768@60:32"},
     {"byte-order mark accepted", "\xEF\xBB\xBF[Hotkeys]\r\npreset2=Ctrl+Alt+2\r\n", "Hotkeys", "preset2",
      "Ctrl+Alt+2"},
+    {"a mark written twice by an editor", "\xEF\xBB\xBF\xEF\xBB\xBF[Hotkeys]\npreset2=F2\n", "Hotkeys",
+     "preset2", "F2"},
     {"no line end at the end", "[Hotkeys]\r\npreset3=F5", "Hotkeys", "preset3", "F5"},
     {"a comment line is no key", "[Hotkeys]\r\n ;preset1=Ctrl+1\r\n", "Hotkeys", "preset1", nullptr},
     {"broken lines skipped, the rest read",
