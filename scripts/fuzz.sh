@@ -12,10 +12,11 @@ each=$(((seconds + 1) / 2))
 
 clang++ -std=c++20 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" "$root/tests/fuzz/settings_reader_fuzz.cpp" "$root/app/SettingsFormat.cpp" \
-    "$root/classlib/SysUtils.cpp" -o "$out/settings_reader_fuzz"
+    "$root/classlib/SysUtils.cpp" "$root/platform/Decimal.cpp" -o "$out/settings_reader_fuzz"
 clang++ -std=c++20 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" "$root/tests/fuzz/ini_reader_fuzz.cpp" "$root/app/IniFile.cpp" "$root/app/Hotkeys.cpp" \
-    "$root/app/SettingsFormat.cpp" "$root/classlib/SysUtils.cpp" "$root/platform/Platform.cpp" -o "$out/ini_reader_fuzz"
+    "$root/app/SettingsFormat.cpp" "$root/classlib/SysUtils.cpp" "$root/platform/Decimal.cpp" \
+    "$root/platform/Platform.cpp" -o "$out/ini_reader_fuzz"
 
 # New inputs go to build/fuzz/corpus and corpus-ini; the checked-in seeds are only read.
 cd "$out"

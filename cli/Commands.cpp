@@ -1,17 +1,18 @@
-#include "app/Commands/Commands.h"
+#include "cli/Commands.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <utility>
 
-#include "classlib/SysUtils.h"
+#include "platform/Decimal.h"
 #include "platform/Platform.h"
 
 namespace cli {
 
 namespace {
 
+using plat::Decimal;
 using plat::DisplayDevice;
 using plat::DisplayMode;
 using plat::ModeRequest;
@@ -35,7 +36,7 @@ class Text {
         return *this;
     }
     Text &operator<<(long long number) {
-        text_ += IntToStr(number);
+        text_ += Decimal(number);
         return *this;
     }
     Text &operator<<(int number) { return *this << static_cast<long long>(number); }
@@ -51,7 +52,7 @@ class Text {
 };
 
 std::wstring DisplayName(int number) {
-    return L"显示器 " + IntToStr(number);
+    return L"显示器 " + Decimal(number);
 }
 
 // The display a command names: its number in `list` (from 1) and its description.
@@ -468,11 +469,11 @@ std::wstring JoinArguments(const std::vector<std::wstring> &args) {
 }
 
 std::wstring ModeText(const DisplayMode &mode) {
-    std::wstring text = IntToStr(mode.width) + L"x" + IntToStr(mode.height);
+    std::wstring text = Decimal(mode.width) + L"x" + Decimal(mode.height);
     if (mode.frequency > 1)
-        text += L"@" + IntToStr(mode.frequency);
+        text += L"@" + Decimal(mode.frequency);
     if (mode.bitsPerPixel != 0)
-        text += L":" + IntToStr(mode.bitsPerPixel);
+        text += L":" + Decimal(mode.bitsPerPixel);
     return text;
 }
 
@@ -495,7 +496,7 @@ std::wstring ChangeResultName(long result) {
     case win::DISP_CHANGE_BADDUALVIEW:
         return L"BADDUALVIEW";
     default:
-        return IntToStr(result);
+        return Decimal(result);
     }
 }
 
