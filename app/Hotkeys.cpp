@@ -206,10 +206,7 @@ bool LoadIniFile(const std::wstring &startDir) {
         NoteSkipped("ReadFile(Vorlen.ini)", "");
         return false;
     }
-    IniText.Parse(bytes);
-    for (const TIniText::Line &line : IniText.Lines())
-        if (line.kind == TIniText::LineKind::Broken)
-            NoteSkipped("Vorlen.ini line ", line.text);
+    IniText.Parse(bytes); // broken lines are skipped, and kept for the next save
     bool any = false;
     std::string value;
     for (int i = 0; i < kHotkeyCount; ++i) {

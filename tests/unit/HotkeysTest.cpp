@@ -225,6 +225,10 @@ TEST_F(HotkeysTest, TheDialogsGestures) {
     EXPECT_EQ(IniFile(), "[Hotkeys]\r\nwindow=Shift+W\r\n");
     EXPECT_EQ(platform.files.replaceCalls, (std::vector<std::wstring>{kIni}));
     EXPECT_EQ(platform.hotkeys.registered.size(), 1u);
+    // Only what the window held was given back: ids 2 and 7, once each.
+    using Freed = std::pair<plat::WindowHandle, int>;
+    EXPECT_EQ(platform.hotkeys.unregistered,
+              (std::vector<Freed>{{Form1->Handle(), 2}, {Form1->Handle(), 7}}));
     EXPECT_EQ(TrayTexts()[4], L"1024 * 768");
     EXPECT_TRUE(Boxes().empty());
 }
@@ -242,7 +246,7 @@ TEST_F(HotkeysTest, OneKeyForTwoThingsIsRefusedForTheSecond) {
     EXPECT_EQ(platform.hotkeys.registered[0].id, 1);
 }
 
-// A key that cannot be read, and a broken line, are skipped and noted in the trace, not in a box; the
+// A key that cannot be read is skipped and noted in the trace, not in a box; a broken line is skipped; the
 // unknown rest is kept when the dialog writes the file.
 TEST_F(HotkeysTest, BadInputIsSkippedNotedAndKept) {
     IniFile() =
@@ -251,8 +255,7 @@ TEST_F(HotkeysTest, BadInputIsSkippedNotedAndKept) {
     StartAndIdle();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(platform.trace.lines,
-              (std::vector<std::string>{"Vorlen.ini line nonsense failed: error 13",
-                                        "Vorlen.ini [Hotkeys] preset1=Ctrl+Hyper+1 failed: error 13"}));
+              (std::vector<std::string>{"Vorlen.ini [Hotkeys] preset1=Ctrl+Hyper+1 failed: error 13"}));
     EXPECT_TRUE(Hotkeys[haPreset1].Empty());
     EXPECT_EQ(Hotkeys[haPreset2], (THotkey{kCtrl | kAlt, '2'}));
 
