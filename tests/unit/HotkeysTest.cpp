@@ -246,6 +246,24 @@ TEST_F(HotkeysTest, OneKeyForTwoThingsIsRefusedForTheSecond) {
     EXPECT_EQ(platform.hotkeys.registered[0].id, 1);
 }
 
+// Two keys swapped in the dialog: every old key is given back before the new ones are asked for, so
+// both are taken.
+TEST_F(HotkeysTest, KeysSwappedInTheDialogAreBothRegistered) {
+    IniFile() = "[Hotkeys]\r\npreset1=Ctrl+Alt+1\r\nrestore=Ctrl+Alt+0\r\n";
+    StartAndIdle();
+    TForm4 *dialog = OpenDialog();
+    ui.SendMessage(dialog->Keys[haPreset1]->Handle(), plat::kHkmSetHotkey, 0x0630, 0);
+    ui.SendMessage(dialog->Keys[haRestore]->Handle(), plat::kHkmSetHotkey, 0x0631, 0);
+    UserClick(dialog->Button1);
+    EXPECT_FALSE(dialog->Showing());
+    using Key = fake::FakeHotkeys::Key;
+    const plat::WindowHandle main = Form1->Handle();
+    EXPECT_EQ(platform.hotkeys.registered,
+              (std::vector<Key>{{main, 1, kCtrl | kAlt | plat::kModNoRepeat, '0'},
+                                {main, 6, kCtrl | kAlt | plat::kModNoRepeat, '1'}}));
+    EXPECT_EQ(IniFile(), "[Hotkeys]\r\npreset1=Ctrl+Alt+0\r\nrestore=Ctrl+Alt+1\r\n");
+}
+
 // A key that cannot be read is skipped and noted in the trace, not in a box; a broken line is skipped; the
 // unknown rest is kept when the dialog writes the file.
 TEST_F(HotkeysTest, BadInputIsSkippedNotedAndKept) {
