@@ -133,6 +133,10 @@ void TForm4::Button1Click(TObject *) {
         if (value == ToHotkeyField(Hotkeys[i]))
             continue;
         Hotkeys[i] = FromHotkeyField(value);
+        if (FormatHotkey(Hotkeys[i]).empty()) {
+            Hotkeys[i] = {}; // a key without a name the file could hold (such as ;) is not taken
+            Keys[i]->SetHotKey(0);
+        }
         changed = true;
     }
     Form1->RegisterHotkeys(false);

@@ -246,6 +246,19 @@ TEST_F(HotkeysTest, OneKeyForTwoThingsIsRefusedForTheSecond) {
     EXPECT_EQ(platform.hotkeys.registered[0].id, 1);
 }
 
+// A key the file has no name for (the field takes any key, such as ; here) is not taken.
+TEST_F(HotkeysTest, AKeyWithoutANameIsNotTaken) {
+    StartAndIdle();
+    TForm4 *dialog = OpenDialog();
+    ui.SendMessage(dialog->Keys[haPreset1]->Handle(), plat::kHkmSetHotkey, 0x06BA, 0); // Ctrl+Alt+;
+    ui.SendMessage(dialog->Keys[haPreset2]->Handle(), plat::kHkmSetHotkey, 0x0632, 0);
+    UserClick(dialog->Button1);
+    EXPECT_TRUE(Hotkeys[haPreset1].Empty());
+    EXPECT_EQ(dialog->Keys[haPreset1]->HotKey(), 0);
+    EXPECT_EQ(platform.hotkeys.registered.size(), 1u);
+    EXPECT_EQ(IniFile(), "[Hotkeys]\r\npreset2=Ctrl+Alt+2\r\n");
+}
+
 // Two keys swapped in the dialog: every old key is given back before the new ones are asked for, so
 // both are taken.
 TEST_F(HotkeysTest, KeysSwappedInTheDialogAreBothRegistered) {
