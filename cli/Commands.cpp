@@ -501,7 +501,8 @@ std::wstring ChangeResultName(long result) {
 }
 
 std::wstring HelpText() {
-    return std::wstring(L"" VORLEN_TITLE " 的命令行。不带参数启动 Vorlen.exe 即为托盘程序。\n\n") +
+    return std::wstring(L"" VORLEN_TITLE
+                        " 的命令行。不带参数即为托盘程序（Vorlen.com 启动同一文件夹中的 Vorlen.exe）。\n\n") +
            kSynopsis +
            L"\n"
            L"命令：\n"

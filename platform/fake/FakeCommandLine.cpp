@@ -106,6 +106,17 @@ bool FakeCommandHost::StartProgram(const std::wstring &commandLine, std::wstring
     return true;
 }
 
+bool FakeProgramStarter::StartDetached(const std::wstring &path, const std::wstring &commandLine,
+                                       std::wstring &error) {
+    started.push_back(path);
+    started.push_back(commandLine);
+    if (startFails) {
+        error = L"系统找不到指定的文件。";
+        return false;
+    }
+    return true;
+}
+
 plat::ProgramEnd FakeCommandHost::WaitForProgram() {
     ++waits;
     if (whileWaiting)

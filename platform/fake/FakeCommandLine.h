@@ -74,4 +74,16 @@ class FakeCommandHost : public plat::ICommandHost {
     void SetEmergencyExit(std::function<void()> action) override { emergency = std::move(action); }
 };
 
+// The running exe's path as a test sets it, and the programs started beside it.
+class FakeProgramStarter : public plat::IProgramStarter {
+  public:
+    std::wstring programFile = L"C:\\Program Files\\Vorlen\\Vorlen.com"; // what ProgramFile answers
+    std::vector<std::wstring> started; // StartDetached's path and command line, two entries a call
+    bool startFails = false;           // StartDetached fails with the system's text for a missing file
+
+    std::wstring ProgramFile() override { return programFile; }
+    bool StartDetached(const std::wstring &path, const std::wstring &commandLine,
+                       std::wstring &error) override;
+};
+
 } // namespace fake

@@ -253,4 +253,27 @@ screen_becomes 1024x768 "the desktop is back at the mode before"
 cli restore
 assert_eq 0 "$CLI_EXIT" "restore exits 0"
 assert_ok "and brings $E2E_SCREEN back" vd wait-screen "$E2E_SCREEN" "$T_OUT"
+# ---- no arguments: Vorlen.com starts the tray program beside it and ends at once
+# The folder it is started in has a Vorlen.exe of its own (the harness's fixture): the one beside
+# Vorlen.com must start, not that one.
+home=$(e2e_workdir no-arguments)
+cp "$E2E_DIST/set" "$home/set"
+cp "$E2E_BIN/fixture.exe" "$home/Vorlen.exe"
+tray_pid() { prefix_process '(^|[\\/ "])Vorlen\.exe'; }
+no_tray_window() { ! vd windows | awk -F'\t' -v t="$T" '$6 == t' | grep -q .; }
+(cd "$home" && exec env LC_ALL="$E2E_APP_LANG" LANG="$E2E_APP_LANG" timeout "$T_OUT" wine "$E2E_DIST/Vorlen.com") \
+    </dev/null >"$home/out" 2>"$home/err"
+assert_eq 0 "$?" "Vorlen.com with no arguments exits 0 at once (not waiting for the tray program)"
+assert_eq "" "$(tr -d '\r' <"$home/out")$(tr -d '\r' <"$home/err")" "and writes nothing"
+assert_ok "the tray program's main window appears" vd wait-window "$T" $((T_OUT * 2))
+assert_ok "the tray program still runs after Vorlen.com ended" tray_pid
+assert_ok "it is the one beside Vorlen.com" output_has "$(e2e_winpath "$E2E_DIST")\\Vorlen.exe" \
+    cat "/proc/$(tray_pid)/cmdline"
+assert_ok "not the current folder's Vorlen.exe" not output_has $'\t'"Vorlen测试夹具" vd windows
+assert_ok "close the main window" vd close "$T"
+assert_ok "the tray program ends" wait_until "$T_OUT" not tray_pid
+assert_ok "its windows are gone" wait_until "$T_OUT" no_tray_window
+if pid=$(tray_pid); then
+    e2e_stop_pid "$pid" # only when it did not end: the next test files start without it
+fi
 e2e_done

@@ -422,3 +422,40 @@ TEST_F(CommandsTest, HelpAndUsageErrorsNameTheCommandsAndExitCodes) {
     EXPECT_NE(host.errors.find(L"详见 Vorlen --help。"), std::wstring::npos);
     EXPECT_TRUE(displays.calls.empty());
 }
+
+// ---- no arguments: the tray program ---------------------------------------------------------
+
+TEST(TrayProgram, StartedFromTheFolderOfTheRunningExeOnly) {
+    struct Case {
+        std::wstring programFile; // what the system gives as the running exe
+        bool startFails;
+        int exit;
+        std::wstring path; // the program started; empty: none
+        std::wstring error;
+    };
+    const std::vector<Case> cases = {
+        {L"C:\\Program Files\\Vorlen\\Vorlen.com", false, cli::kExitSuccess,
+         L"C:\\Program Files\\Vorlen\\Vorlen.exe", L""},
+        {L"\\\\server\\tools\\vorlen.com", false, cli::kExitSuccess, L"\\\\server\\tools\\Vorlen.exe", L""},
+        {L"D:/portable/Vorlen.com", false, cli::kExitSuccess, L"D:/portable/Vorlen.exe", L""},
+        {L"D:\\tools\\Vorlen.com", true, cli::kExitCannotStart, L"D:\\tools\\Vorlen.exe",
+         L"无法启动托盘程序 D:\\tools\\Vorlen.exe：系统找不到指定的文件。\n"},
+        {L"", false, cli::kExitCannotStart, L"",
+         L"无法启动托盘程序 Vorlen.exe：找不到本程序所在的文件夹。\n"},
+    };
+    for (const Case &c : cases) {
+        fake::FakeProgramStarter starter;
+        fake::FakeCommandHost host;
+        starter.programFile = c.programFile;
+        starter.startFails = c.startFails;
+        EXPECT_EQ(cli::StartTrayProgram(starter, host), c.exit) << c.programFile.size();
+        if (c.path.empty())
+            EXPECT_TRUE(starter.started.empty());
+        else // by its full path, nothing searched; its command line that path alone, quoted
+            EXPECT_EQ(starter.started, (std::vector<std::wstring>{c.path, L"\"" + c.path + L"\""}));
+        EXPECT_EQ(host.errors, c.error);
+        EXPECT_EQ(host.out, L"");
+        EXPECT_EQ(host.started, L""); // not in a job of the command's, and not waited for
+        EXPECT_EQ(host.waits, 0);
+    }
+}
