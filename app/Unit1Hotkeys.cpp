@@ -48,7 +48,8 @@ void TForm1::RegisterHotkeys(bool announce) {
         }
     }
     if (announce && !taken.empty())
-        (void)TrayIcon1->ShowBalloon(kAppTitle, L"热键 " + taken + L" 已被其他程序占用。"); // a note only
+        (void)TrayIcon1->ShowBalloon(kAppTitle,
+                                     taken.insert(0, L"热键 ").append(L" 已被其他程序占用。")); // a note
 }
 
 void TForm1::ShowHotkeysInMenus() {
