@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the source format check, native unit tests, the exe's import
-# check, the fuzz targets of the two settings readers, and the end-to-end tests of the real exe under Wine in a
-# virtual desktop.
+# check, the fuzz targets of the two settings readers, and the end-to-end tests of the real exe under
+# Wine in a virtual desktop.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
