@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/win32/Win32DisplayDevices.h"
+#include "platform/win32/Win32Hotkeys.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32Ui.h"
 
@@ -15,6 +16,8 @@ void InstallWin32Platform() {
     static Win32MessageBoxes messageBoxes;
     static Win32Ui ui;
     static Win32Instances instances;
+    static Win32Hotkeys hotkeys;
+    static Win32Trace trace;
 
     Platform platform;
     platform.displays = &displays;
@@ -24,6 +27,8 @@ void InstallWin32Platform() {
     platform.messageBoxes = &messageBoxes;
     platform.ui = &ui;
     platform.instances = &instances;
+    platform.hotkeys = &hotkeys;
+    platform.trace = &trace;
     Install(platform);
 }
 
