@@ -10,39 +10,17 @@ namespace {
 constexpr const char *kDisplaySection = "Display";
 constexpr const char *kDisplayKey = "id";
 
-// UTF-16 to UTF-8 and back, for the ID in Vorlen.ini (IDs are ASCII in practice; other characters of
-// the basic plane are carried, the rest is dropped).
-std::string ToUtf8(const std::wstring &text) {
+// The ID in Vorlen.ini: the system's device interface paths are ASCII, kept byte for byte. Any other
+// character is written as '?' (never a line end), so such an ID does not read back as itself and
+// selects no display: the primary one then.
+std::string ToIni(const std::wstring &text) {
     std::string out;
-    for (const wchar_t c : text) {
-        const unsigned u = static_cast<unsigned>(c);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0xD800 || (u > 0xDFFF && u < 0x10000)) {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+    for (const wchar_t c : text)
+        out += c > 0 && c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
-std::wstring FromUtf8(const std::string &text) {
-    std::wstring out;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 0;
-        if (n == 0 || i + n > text.size())
-            return L""; // not UTF-8 of the basic plane: no ID of ours
-        unsigned u = n == 1 ? c : n == 2 ? (c & 0x1Fu) : (c & 0x0Fu);
-        for (std::size_t k = 1; k < n; ++k)
-            u = (u << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        out += static_cast<wchar_t>(u);
-        i += n;
-    }
-    return out;
+std::wstring FromIni(const std::string &text) {
+    return std::wstring(text.begin(), text.end());
 }
 
 const plat::DisplayDevice *FindById(const std::vector<plat::DisplayDevice> &devices, const std::wstring &id) {
@@ -72,7 +50,7 @@ const plat::DisplayDevice *TForm1::StartDisplay() {
     std::string value;
     if (!IniText.Find(kDisplaySection, kDisplayKey, value) || value.empty())
         return chosen;
-    if (const plat::DisplayDevice *stored = FindById(StartLayout, FromUtf8(value)))
+    if (const plat::DisplayDevice *stored = FindById(StartLayout, FromIni(value)))
         return stored;
     // Gone since it was chosen: the primary one, noted and not shown.
     if (plat::ITrace *trace = plat::Current().trace)
@@ -136,6 +114,6 @@ void TForm1::DisplayItemClick(int index) {
             ColourItem(bits)->SetChecked(bits == ChosenBitsPerPel);
     }
     ListDisplays(devices);
-    IniText.Set(kDisplaySection, kDisplayKey, ToUtf8(now->id));
+    IniText.Set(kDisplaySection, kDisplayKey, ToIni(now->id));
     SaveIniFile(); // a failure is reported as the other save errors are
 }

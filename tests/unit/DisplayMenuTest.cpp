@@ -196,3 +196,21 @@ TEST_F(DisplayMenuTest, TheItemsFollowAChangeOfTheDisplays) {
     ui.Deliver(Form1->Handle(), win::WM_DISPLAYCHANGE, 32, 0);
     EXPECT_EQ(Shown(), (std::vector<ShownItem>{{kFirst, true}}));
 }
+
+// An ID with characters other than ASCII (none the system gives) is written without them, on one
+// line, and selects no display when read back: the primary one then, as for an ID no longer present.
+TEST_F(DisplayMenuTest, AnIdBeyondAsciiStaysOnItsLineAndFallsBack) {
+    platform.displays.Device(1).id = L"\\\\?\\DISPLAY#\u00C4\u010A";
+    StartAndIdle();
+    Choose(1);
+    EXPECT_EQ(IniFile(), "[Display]\r\nid=\\\\?\\DISPLAY#??\r\n");
+    EXPECT_EQ(Form1->ActsOn, L"\\\\.\\DISPLAY2");
+    TearDown(); // a restart on the same machine and files
+    ResetProgramState();
+    const std::string written = IniFile();
+    StartAndIdle();
+    EXPECT_EQ(Form1->ActsOn, L"\\\\.\\DISPLAY1");
+    EXPECT_EQ(platform.trace.lines,
+              (std::vector<std::string>{"Vorlen.ini [Display] id=\\\\?\\DISPLAY#?? failed: error 13"}));
+    EXPECT_EQ(IniFile(), written);
+}
