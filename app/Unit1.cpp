@@ -105,12 +105,13 @@ void TForm1::FormCreate(TObject *) {
     Application->OnRegisteredMessage(kComeForwardMessage, [this] { ComeForward(); });
     // Every display as found, kept for the restores; the window acts on the primary one.
     StartLayout = Displays().Devices();
+    StartDir = Files().GetCurrentDir();
+    // Vorlen.ini names the display to act on (the primary one when it names none present) and the keys.
+    const bool keys = LoadIniFile(StartDir);
     plat::DisplayMode found;
-    for (const plat::DisplayDevice &device : StartLayout) {
-        if (device.primary || ActsOn.empty()) {
-            ActsOn = device.name;
-            found = device.current;
-        }
+    if (const plat::DisplayDevice *chosen = StartDisplay()) {
+        ActsOn = chosen->name;
+        found = chosen->current;
     }
     StartBitsPerPel = found.bitsPerPixel;
     FoundBitsPerPel = StartBitsPerPel;
@@ -123,7 +124,7 @@ void TForm1::FormCreate(TObject *) {
     ResolutionChanged = false;
     TrayIcon1->SetHide(true);
     TrayIcon1->SetIconIndex(1);
-    StartDir = Files().GetCurrentDir();
+    ListDisplays(StartLayout);
     // At a drive root the settings path holds two backslashes in a row, which the file system accepts;
     // the messages that the file is missing or its data wrong show it so. The read and save failures
     // name the file with the path-join helper (one backslash).
@@ -138,7 +139,7 @@ void TForm1::FormCreate(TObject *) {
     } catch (...) {
         Application->HandleException(); // reported; start-up goes on
     }
-    LoadHotkeys();
+    LoadHotkeys(keys);
 }
 
 void TForm1::FormClose(TObject *, TCloseAction &) {

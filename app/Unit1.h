@@ -53,6 +53,9 @@ extern TSettingsFile SettingsFile;
 // Puts the program state back to what it is when the program loads (tests start each case so).
 void ResetProgramState();
 
+// An item of the 显示器 submenu: "2  Monitor name  1024 x 768，60 Hz".
+std::wstring DisplayItemCaption(int number, const plat::DisplayDevice &device);
+
 // "自定义 " + width + " * " + height.
 std::wstring PresetCaption(std::int32_t width, std::int32_t height);
 
@@ -83,6 +86,7 @@ class TForm1 : public TForm {
     TMenuItem *N11, *baocun, *N12, *congdiaoru;
     TMenuItem *N18, *cl2, *N23, *cl16, *N22, *cl256, *N19, *clzen16, *N20, *clzen24, *N21, *clzen32;
     TMenuItem *N17, *tuicuzidonghuifu, *N24, *tuicuhuifuyanse, *N27, *gengaiqueren, *N30, *rejian;
+    TMenuItem *N31, *xianshiqi; // 显示器: one item per display
     TMenuItem *N6, *N7, *N8, *N14, *N25, *N26, *N13, *N16, *N28, *N29, *N15;
     // Tray menu.
     TMenuItem *aaa1, *N1, *bbb1, *N2, *ccc1, *N3, *N12808001, *N4, *zidinyi_t1, *N9, *zidinyi_t2, *N10, *N5;
@@ -135,8 +139,16 @@ class TForm1 : public TForm {
     // The colour item of a depth (null for a depth the menu does not offer).
     TMenuItem *ColourItem(std::int32_t bits);
 
-    // The device name of the display the window's commands act on: the primary one found at start.
+    // The device name of the display the window's commands act on: the one chosen in the 显示器
+    // submenu, the primary one when none is.
     std::wstring ActsOn;
+    // The displays (Unit1Displays.cpp): the 显示器 submenu lists `devices`, the one acted on checked.
+    void ListDisplays(const std::vector<plat::DisplayDevice> &devices);
+    // Choosing item `index` of the 显示器 submenu: the window acts on that display from now on, and
+    // Vorlen.ini keeps its ID.
+    void DisplayItemClick(int index);
+    std::vector<TMenuItem *> DisplayItems;
+    std::vector<std::wstring> DisplayNames; // the device of each item
     // Hotkeys (Unit1Hotkeys.cpp).
     void rejianClick(TObject *Sender); // 热键设置: the hotkey dialog
     // Registers the keys in force on this window (each one's error into HotkeyErrors); with
@@ -151,7 +163,11 @@ class TForm1 : public TForm {
     bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
 
   private:
-    void LoadHotkeys();
+    // The display of StartLayout to act on at start: the one Vorlen.ini names, else the primary one.
+    const plat::DisplayDevice *StartDisplay();
+    // Acts on the display found at start as `atStart`: its start mode is what the restores bring back.
+    void ActOn(const plat::DisplayDevice &atStart);
+    void LoadHotkeys(bool any);
     void CreateControls();
     void ApplyLayout();
     void ChooseColour(TMenuItem *item, std::int32_t bits);

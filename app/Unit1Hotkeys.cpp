@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 
 #include "app/Unit4/Unit4.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ constexpr int kHotkeyIdBase = 1;
 
 } // namespace
 
-void TForm1::LoadHotkeys() {
-    if (!LoadIniFile(StartDir))
+void TForm1::LoadHotkeys(bool any) {
+    if (!any)
         return; // no keys: nothing more happens at start
     ShowHotkeysInMenus();
     // A lost post leaves the keys unregistered until the dialog's 确定; nothing else to do.
@@ -106,5 +107,7 @@ bool TForm1::HandleMessage(plat::WindowHandle window, plat::Message &m) {
         m.result = 0;
         return true;
     }
+    if (m.msg == win::WM_DISPLAYCHANGE && window == Handle())
+        ListDisplays(plat::Current().displays->Devices()); // then handled as any window does
     return TForm::HandleMessage(window, m);
 }

@@ -361,9 +361,14 @@ int AskMenu(const Args &args, Op op, const std::wstring &a1, const std::wstring 
     return kOk;
 }
 
+// The item's caption, or "<submenu>\x1f<item>" for an item of a submenu.
+std::wstring MenuPath(const Args &args) {
+    return args.size() > 3 ? args[2] + L'\x1f' + args[3] : args[2];
+}
+
 int CmdMenu(const Args &args) {
     HWND wnd = nullptr;
-    const int result = AskMenu(args, Op::MenuInvoke, args[1], args[2], &wnd);
+    const int result = AskMenu(args, Op::MenuInvoke, args[1], MenuPath(args), &wnd);
     if (result != kOk)
         return result;
     // The command was posted; return once the program has taken it.
@@ -373,7 +378,7 @@ int CmdMenu(const Args &args) {
     return kOk;
 }
 int CmdMenuState(const Args &args) {
-    return AskMenu(args, Op::MenuState, args[1], args[2]);
+    return AskMenu(args, Op::MenuState, args[1], MenuPath(args));
 }
 int CmdMenuDump(const Args &args) {
     return AskMenu(args, Op::MenuDump, L"", L"");
@@ -743,8 +748,8 @@ const std::map<std::wstring, Command> &Commands() {
         {L"get-text", {L"get-text <title> <class|*> <index>", 3, 3, CmdGetText}},
         {L"set-text", {L"set-text <title> <edit-index> <text>", 3, 3, CmdSetText}},
         {L"type", {L"type <title> <edit-index> <chars>", 3, 3, CmdType}},
-        {L"menu", {L"menu <title> <top-menu> <item>", 3, 3, CmdMenu}},
-        {L"menu-state", {L"menu-state <title> <top-menu> <item>", 3, 3, CmdMenuState}},
+        {L"menu", {L"menu <title> <top-menu> <item> [<submenu item>]", 3, 4, CmdMenu}},
+        {L"menu-state", {L"menu-state <title> <top-menu> <item> [<submenu item>]", 3, 4, CmdMenuState}},
         {L"menu-dump", {L"menu-dump <title>", 1, 1, CmdMenuDump}},
         {L"tray-menu", {L"tray-menu <item> [timeout-s]", 1, 2, CmdTrayMenu}},
         {L"popup-dump", {L"popup-dump [timeout-s]", 0, 1, CmdPopupDump}},

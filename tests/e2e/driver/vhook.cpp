@@ -106,16 +106,31 @@ bool FindMainMenuItem(HWND wnd, Request &req, HMENU &submenu, Item &found, std::
         out = L"no top-level menu \"" + std::wstring(req.arg1) + L"\"; there are: " + Captions(tops);
         return false;
     }
-    const std::vector<Item> items = Items(top->submenu);
-    const Item *item = Find(items, req.arg2);
-    if (!item) {
-        out = L"no item \"" + std::wstring(req.arg2) + L"\" in \"" + req.arg1 + L"\"; there are: " +
-              Captions(items);
-        return false;
+    // arg2 is "<item>" or "<submenu>\x1f<item>": an item of a submenu of the top-level menu.
+    HMENU menu = top->submenu;
+    std::wstring path = req.arg2, where = req.arg1;
+    for (;;) {
+        const std::size_t cut = path.find(L'\x1f');
+        const std::wstring caption = path.substr(0, cut);
+        const std::vector<Item> items = Items(menu);
+        const Item *item = Find(items, caption.c_str());
+        if (!item) {
+            out = L"no item \"" + caption + L"\" in \"" + where + L"\"; there are: " + Captions(items);
+            return false;
+        }
+        if (cut == std::wstring::npos) {
+            submenu = menu;
+            found = *item;
+            return true;
+        }
+        if (!item->submenu) {
+            out = L"the item \"" + caption + L"\" opens no submenu";
+            return false;
+        }
+        menu = item->submenu;
+        where = caption;
+        path.erase(0, cut + 1);
     }
-    submenu = top->submenu;
-    found = *item;
-    return true;
 }
 
 int MenuInvoke(HWND wnd, Request &req, std::wstring &out) {
