@@ -11,6 +11,16 @@
 using plat::DisplayMode;
 using plat::ModeRequest;
 
+namespace plat {
+// A request as a failed check shows it (found by argument-dependent lookup, so in its own namespace).
+std::ostream &operator<<(std::ostream &os, const ModeRequest &r) {
+    os << r.width << "x" << r.height << "@" << r.frequency << ":" << r.bitsPerPixel;
+    if (r.positioned)
+        os << " at (" << r.x << ", " << r.y << ")";
+    return os;
+}
+} // namespace plat
+
 namespace {
 
 const std::wstring kFirst = L"\\\\.\\DISPLAY1";
@@ -41,13 +51,6 @@ std::ostream &operator<<(std::ostream &os, const Place &p) {
 }
 Place PlaceOf(fake::FakeDisplayDevices &d, std::size_t index) {
     return {d.Device(index).x, d.Device(index).y};
-}
-
-std::ostream &operator<<(std::ostream &os, const ModeRequest &r) {
-    os << r.width << "x" << r.height << "@" << r.frequency << ":" << r.bitsPerPixel;
-    if (r.positioned)
-        os << " at (" << r.x << ", " << r.y << ")";
-    return os;
 }
 
 // The changes asked of one display, in order.
