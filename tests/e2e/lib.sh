@@ -162,7 +162,14 @@ e2e_prefix_pids() {
 # ---------------------------------------------------------------- the driver
 
 # vd <command> [args...]: runs the test driver on the session's desktop (texts in UTF-8).
-vd() { LC_ALL=C.UTF-8 LANG=C.UTF-8 wine "$E2E_BIN/vdriver.exe" "$@"; }
+# An exit code other than the driver's own (0 ok, 1 failed, 2 usage) means the driver did not run to its
+# end (Wine could not start or lost it): that is said on standard error, so a failed check shows it.
+vd() {
+    local rc=0
+    LC_ALL=C.UTF-8 LANG=C.UTF-8 wine "$E2E_BIN/vdriver.exe" "$@" || rc=$?
+    ((rc <= 2)) || echo "vd $1: the driver ended with code $rc" >&2
+    return $rc
+}
 
 # Windows path of a Unix path (through Wine's Z: drive).
 e2e_winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
