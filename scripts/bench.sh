@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Start-up benchmark (not a test): how long Vorlen.exe takes from process creation to its visible
-# main window, against a bare program with one window and one tray icon under the same title.
+# Benchmark (not a test): how long Vorlen.exe takes from process creation to its visible main window,
+# against a bare program with one window and one tray icon under the same title, without and with a
+# Vorlen.ini (four hotkeys, three programs watched); how long a hotkey takes to change the mode; and
+# the processor time the program takes over 60 s with 200 other processes running, with and without
+# programs to watch.
 #
 #   bash scripts/bench.sh [runs]        (default 21 runs of each, at least 9, after one warm-up start of each)
 #
 #   BENCH_BEFORE  another build of Vorlen.exe (an earlier one) to time in the same rounds, as
 #                 Vorlen-before.exe
+#   BENCH_WATCH_S  the seconds of the processor-time measurement (default 60)
 #   BENCH_CPUS  the processors the desktop and both programs run on (default: one, the first this shell
 #               may use; "all": no pinning)
 #
@@ -26,6 +30,8 @@ flags=(-std=c++20 -O2 -s -static -municode -DUNICODE -D_UNICODE -finput-charset=
 "$cxx" "${flags[@]}" -mwindows -I "$root/build/win/generated" -o "$out/baseline.exe" \
     "$root/scripts/bench/baseline.cpp" -luser32 -lshell32
 "$cxx" "${flags[@]}" -o "$out/startclock.exe" "$root/scripts/bench/startclock.cpp" -luser32
+"$cxx" "${flags[@]}" -mwindows -o "$out/sleeper.exe" "$root/scripts/bench/sleeper.cpp"
+watch_s=${BENCH_WATCH_S:-60}
 
 # One processor by default. A start under Wine is a long exchange of short messages between the
 # program, the Wine server, the X server and the desktop's explorer; spread over several processors
@@ -66,16 +72,108 @@ if [ -n "${BENCH_BEFORE:-}" ]; then
     exes+=("$(e2e_winpath "$work/Vorlen-before.exe")")
 fi
 report=$E2E_OUT/bench.txt
-LC_ALL=C.UTF-8 wine "$(e2e_winpath "$out/startclock.exe")" "$E2E_TITLE" "$runs" "$(e2e_winpath "$work")" \
-    "${exes[@]}" | tr -d '\r' | tee "$report"
+clock() { LC_ALL=C.UTF-8 wine "$(e2e_winpath "$out/startclock.exe")" "$@" | tr -d '\r'; }
+clock "$E2E_TITLE" "$runs" "$(e2e_winpath "$work")" "${exes[@]}" | tee "$report"
 
-exe_ms=$(awk -F'\t' '$1 == "median" && $2 == "Vorlen.exe" {print $3}' "$report")
-base_ms=$(awk -F'\t' '$1 == "median" && $2 == "baseline.exe" {print $3}' "$report")
+# The same starts from a folder with a Vorlen.ini: the keys of three presets and of the restore, and
+# three programs to watch that do not run.
+iniwork=$E2E_SESSION_DIR/work/bench-ini
+mkdir -p "$iniwork"
+cp "$work/set" "$work/Vorlen.exe" "$work/baseline.exe" "$iniwork/"
+write_ini() { # <folder> <with programs: 1/0>
+    {
+        printf '[Hotkeys]\r\npreset1=Ctrl+Alt+1\r\npreset2=Ctrl+Alt+2\r\npreset3=Ctrl+Alt+3\r\nrestore=Ctrl+Alt+0\r\n'
+        if [ "$2" = 1 ]; then
+            printf '[Programs]\r\nbench-game.exe=800x600\r\nC:\\Games\\Old\\old.exe=1024x768@75:16\r\n'
+            printf 'bench-tool.exe=1024x768:16\r\n'
+        fi
+    } >"$1/Vorlen.ini"
+}
+write_ini "$iniwork" 1
+ini_report=$E2E_OUT/bench-ini.txt
+clock "$E2E_TITLE" "$runs" "$(e2e_winpath "$iniwork")" "$(e2e_winpath "$iniwork/Vorlen.exe")" \
+    "$(e2e_winpath "$iniwork/baseline.exe")" | tee "$ini_report"
+
+# A hotkey to the mode change: the confirmation box off (set line 3: 1 1 0), the mode restored at exit.
+keywork=$E2E_SESSION_DIR/work/bench-keys
+mkdir -p "$keywork"
+head -n 2 "$work/set" >"$keywork/set"
+printf '1 1 0' >>"$keywork/set"
+cp "$iniwork/Vorlen.ini" "$work/Vorlen.exe" "$keywork/"
+key_report=$E2E_OUT/bench-keys.txt
+clock hotkey "$E2E_TITLE" 10 "$(e2e_winpath "$keywork")" "$(e2e_winpath "$keywork/Vorlen.exe")" | tee "$key_report"
+
+# Processor time: 200 idle processes on the desktop, the program started, left 5 s to settle, then its
+# Wine process's user and system time (and the Wine server's, which answers every process-list
+# request) read from /proc at the start and end of the measurement.
+clock spawn 200 $((watch_s * 2 + 120)) "$(e2e_winpath "$out/sleeper.exe")"
+sleepers() { # the sleepers running in our prefix
+    local pid n=0
+    for pid in $(e2e_prefix_pids); do
+        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'sleeper\.exe' && n=$((n + 1))
+    done
+    echo "$n"
+}
+wait_until "$E2E_TIMEOUT" test "$(sleepers)" -ge 200
+tick=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+program_pid() { # the Wine process of Vorlen.exe in our prefix
+    local pid
+    for pid in $(e2e_prefix_pids); do
+        if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'Vorlen\.exe'; then
+            echo "$pid"
+            return 0
+        fi
+    done
+    return 1
+}
+server_pid() {
+    local pid
+    for pid in $(e2e_prefix_pids); do
+        case $(readlink "/proc/$pid/exe") in */wineserver | */wineserver64) echo "$pid" && return 0 ;; esac
+    done
+    return 1
+}
+cpu_report=$E2E_OUT/bench-cpu.txt
+: >"$cpu_report"
+for programs in 1 0; do
+    cpuwork=$E2E_SESSION_DIR/work/bench-cpu-$programs
+    mkdir -p "$cpuwork"
+    cp "$work/set" "$cpuwork/"
+    write_ini "$cpuwork" "$programs"
+    e2e_start_app "$work" "$cpuwork"
+    vd wait-window "$E2E_TITLE" "$((E2E_TIMEOUT * 2))" >/dev/null
+    pid=$(wait_until "$E2E_TIMEOUT" program_pid && program_pid)
+    spid=$(server_pid)
+    sleep 5
+    a=$(cpu_ticks "$pid") sa=$(cpu_ticks "$spid")
+    sleep "$watch_s"
+    b=$(cpu_ticks "$pid") sb=$(cpu_ticks "$spid")
+    awk -v p="$programs" -v t="$tick" -v s="$watch_s" -v d=$((b - a)) -v sd=$((sb - sa)) \
+        -v n="$(sleepers)" 'BEGIN {
+        ms = 1000 * d / t * 60 / s; sms = 1000 * sd / t * 60 / s
+        printf "cpu\t%s\t%.0f\t%.3f\t%.0f\t%d\n", p ? "programs" : "none", ms, ms / 600, sms, n }' |
+        tee -a "$cpu_report"
+    vd close "$E2E_TITLE" >/dev/null
+    e2e_wait_exit "$E2E_TIMEOUT" >/dev/null
+done
+
+median_of() { awk -F'\t' -v e="$2" '$1 == "median" && $2 == e {print $3}' "$1"; }
+exe_ms=$(median_of "$report" Vorlen.exe)
+base_ms=$(median_of "$report" baseline.exe)
+ini_ms=$(median_of "$ini_report" Vorlen.exe)
+ini_base_ms=$(median_of "$ini_report" baseline.exe)
+key_ms=$(median_of "$key_report" hotkey)
+{
 echo
 echo "Vorlen.exe   $(stat -c %s "$work/Vorlen.exe") bytes, median $exe_ms ms to the visible main window"
 echo "baseline.exe $(stat -c %s "$work/baseline.exe") bytes, median $base_ms ms"
 if [ -n "${BENCH_BEFORE:-}" ]; then
-    before_ms=$(awk -F'\t' '$1 == "median" && $2 == "Vorlen-before.exe" {print $3}' "$report")
+    before_ms=$(median_of "$report" Vorlen-before.exe)
     echo "Vorlen-before.exe $(stat -c %s "$work/Vorlen-before.exe") bytes, median $before_ms ms (ratio $(awk -v a="$before_ms" -v b="$base_ms" 'BEGIN { printf "%.2f", a / b }'))"
 fi
 awk -v a="$exe_ms" -v b="$base_ms" 'BEGIN { printf "ratio        %.2f (Vorlen.exe / baseline.exe, %d runs each, processors %s)\n", a / b, '"$runs"', "'"$cpus"'" }'
+awk -v a="$ini_ms" -v b="$ini_base_ms" 'BEGIN { printf "with ini     %.2f (%s / %s ms, Vorlen.ini: 4 hotkeys, 3 programs)\n", a / b, a, b }'
+echo "hotkey       median ${key_ms:-?} ms from the key press to the new mode (10 presses, 800x600 and 1024x768 in turn)"
+awk -F'\t' '{ printf "watcher cpu  %-8s %5.0f ms a minute (%.3f %% of one processor); Wine server %.0f ms a minute; %d sleepers running\n", $2, $3, $4, $5, $6 }' "$cpu_report"
+} | tee -a "$report"
