@@ -106,7 +106,9 @@ clock hotkey "$E2E_TITLE" 10 "$(e2e_winpath "$keywork")" "$(e2e_winpath "$keywor
 # Processor time: 200 idle processes on the desktop, the program started, left 5 s to settle, then its
 # Wine process's user and system time (and the Wine server's, which answers every process-list
 # request) read from /proc at the start and end of the measurement.
-clock spawn 200 $((watch_s * 2 + 120)) "$(e2e_winpath "$out/sleeper.exe")"
+# (Not through the pipe of `clock`: the sleepers ended with it.)
+LC_ALL=C.UTF-8 wine "$(e2e_winpath "$out/startclock.exe")" spawn 200 $((watch_s * 2 + 120)) \
+    "$(e2e_winpath "$out/sleeper.exe")" </dev/null >/dev/null
 sleepers() { # the sleepers running in our prefix
     local pid n=0
     for pid in $(e2e_prefix_pids); do
@@ -114,7 +116,8 @@ sleepers() { # the sleepers running in our prefix
     done
     echo "$n"
 }
-wait_until "$E2E_TIMEOUT" test "$(sleepers)" -ge 200
+all_sleepers() { [ "$(sleepers)" -ge 200 ]; }
+wait_until "$((E2E_TIMEOUT * 4))" all_sleepers
 tick=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 program_pid() { # the Wine process of Vorlen.exe in our prefix
