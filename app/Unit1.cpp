@@ -107,6 +107,7 @@ void ResetProgramState() {
     CustomWidth1 = CustomHeight1 = CustomWidth2 = CustomHeight2 = 0;
     EditSlot = 0;
     SettingsFile = {};
+    ResetHotkeyState();
 }
 
 std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
@@ -141,6 +142,7 @@ void TForm1::FormCreate(TObject *) {
     } catch (...) {
         Application->HandleException(); // reported; start-up goes on
     }
+    LoadHotkeys();
 }
 
 void TForm1::FormClose(TObject *, TCloseAction &) {

@@ -452,3 +452,9 @@ void TTrayIcon::DoAnimate(TObject *) {
         FIconIndex = 0;
     SetIconIndex(FIconIndex);
 }
+
+bool TTrayIcon::ShowBalloon(const std::wstring &title, const std::wstring &text) {
+    if (!FVisible || !FIconData.hWnd)
+        return false;
+    return plat::Current().shell->NotifyBalloon(FIconData, title, text);
+}

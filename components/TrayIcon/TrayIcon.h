@@ -89,6 +89,10 @@ class TTrayIcon : public TComponent, public plat::IMessageSink {
     // Asks the shell to delete the icon; its answer does not matter here.
     void RemoveIcon();
 
+    // A balloon at the icon with a warning sign, a title and a text (it does not wait for the user,
+    // and the system closes it by itself). False when the icon is not shown or the shell refused.
+    bool ShowBalloon(const std::wstring &title, const std::wstring &text);
+
     // The record passed to every shell call (tests read it).
     const plat::NotifyIconRecord &IconData() const { return FIconData; }
 

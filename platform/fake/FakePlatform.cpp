@@ -116,6 +116,12 @@ std::intptr_t FakeShell::Execute(plat::WindowHandle parent, const std::wstring &
     return 42;
 }
 
+bool FakeShell::NotifyBalloon(const plat::NotifyIconRecord &record, const std::wstring &title,
+                              const std::wstring &text) {
+    balloons.push_back({record, title, text});
+    return icons.count(std::make_pair(record.hWnd, record.uID)) != 0;
+}
+
 bool FakeShell::NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord &record) {
     notifies.push_back({message, record});
     const auto key = std::make_pair(record.hWnd, record.uID);
@@ -213,6 +219,24 @@ bool FakeFiles::ReplaceFileContent(const std::wstring &path, const std::string &
     return true;
 }
 
+bool FakeFiles::CreateFileContent(const std::wstring &path, const std::string &bytes,
+                                  plat::FileError &error) {
+    using plat::FileStep;
+    createCalls.push_back(path);
+    error = {};
+    if (failAt == FileStep::CreateTemporary || failAt == FileStep::Write || failAt == FileStep::Flush ||
+        failAt == FileStep::Replace) {
+        error = {failAt, failCode};
+        return false;
+    }
+    if (files.count(path)) {
+        error = {FileStep::Replace, plat::kErrorAlreadyExists};
+        return false;
+    }
+    files[path] = bytes;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copies of the program
 
@@ -253,6 +277,8 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.messageBoxes = &boxes;
     p.ui = &ui;
     p.instances = &instances;
+    p.hotkeys = &hotkeys;
+    p.trace = &trace;
     plat::Install(p);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32Hotkeys.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32Ui.h"
 
@@ -14,6 +15,8 @@ void InstallWin32Platform() {
     static Win32MessageBoxes messageBoxes;
     static Win32Ui ui;
     static Win32Instances instances;
+    static Win32Hotkeys hotkeys;
+    static Win32Trace trace;
 
     Platform platform;
     platform.display = &display;
@@ -23,6 +26,8 @@ void InstallWin32Platform() {
     platform.messageBoxes = &messageBoxes;
     platform.ui = &ui;
     platform.instances = &instances;
+    platform.hotkeys = &hotkeys;
+    platform.trace = &trace;
     Install(platform);
 }
 

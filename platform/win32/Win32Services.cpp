@@ -212,6 +212,21 @@ bool Win32Shell::NotifyIcon(std::uint32_t message, const NotifyIconRecord &recor
     return Traced(::Shell_NotifyIconW(message, &data), "Shell_NotifyIconW") != FALSE;
 }
 
+bool Win32Shell::NotifyBalloon(const NotifyIconRecord &record, const std::wstring &title,
+                               const std::wstring &text) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data; // the balloon fields come with the full record
+    data.hWnd = reinterpret_cast<HWND>(record.hWnd);
+    data.uID = record.uID;
+    data.uFlags = NIF_INFO;
+    const std::size_t textUnits = std::min(text.size(), std::size(data.szInfo) - 1);
+    std::memcpy(data.szInfo, text.c_str(), textUnits * sizeof(wchar_t));
+    const std::size_t titleUnits = std::min(title.size(), std::size(data.szInfoTitle) - 1);
+    std::memcpy(data.szInfoTitle, title.c_str(), titleUnits * sizeof(wchar_t));
+    data.dwInfoFlags = NIIF_WARNING;
+    return Traced(::Shell_NotifyIconW(NIM_MODIFY, &data), "Shell_NotifyIconW(balloon)") != FALSE;
+}
+
 // --- Clipboard -----------------------------------------------------------------------------
 
 bool Win32Clipboard::SetText(WindowHandle owner, const std::wstring &text) {
@@ -364,6 +379,38 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
     const DWORD now = ::GetFileAttributesW(target.c_str());
     if (now != INVALID_FILE_ATTRIBUTES && (now & kKeptAttributes) != (kept & kKeptAttributes))
         (void)::SetFileAttributesW(target.c_str(), kept); // the content is saved; nothing better to do
+    return true;
+}
+
+bool Win32FileSystem::CreateFileContent(const std::wstring &path, const std::string &bytes,
+                                        FileError &error) {
+    error = {};
+    const std::wstring target = ExtendedPath(path);
+    HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD code = 0;
+    const std::wstring temporary = CreateTemporaryBeside(target, created, code);
+    ScopedHandle file(created);
+    if (temporary.empty()) {
+        TraceFailure("CreateFileW(temporary)", static_cast<long>(code));
+        error = {FileStep::CreateTemporary, code};
+        return false;
+    }
+    auto fail = [&](FileStep step, const char *call, DWORD failure) {
+        TraceFailure(call, static_cast<long>(failure));
+        file.Close(); // a failed close changes nothing here: the file is removed next
+        (void)::DeleteFileW(temporary.c_str()); // one that cannot be removed is left to the user
+        error = {step, failure};
+        return false;
+    };
+    if (!WriteAll(file.Get(), bytes))
+        return fail(FileStep::Write, "WriteFile", ::GetLastError());
+    if (!::FlushFileBuffers(file.Get()))
+        return fail(FileStep::Flush, "FlushFileBuffers", ::GetLastError());
+    if (!file.Close())
+        return fail(FileStep::Flush, "CloseHandle", ::GetLastError());
+    // Without MOVEFILE_REPLACE_EXISTING: a file that appeared meanwhile is never overwritten.
+    if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        return fail(FileStep::Replace, "MoveFileExW", ::GetLastError());
     return true;
 }
 

@@ -345,7 +345,10 @@ int TrayIcons(std::wstring &out) {
 int TooltipText(HWND tooltip, std::wstring &out) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    if (!SendMessageW(tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
+    // A balloon shown by tracking (the notification area's balloons) has no current tool: its one
+    // tool is read instead.
+    if (!SendMessageW(tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) &&
+        !SendMessageW(tooltip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) {
         out = L"the tooltip shows no tool";
         return 1;
     }
