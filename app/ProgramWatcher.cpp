@@ -1,0 +1,201 @@
+// The watcher of listed programs: which process's mode is in force on each display, and what comes
+// back when they end.
+#include "app/ProgramWatcher.h"
+
+#include <algorithm>
+
+#include "cli/Commands.h"
+#include "platform/Messages.h"
+
+namespace {
+
+std::wstring ModeOf(const TProgramMode &entry) {
+    const cli::ModeArgument &m = entry.mode;
+    return cli::ModeText({m.width, m.height, m.bitsPerPixel, m.frequency});
+}
+
+bool Digits(const std::wstring &text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// The refresh rate to name for a mode that names none: of the rates the display offers at that size and
+// depth, the one nearest to the rate in force (the higher of two as near). 0 when none is offered.
+int NearestRate(const std::vector<plat::DisplayMode> &modes, int width, int height, int bits, int inForce) {
+    int best = 0;
+    for (const plat::DisplayMode &m : modes) {
+        if (m.width != width || m.height != height || m.bitsPerPixel != bits)
+            continue;
+        const int distance = m.frequency > inForce ? m.frequency - inForce : inForce - m.frequency;
+        const int bestDistance = best > inForce ? best - inForce : inForce - best;
+        if (best == 0 || distance < bestDistance || (distance == bestDistance && m.frequency > best))
+            best = m.frequency;
+    }
+    return best;
+}
+
+} // namespace
+
+int FindListedDisplay(const std::wstring &display, const std::vector<plat::DisplayDevice> &devices) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const plat::DisplayDevice &d = devices[i];
+        if (display.empty() ? d.primary : SameText(display, d.name))
+            return static_cast<int>(i);
+    }
+    int number = 0;
+    if (Digits(display) && cli::ParseCount(display, number) && number >= 1 &&
+        static_cast<std::size_t>(number) <= devices.size())
+        return number - 1;
+    return -1;
+}
+
+void TProgramWatcher::SetList(std::vector<TProgramMode> list) {
+    RestoreAll();
+    list_ = std::move(list);
+}
+
+bool TProgramWatcher::Later(const Watched &a, const Watched &b) const {
+    if (a.created != 0 && b.created != 0 && a.created != b.created)
+        return a.created > b.created;
+    return a.seen > b.seen;
+}
+
+void TProgramWatcher::UpdateWatched() {
+    std::vector<plat::ProcessEntry> now;
+    if (!processes_.List(now))
+        return; // a list that cannot be taken tells nothing: what runs is taken to run on
+    std::erase_if(watched_, [&now](const Watched &w) {
+        return std::none_of(now.begin(), now.end(), [&w](const plat::ProcessEntry &p) {
+            return p.pid == w.pid && p.image == w.image;
+        });
+    });
+    for (const plat::ProcessEntry &p : now) {
+        if (std::any_of(watched_.begin(), watched_.end(),
+                        [&p](const Watched &w) { return w.pid == p.pid && w.image == p.image; }))
+            continue;
+        bool identified = false;
+        std::wstring path;
+        std::uint64_t created = 0;
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            const TProgramMode &entry = list_[i];
+            if (!SameText(entry.fullPath ? FileNameOf(entry.name) : entry.name, p.image))
+                continue;
+            if (!identified) {
+                // A process that cannot be opened is matched on its image name alone, in the order seen.
+                (void)processes_.Identify(p.pid, path, created);
+                identified = true;
+            }
+            if (ProgramMatches(entry, p.image, path)) {
+                watched_.push_back({p.pid, p.image, created, ++seenCount_, i, false});
+                break;
+            }
+        }
+    }
+}
+
+void TProgramWatcher::PutBack(const InForce &state) {
+    const plat::DisplayMode &m = state.before;
+    // On purpose unchecked: a refused restore leaves the display as it is, and the platform layer has
+    // traced the failed call; there is nobody to ask at this point.
+    (void)displays_.Change(state.device,
+                           {m.width, m.height, m.bitsPerPixel, m.frequency > 1 ? m.frequency : 0}, false);
+}
+
+std::vector<TProgramRefusal> TProgramWatcher::Poll() {
+    std::vector<TProgramRefusal> refusals;
+    if (paused_ || list_.empty())
+        return refusals;
+    UpdateWatched();
+    if (watched_.empty() && inForce_.empty())
+        return refusals; // the usual case: no display is asked about
+    const std::vector<plat::DisplayDevice> devices = displays_.Devices();
+    auto stateOf = [this](const std::wstring &device) {
+        return std::find_if(inForce_.begin(), inForce_.end(),
+                            [&device](const InForce &s) { return SameText(s.device, device); });
+    };
+    // A display gone from the desktop has nothing to put back.
+    std::erase_if(inForce_, [&devices](const InForce &s) {
+        return std::none_of(devices.begin(), devices.end(),
+                            [&s](const plat::DisplayDevice &d) { return SameText(d.name, s.device); });
+    });
+    for (InForce &state : inForce_)
+        for (const plat::DisplayDevice &d : devices)
+            if (SameText(d.name, state.device) && !(d.current == state.applied))
+                state.userOwns = true;
+
+    std::vector<int> winners(devices.size(), -1);
+    for (std::size_t i = 0; i < watched_.size(); ++i) {
+        Watched &w = watched_[i];
+        if (w.refused)
+            continue;
+        const TProgramMode &entry = list_[w.entry];
+        const int index = FindListedDisplay(entry.display, devices);
+        if (index < 0) {
+            w.refused = true;
+            refusals.push_back({entry.name, ModeOf(entry), entry.display, TProgramRefusal::kNoSuchDisplay});
+            continue;
+        }
+        int &winner = winners[static_cast<std::size_t>(index)];
+        if (winner < 0 || Later(w, watched_[static_cast<std::size_t>(winner)]))
+            winner = static_cast<int>(i);
+    }
+
+    for (std::size_t d = 0; d < devices.size(); ++d) {
+        const plat::DisplayDevice &device = devices[d];
+        auto state = stateOf(device.name);
+        if (winners[d] < 0) {
+            if (state != inForce_.end()) {
+                if (!state->userOwns)
+                    PutBack(*state);
+                inForce_.erase(state);
+            }
+            continue;
+        }
+        Watched &w = watched_[static_cast<std::size_t>(winners[d])];
+        if (state != inForce_.end() && state->pid == w.pid && state->seen == w.seen)
+            continue;
+        const TProgramMode &entry = list_[w.entry];
+        // Fields left out keep the values in force before the first listed program came.
+        const plat::DisplayMode &base = state != inForce_.end() ? state->before : device.current;
+        plat::ModeRequest request{entry.mode.width, entry.mode.height,
+                                  entry.mode.bitsPerPixel != 0 ? entry.mode.bitsPerPixel : base.bitsPerPixel,
+                                  entry.mode.frequency};
+        if (request.frequency == 0) // else a driver may fall back to its lowest rate, or keep one it lacks
+            request.frequency = NearestRate(displays_.Modes(device.name), request.width, request.height,
+                                            request.bitsPerPixel, device.current.frequency);
+        long result = displays_.Change(device.name, request, true);
+        if (result == win::DISP_CHANGE_SUCCESSFUL)
+            result = displays_.Change(device.name, request, false);
+        if (result != win::DISP_CHANGE_SUCCESSFUL) {
+            w.refused = true;
+            refusals.push_back({entry.name, ModeOf(entry), entry.display, result});
+            continue;
+        }
+        plat::DisplayMode applied{request.width, request.height, request.bitsPerPixel, request.frequency};
+        for (const plat::DisplayDevice &after : displays_.Devices())
+            if (SameText(after.name, device.name))
+                applied = after.current;
+        if (state == inForce_.end()) {
+            inForce_.push_back({device.name, device.current, applied, w.pid, w.seen, false});
+        } else {
+            state->applied = applied;
+            state->pid = w.pid;
+            state->seen = w.seen;
+        }
+    }
+    return refusals;
+}
+
+void TProgramWatcher::RestoreAll() {
+    for (const InForce &state : inForce_)
+        if (!state.userOwns)
+            PutBack(state);
+    inForce_.clear();
+    watched_.clear();
+}
+
+void TProgramWatcher::SetPaused(bool paused) {
+    if (paused && !paused_)
+        RestoreAll();
+    paused_ = paused;
+}
