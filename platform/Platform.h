@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/DisplayDevices.h"
 #include "platform/Hotkeys.h"
 #include "platform/Messages.h"
+#include "platform/Processes.h"
 
 namespace plat {
 
@@ -366,6 +368,8 @@ struct Platform {
     IInstances *instances = nullptr; // null: every start runs as the first copy
     IHotkeys *hotkeys = nullptr;     // null: no hotkeys
     ITrace *trace = nullptr;         // null: nothing is noted
+    IDisplayDevices *displays = nullptr; // every display, by device; null: no programs are watched
+    IProcesses *processes = nullptr;     // the process list; null: no programs are watched
 };
 
 // The platform in force. The exe installs the Win32 one at start; tests install a fake.

@@ -279,6 +279,8 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.instances = &instances;
     p.hotkeys = &hotkeys;
     p.trace = &trace;
+    p.displays = &displays;
+    p.processes = &processes;
     plat::Install(p);
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeCommandLine.h"
 #include "platform/fake/FakeHotkeys.h"
+#include "platform/fake/FakeProcesses.h"
 #include "platform/fake/FakeUi.h"
 
 namespace fake {
@@ -170,6 +172,8 @@ class FakePlatform {
     FakeInstances instances;
     FakeHotkeys hotkeys;
     FakeTrace trace;
+    FakeDisplayDevices displays; // the watcher of listed programs switches these
+    FakeProcesses processes;
     FakeUi ui;
     // Puts another windowing layer in place of `ui` (null: `ui` again).
     void InstallUi(plat::IUi *other);

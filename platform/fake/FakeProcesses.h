@@ -19,9 +19,11 @@ class FakeProcesses : public plat::IProcesses {
     std::vector<Process> running;
     bool listFails = false;
     std::vector<std::uint32_t> identified; // the pids asked about, in order
+    int lists = 0;                         // how often the list was taken
 
     bool List(std::vector<plat::ProcessEntry> &out) override {
         out.clear();
+        ++lists;
         if (listFails)
             return false;
         for (const Process &p : running)

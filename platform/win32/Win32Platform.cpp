@@ -1,7 +1,9 @@
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32DisplayDevices.h"
 #include "platform/win32/Win32Hotkeys.h"
+#include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32Ui.h"
 
@@ -17,6 +19,8 @@ void InstallWin32Platform() {
     static Win32Instances instances;
     static Win32Hotkeys hotkeys;
     static Win32Trace trace;
+    static Win32DisplayDevices displays;
+    static Win32Processes processes;
 
     Platform platform;
     platform.display = &display;
@@ -28,6 +32,8 @@ void InstallWin32Platform() {
     platform.instances = &instances;
     platform.hotkeys = &hotkeys;
     platform.trace = &trace;
+    platform.displays = &displays;
+    platform.processes = &processes;
     Install(platform);
 }
 
