@@ -101,6 +101,35 @@ void TProgramWatcher::PutBack(const InForce &state) {
                            {m.width, m.height, m.bitsPerPixel, m.frequency > 1 ? m.frequency : 0}, false);
 }
 
+long TProgramWatcher::SwitchTo(const plat::DisplayDevice &device, const Watched &w, InForce *state) {
+    const TProgramMode &entry = list_[w.entry];
+    // Fields left out keep the values in force before the first listed program came.
+    const plat::DisplayMode &base = state ? state->before : device.current;
+    plat::ModeRequest request{entry.mode.width, entry.mode.height,
+                              entry.mode.bitsPerPixel != 0 ? entry.mode.bitsPerPixel : base.bitsPerPixel,
+                              entry.mode.frequency};
+    if (request.frequency == 0) // else a driver may fall back to its lowest rate, or keep one it lacks
+        request.frequency = NearestRate(displays_.Modes(device.name), request.width, request.height,
+                                        request.bitsPerPixel, device.current.frequency);
+    long result = displays_.Change(device.name, request, true);
+    if (result == win::DISP_CHANGE_SUCCESSFUL)
+        result = displays_.Change(device.name, request, false);
+    if (result != win::DISP_CHANGE_SUCCESSFUL)
+        return result;
+    plat::DisplayMode applied{request.width, request.height, request.bitsPerPixel, request.frequency};
+    for (const plat::DisplayDevice &after : displays_.Devices())
+        if (SameText(after.name, device.name))
+            applied = after.current;
+    if (state) {
+        state->applied = applied;
+        state->pid = w.pid;
+        state->seen = w.seen;
+    } else {
+        inForce_.push_back({device.name, device.current, applied, w.pid, w.seen, false});
+    }
+    return result;
+}
+
 std::vector<TProgramRefusal> TProgramWatcher::Poll() {
     std::vector<TProgramRefusal> refusals;
     if (paused_ || list_.empty())
@@ -123,64 +152,51 @@ std::vector<TProgramRefusal> TProgramWatcher::Poll() {
             if (SameText(d.name, state.device) && !(d.current == state.applied))
                 state.userOwns = true;
 
-    std::vector<int> winners(devices.size(), -1);
+    // The programs of each display, the one started last first.
+    std::vector<std::vector<std::size_t>> byDisplay(devices.size());
     for (std::size_t i = 0; i < watched_.size(); ++i) {
         Watched &w = watched_[i];
-        if (w.refused)
-            continue;
         const TProgramMode &entry = list_[w.entry];
         const int index = FindListedDisplay(entry.display, devices);
-        if (index < 0) {
-            w.refused = true;
+        if (index >= 0) {
+            byDisplay[static_cast<std::size_t>(index)].push_back(i);
+        } else if (!w.reported) {
+            w.reported = true; // looked for again at every look: a display may be attached later
             refusals.push_back({entry.name, ModeOf(entry), entry.display, TProgramRefusal::kNoSuchDisplay});
-            continue;
         }
-        int &winner = winners[static_cast<std::size_t>(index)];
-        if (winner < 0 || Later(w, watched_[static_cast<std::size_t>(winner)]))
-            winner = static_cast<int>(i);
     }
 
     for (std::size_t d = 0; d < devices.size(); ++d) {
         const plat::DisplayDevice &device = devices[d];
+        std::vector<std::size_t> &candidates = byDisplay[d];
+        std::sort(candidates.begin(), candidates.end(),
+                  [this](std::size_t a, std::size_t b) { return Later(watched_[a], watched_[b]); });
         auto state = stateOf(device.name);
-        if (winners[d] < 0) {
-            if (state != inForce_.end()) {
-                if (!state->userOwns)
-                    PutBack(*state);
-                inForce_.erase(state);
+        bool inForce = false;
+        // The latest program whose mode the display takes; one it refuses is asked again at the next
+        // look (a refusal may pass, as while the desktop still settles after a change), told once.
+        for (std::size_t i : candidates) {
+            Watched &w = watched_[i];
+            if (state != inForce_.end() && state->pid == w.pid && state->seen == w.seen) {
+                inForce = true;
+                break;
             }
-            continue;
+            const long result = SwitchTo(device, w, state != inForce_.end() ? &*state : nullptr);
+            if (result == win::DISP_CHANGE_SUCCESSFUL) {
+                inForce = true;
+                break;
+            }
+            if (!w.reported) {
+                w.reported = true;
+                const TProgramMode &entry = list_[w.entry];
+                refusals.push_back({entry.name, ModeOf(entry), entry.display, result});
+            }
         }
-        Watched &w = watched_[static_cast<std::size_t>(winners[d])];
-        if (state != inForce_.end() && state->pid == w.pid && state->seen == w.seen)
-            continue;
-        const TProgramMode &entry = list_[w.entry];
-        // Fields left out keep the values in force before the first listed program came.
-        const plat::DisplayMode &base = state != inForce_.end() ? state->before : device.current;
-        plat::ModeRequest request{entry.mode.width, entry.mode.height,
-                                  entry.mode.bitsPerPixel != 0 ? entry.mode.bitsPerPixel : base.bitsPerPixel,
-                                  entry.mode.frequency};
-        if (request.frequency == 0) // else a driver may fall back to its lowest rate, or keep one it lacks
-            request.frequency = NearestRate(displays_.Modes(device.name), request.width, request.height,
-                                            request.bitsPerPixel, device.current.frequency);
-        long result = displays_.Change(device.name, request, true);
-        if (result == win::DISP_CHANGE_SUCCESSFUL)
-            result = displays_.Change(device.name, request, false);
-        if (result != win::DISP_CHANGE_SUCCESSFUL) {
-            w.refused = true;
-            refusals.push_back({entry.name, ModeOf(entry), entry.display, result});
-            continue;
-        }
-        plat::DisplayMode applied{request.width, request.height, request.bitsPerPixel, request.frequency};
-        for (const plat::DisplayDevice &after : displays_.Devices())
-            if (SameText(after.name, device.name))
-                applied = after.current;
-        if (state == inForce_.end()) {
-            inForce_.push_back({device.name, device.current, applied, w.pid, w.seen, false});
-        } else {
-            state->applied = applied;
-            state->pid = w.pid;
-            state->seen = w.seen;
+        // No running program's mode is in force there: the mode found before the first one comes back.
+        if (!inForce && state != inForce_.end()) {
+            if (!state->userOwns)
+                PutBack(*state);
+            inForce_.erase(state);
         }
     }
     return refusals;

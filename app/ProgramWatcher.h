@@ -16,7 +16,8 @@
 #include "platform/DisplayDevices.h"
 #include "platform/Processes.h"
 
-// A listed program whose mode could not be put in force (told once per start of the program).
+// A listed program whose mode could not be put in force (told once per start of the program; the
+// watcher asks again at every look while it runs).
 struct TProgramRefusal {
     std::wstring program; // as listed
     std::wstring mode;    // the mode asked for, as the command line writes it
@@ -52,7 +53,7 @@ class TProgramWatcher {
         std::uint64_t created = 0; // 0 when unknown: then the order in which it was seen decides
         std::uint64_t seen = 0;
         std::size_t entry = 0;
-        bool refused = false;
+        bool reported = false; // its refusal has been told
     };
     struct InForce {
         std::wstring device;
@@ -65,6 +66,8 @@ class TProgramWatcher {
     void UpdateWatched();
     bool Later(const Watched &a, const Watched &b) const;
     void PutBack(const InForce &state);
+    // Puts the program's mode in force on the device; DISP_CHANGE_* (the state noted on success).
+    long SwitchTo(const plat::DisplayDevice &device, const Watched &w, InForce *state);
 
     plat::IDisplayDevices &displays_;
     plat::IProcesses &processes_;

@@ -300,6 +300,24 @@ TEST(ProgramWatcher, AsksFirstThenChangesAndLooksCloserOnlyAtListedNames) {
     EXPECT_TRUE(watcher.Switched());
 }
 
+TEST(ProgramWatcher, ARefusalThatPassesIsToldOnceAndTheModeComesAtTheNextLook) {
+    fake::FakeDisplayDevices displays;
+    fake::FakeProcesses processes;
+    TProgramWatcher watcher(displays, processes);
+    watcher.SetList({{L"vgame.exe", false, {800, 600, 0, 0}, L""}});
+    processes.running = {kGame};
+    displays.refuseWith = win::DISP_CHANGE_FAILED; // the desktop still settling after another change
+    EXPECT_EQ(watcher.Poll().size(), 1u);
+    EXPECT_EQ(watcher.Poll().size(), 0u);
+    EXPECT_EQ(displays.Current(0), kStart);
+    displays.refuseWith = 0;
+    EXPECT_EQ(watcher.Poll().size(), 0u);
+    EXPECT_EQ(displays.Current(0), k800);
+    processes.running.clear();
+    watcher.Poll();
+    EXPECT_EQ(displays.Current(0), kStart);
+}
+
 TEST(ProgramWatcher, AListThatCannotBeTakenEndsNothing) {
     fake::FakeDisplayDevices displays;
     fake::FakeProcesses processes;
