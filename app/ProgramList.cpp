@@ -72,14 +72,6 @@ std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, std::vector<std:
     return list;
 }
 
-std::string ProgramModeValue(const TProgramMode &entry) {
-    const cli::ModeArgument &m = entry.mode;
-    std::wstring text = cli::ModeText({m.width, m.height, m.bitsPerPixel, m.frequency});
-    if (!entry.display.empty())
-        text += L"," + entry.display;
-    return Utf8FromWide(text);
-}
-
 bool ProgramMatches(const TProgramMode &entry, const std::wstring &imageName, const std::wstring &imagePath) {
     if (entry.fullPath)
         return !imagePath.empty() && SameText(WithBackslashes(entry.name), WithBackslashes(imagePath));
@@ -117,34 +109,6 @@ std::wstring WideFromUtf8(const std::string &text) {
             out += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
         } else {
             out += static_cast<wchar_t>(code);
-        }
-    }
-    return out;
-}
-
-std::string Utf8FromWide(const std::wstring &text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = static_cast<char16_t>(text[i]);
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000)
-            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char16_t>(text[++i]) - 0xDC00);
-        else if (code >= 0xD800 && code < 0xE000)
-            code = 0xFFFD;
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
         }
     }
     return out;

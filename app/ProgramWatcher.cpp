@@ -64,14 +64,19 @@ void TProgramWatcher::UpdateWatched() {
     std::vector<plat::ProcessEntry> now;
     if (!processes_.List(now))
         return; // a list that cannot be taken tells nothing: what runs is taken to run on
-    std::erase_if(watched_, [&now](const Watched &w) {
-        return std::none_of(now.begin(), now.end(), [&w](const plat::ProcessEntry &p) {
-            return p.pid == w.pid && p.image == w.image;
-        });
-    });
+    // Ended: no longer in the list under its id and image name.
+    for (std::size_t i = watched_.size(); i-- > 0;) {
+        bool running = false;
+        for (const plat::ProcessEntry &p : now)
+            running = running || (p.pid == watched_[i].pid && p.image == watched_[i].image);
+        if (!running)
+            watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     for (const plat::ProcessEntry &p : now) {
-        if (std::any_of(watched_.begin(), watched_.end(),
-                        [&p](const Watched &w) { return w.pid == p.pid && w.image == p.image; }))
+        bool known = false;
+        for (const Watched &w : watched_)
+            known = known || (w.pid == p.pid && w.image == p.image);
+        if (known)
             continue;
         bool identified = false;
         std::wstring path;
@@ -138,50 +143,56 @@ std::vector<TProgramRefusal> TProgramWatcher::Poll() {
     if (watched_.empty() && inForce_.empty())
         return refusals; // the usual case: no display is asked about
     const std::vector<plat::DisplayDevice> devices = displays_.Devices();
-    auto stateOf = [this](const std::wstring &device) {
-        return std::find_if(inForce_.begin(), inForce_.end(),
-                            [&device](const InForce &s) { return SameText(s.device, device); });
-    };
-    // A display gone from the desktop has nothing to put back.
-    std::erase_if(inForce_, [&devices](const InForce &s) {
-        return std::none_of(devices.begin(), devices.end(),
-                            [&s](const plat::DisplayDevice &d) { return SameText(d.name, s.device); });
-    });
-    for (InForce &state : inForce_)
-        for (const plat::DisplayDevice &d : devices)
-            if (SameText(d.name, state.device) && !(d.current == state.applied))
-                state.userOwns = true;
+    // A display gone from the desktop has nothing to put back; one switched by someone else since
+    // the watcher's last switch is theirs.
+    for (std::size_t k = inForce_.size(); k-- > 0;) {
+        const int index = FindListedDisplay(inForce_[k].device, devices);
+        if (index < 0)
+            inForce_.erase(inForce_.begin() + static_cast<std::ptrdiff_t>(k));
+        else if (!(devices[static_cast<std::size_t>(index)].current == inForce_[k].applied))
+            inForce_[k].userOwns = true;
+    }
 
-    // The programs of each display, the one started last first.
-    std::vector<std::vector<std::size_t>> byDisplay(devices.size());
+    // The display of each program watched (-1: not there, told once and looked for again at every look:
+    // a display may be attached later).
+    std::vector<int> displayOf(watched_.size());
     for (std::size_t i = 0; i < watched_.size(); ++i) {
         Watched &w = watched_[i];
         const TProgramMode &entry = list_[w.entry];
-        const int index = FindListedDisplay(entry.display, devices);
-        if (index >= 0) {
-            byDisplay[static_cast<std::size_t>(index)].push_back(i);
-        } else if (!w.reported) {
-            w.reported = true; // looked for again at every look: a display may be attached later
+        displayOf[i] = FindListedDisplay(entry.display, devices);
+        if (displayOf[i] < 0 && !w.reported) {
+            w.reported = true;
             refusals.push_back({entry.name, ModeOf(entry), entry.display, TProgramRefusal::kNoSuchDisplay});
         }
     }
 
     for (std::size_t d = 0; d < devices.size(); ++d) {
         const plat::DisplayDevice &device = devices[d];
-        std::vector<std::size_t> &candidates = byDisplay[d];
-        std::sort(candidates.begin(), candidates.end(),
-                  [this](std::size_t a, std::size_t b) { return Later(watched_[a], watched_[b]); });
-        auto state = stateOf(device.name);
+        InForce *state = nullptr;
+        std::size_t stateIndex = 0;
+        for (std::size_t k = 0; k < inForce_.size(); ++k)
+            if (SameText(inForce_[k].device, device.name))
+                state = &inForce_[k], stateIndex = k;
+        // The programs of this display, the one started last first, until one's mode is in force. One
+        // the display refuses is asked again at the next look (a refusal may pass, as while the desktop
+        // still settles after a change); its refusal is told once.
         bool inForce = false;
-        // The latest program whose mode the display takes; one it refuses is asked again at the next
-        // look (a refusal may pass, as while the desktop still settles after a change), told once.
-        for (std::size_t i : candidates) {
-            Watched &w = watched_[i];
-            if (state != inForce_.end() && state->pid == w.pid && state->seen == w.seen) {
+        std::vector<bool> tried(watched_.size());
+        for (;;) {
+            int next = -1;
+            for (std::size_t i = 0; i < watched_.size(); ++i)
+                if (displayOf[i] == static_cast<int>(d) && !tried[i] &&
+                    (next < 0 || Later(watched_[i], watched_[static_cast<std::size_t>(next)])))
+                    next = static_cast<int>(i);
+            if (next < 0)
+                break;
+            tried[static_cast<std::size_t>(next)] = true;
+            Watched &w = watched_[static_cast<std::size_t>(next)];
+            if (state && state->pid == w.pid && state->seen == w.seen) {
                 inForce = true;
                 break;
             }
-            const long result = SwitchTo(device, w, state != inForce_.end() ? &*state : nullptr);
+            const long result = SwitchTo(device, w, state);
             if (result == win::DISP_CHANGE_SUCCESSFUL) {
                 inForce = true;
                 break;
@@ -193,10 +204,10 @@ std::vector<TProgramRefusal> TProgramWatcher::Poll() {
             }
         }
         // No running program's mode is in force there: the mode found before the first one comes back.
-        if (!inForce && state != inForce_.end()) {
+        if (!inForce && state) {
             if (!state->userOwns)
                 PutBack(*state);
-            inForce_.erase(state);
+            inForce_.erase(inForce_.begin() + static_cast<std::ptrdiff_t>(stateIndex));
         }
     }
     return refusals;
