@@ -104,11 +104,12 @@ std::uint32_t KeyOf(const std::string &text, std::size_t begin, std::size_t end)
     return 0;
 }
 
-// Notes a part of Vorlen.ini the program skips: `what`, then the start of the text skipped.
-void NoteSkipped(const char *what, const std::string &text) {
+// Notes a part of Vorlen.ini the program skips: `what`, then `key=value` when there is a key.
+void NoteSkipped(const char *what, const char *key = nullptr, const std::string &value = {}) {
     if (plat::ITrace *trace = plat::Current().trace) {
         std::string line(what);
-        line.append(text, 0, 40);
+        if (key)
+            line.append(key).append(1, '=').append(value, 0, 40);
         trace->Note(line, plat::kErrorInvalidData);
     }
 }
@@ -203,13 +204,10 @@ bool LoadIniFile(const std::wstring &startDir) {
     std::string bytes;
     std::uint32_t error = 0;
     if (!files.ReadFile(IniPath, bytes, error)) {
-        NoteSkipped("ReadFile(Vorlen.ini)", "");
+        NoteSkipped("ReadFile(Vorlen.ini)");
         return false;
     }
-    IniText.Parse(bytes);
-    for (const TIniText::Line &line : IniText.Lines())
-        if (line.kind == TIniText::LineKind::Broken)
-            NoteSkipped("Vorlen.ini line ", line.text);
+    IniText.Parse(bytes); // broken lines are skipped, and kept for the next save
     bool any = false;
     std::string value;
     for (int i = 0; i < kHotkeyCount; ++i) {
@@ -219,9 +217,7 @@ bool LoadIniFile(const std::wstring &startDir) {
             any = true;
             continue;
         }
-        std::string entry(kHotkeyActions[i].iniKey);
-        entry += '=';
-        NoteSkipped("Vorlen.ini [Hotkeys] ", entry += value);
+        NoteSkipped("Vorlen.ini [Hotkeys] ", kHotkeyActions[i].iniKey, value);
     }
     return any;
 }

@@ -13,54 +13,11 @@ char Lower(char c) {
 }
 
 // Narrows [begin, end) of `s` to its part without spaces at either end.
-void Trim(const std::string &s, std::uint32_t &begin, std::uint32_t &end) {
+void Trim(const std::string &s, std::size_t &begin, std::size_t &end) {
     while (begin < end && IsSpace(s[begin]))
         ++begin;
     while (end > begin && IsSpace(s[end - 1]))
         --end;
-}
-
-// What a line is; `section` is the index of the section line it follows.
-void Classify(TIniText::Line &line, int section) {
-    using Kind = TIniText::LineKind;
-    const std::string &t = line.text;
-    const auto size = static_cast<std::uint32_t>(t.size());
-    line.section = section;
-    line.nameBegin = line.nameEnd = line.valueBegin = line.valueEnd = 0;
-    std::uint32_t first = 0, last = size;
-    Trim(t, first, last);
-    if (first == last) {
-        line.kind = Kind::Blank;
-        return;
-    }
-    if (t[first] == ';') {
-        line.kind = Kind::Comment;
-        return;
-    }
-    line.kind = Kind::Broken;
-    if (t[first] == '[') {
-        if (t[last - 1] != ']' || t.find(']', first) != last - 1)
-            return;
-        line.kind = Kind::Section;
-        line.nameBegin = first + 1;
-        line.nameEnd = last - 1;
-        Trim(t, line.nameBegin, line.nameEnd);
-        return;
-    }
-    const std::size_t equals = t.find('=');
-    if (equals == std::string::npos)
-        return;
-    line.nameBegin = first;
-    line.nameEnd = static_cast<std::uint32_t>(equals);
-    Trim(t, line.nameBegin, line.nameEnd);
-    if (line.nameBegin == line.nameEnd) {
-        line.nameBegin = line.nameEnd = 0;
-        return;
-    }
-    line.kind = Kind::Entry;
-    line.valueBegin = static_cast<std::uint32_t>(equals + 1);
-    line.valueEnd = size;
-    Trim(t, line.valueBegin, line.valueEnd);
 }
 
 } // namespace
@@ -75,113 +32,116 @@ bool SameIniName(const std::string &text, std::size_t begin, std::size_t end, co
     return true;
 }
 
+bool ReadIniLine(const std::string &t, std::size_t pos, TIniLine &line) {
+    if (pos >= t.size())
+        return false;
+    line = {};
+    std::size_t end = t.find('\n', pos);
+    line.next = end == std::string::npos ? t.size() : end + 1;
+    if (end == std::string::npos)
+        end = t.size();
+    if (end > pos && t[end - 1] == '\r')
+        --end;
+    line.begin = pos;
+    line.end = end;
+    std::size_t first = pos, last = end;
+    Trim(t, first, last);
+    if (first == last)
+        return true; // blank
+    line.kind = TIniLine::Broken;
+    if (t[first] == ';') {
+        line.kind = TIniLine::Comment;
+    } else if (t[first] == '[') {
+        if (t[last - 1] == ']' && t.find(']', first) == last - 1) {
+            line.kind = TIniLine::Section;
+            line.nameBegin = first + 1;
+            line.nameEnd = last - 1;
+            Trim(t, line.nameBegin, line.nameEnd);
+        }
+    } else if (const std::size_t equals = t.find('=', first); equals < last && equals > first) {
+        std::size_t nameEnd = equals;
+        Trim(t, first, nameEnd);
+        if (first < nameEnd) {
+            line.kind = TIniLine::Entry;
+            line.nameBegin = first;
+            line.nameEnd = nameEnd;
+            line.valueBegin = equals + 1;
+            line.valueEnd = last;
+            Trim(t, line.valueBegin, line.valueEnd);
+        }
+    }
+    return true;
+}
+
 void TIniText::Parse(const std::string &bytes) {
-    lines_.clear();
     std::size_t pos = 0;
     while (bytes.compare(pos, 3, "\xEF\xBB\xBF") == 0)
         pos += 3; // the mark, and any a careless editor added again (the file is written without)
-    int section = -1;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find('\n', pos);
-        const std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        if (end == std::string::npos)
-            end = bytes.size();
-        if (end > pos && bytes[end - 1] == '\r')
-            --end;
-        lines_.emplace_back();
-        Line &line = lines_.back();
-        line.text.assign(bytes, pos, end - pos);
-        Classify(line, section);
-        if (line.kind == LineKind::Section)
-            section = static_cast<int>(lines_.size() - 1);
-        pos = next;
-    }
+    text_.assign(bytes, pos, std::string::npos);
 }
 
-std::string TIniText::Text() const {
-    std::string out;
-    for (const Line &line : lines_) {
-        out += line.text;
-        out += "\r\n";
+bool TIniText::Locate(const char *section, const char *key, std::size_t (&spot)[4]) const {
+    bool inSection = false;
+    TIniLine line;
+    for (std::size_t pos = 0; ReadIniLine(text_, pos, line); pos = line.next) {
+        if (line.kind == TIniLine::Section) {
+            inSection = SameIniName(text_, line.nameBegin, line.nameEnd, section);
+        } else if (inSection && line.kind == TIniLine::Entry &&
+                   SameIniName(text_, line.nameBegin, line.nameEnd, key)) {
+            spot[0] = line.begin;
+            spot[1] = line.next;
+            spot[2] = line.valueBegin;
+            spot[3] = line.valueEnd;
+            return true;
+        }
     }
-    return out;
-}
-
-bool TIniText::InSection(const Line &line, const char *section) const {
-    if (line.section < 0)
-        return false;
-    const Line &header = lines_[static_cast<std::size_t>(line.section)];
-    return SameIniName(header.text, header.nameBegin, header.nameEnd, section);
-}
-
-int TIniText::FindEntry(const char *section, const char *key) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Line &line = lines_[i];
-        if (line.kind == LineKind::Entry && SameIniName(line.text, line.nameBegin, line.nameEnd, key) &&
-            InSection(line, section))
-            return static_cast<int>(i);
-    }
-    return -1;
+    return false;
 }
 
 bool TIniText::Find(const char *section, const char *key, std::string &value) const {
-    const int at = FindEntry(section, key);
-    if (at < 0)
+    std::size_t spot[4];
+    if (!Locate(section, key, spot))
         return false;
-    value = lines_[static_cast<std::size_t>(at)].Value();
+    value.assign(text_, spot[2], spot[3] - spot[2]);
     return true;
 }
 
 void TIniText::Set(const char *section, const char *key, const std::string &value) {
-    if (const int at = FindEntry(section, key); at >= 0) {
-        Line &line = lines_[static_cast<std::size_t>(at)];
-        line.text = line.Name() + "=" + value;
-        Classify(line, line.section);
+    std::size_t spot[4];
+    if (Locate(section, key, spot)) {
+        text_.replace(spot[2], spot[3] - spot[2], value);
         return;
     }
-    // After the last line of the section's first block that is not blank; a new section at the end.
-    std::size_t at = lines_.size();
-    int header = -1;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Line &line = lines_[i];
-        if (line.kind == LineKind::Section) {
-            if (header >= 0)
+    // After the last line that is not blank of the section's first block.
+    std::size_t at = std::string::npos;
+    bool lastBlank = true;
+    TIniLine line;
+    for (std::size_t pos = 0; ReadIniLine(text_, pos, line); pos = line.next) {
+        if (line.kind == TIniLine::Section) {
+            if (at != std::string::npos)
                 break;
-            if (SameIniName(line.text, line.nameBegin, line.nameEnd, section)) {
-                header = static_cast<int>(i);
-                at = i + 1;
-            }
-        } else if (header >= 0 && line.kind != LineKind::Blank) {
-            at = i + 1;
+            if (SameIniName(text_, line.nameBegin, line.nameEnd, section))
+                at = line.next;
+        } else if (at != std::string::npos && line.kind != TIniLine::Blank) {
+            at = line.next;
         }
+        lastBlank = line.kind == TIniLine::Blank;
     }
-    Line added;
-    if (header < 0) {
-        const int last = lines_.empty() ? -1 : lines_.back().section;
-        if (!lines_.empty() && lines_.back().kind != LineKind::Blank) {
-            added.section = last;
-            lines_.push_back(added); // a blank line before the new section
-        }
-        added.text = std::string("[") + section + "]";
-        Classify(added, last);
-        lines_.push_back(added);
-        header = static_cast<int>(lines_.size() - 1);
-        at = lines_.size();
+    std::string added;
+    if (at == std::string::npos) {
+        at = text_.size();
+        if (!lastBlank)
+            added = "\r\n"; // a blank line before the new section
+        added.append("[").append(section).append("]\r\n");
     }
-    added.text = std::string(key) + "=" + value;
-    Classify(added, header);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), added);
-    // The lines after it point at their section line one further down.
-    for (std::size_t i = at + 1; i < lines_.size(); ++i)
-        if (lines_[i].section >= static_cast<int>(at))
-            ++lines_[i].section;
+    if (at > 0 && text_[at - 1] != '\n')
+        added.insert(0, text_[at - 1] == '\r' ? "\n" : "\r\n"); // the last line had no line end
+    added.append(key).append("=").append(value).append("\r\n");
+    text_.insert(at, added);
 }
 
 void TIniText::Remove(const char *section, const char *key) {
-    for (int at; (at = FindEntry(section, key)) >= 0;) {
-        lines_.erase(lines_.begin() + at);
-        for (std::size_t i = static_cast<std::size_t>(at); i < lines_.size(); ++i)
-            if (lines_[i].section > at)
-                --lines_[i].section;
-    }
+    std::size_t spot[4];
+    while (Locate(section, key, spot))
+        text_.erase(spot[0], spot[1] - spot[0]);
 }

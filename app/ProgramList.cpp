@@ -56,18 +56,21 @@ bool ParseProgramMode(const std::string &name, const std::string &value, TProgra
 
 std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, std::vector<std::string> *skipped) {
     std::vector<TProgramMode> list;
-    const std::vector<TIniText::Line> &lines = ini.Lines();
-    for (const TIniText::Line &line : lines) {
-        if (line.kind != TIniText::LineKind::Entry || line.section < 0)
-            continue;
-        const TIniText::Line &section = lines[static_cast<std::size_t>(line.section)];
-        if (!SameIniName(section.text, section.nameBegin, section.nameEnd, kProgramsSection))
+    const std::string &text = ini.Text();
+    bool inPrograms = false;
+    TIniLine line;
+    for (std::size_t pos = 0; ReadIniLine(text, pos, line); pos = line.next) {
+        if (line.kind == TIniLine::Section)
+            inPrograms = SameIniName(text, line.nameBegin, line.nameEnd, kProgramsSection);
+        if (!inPrograms || (line.kind != TIniLine::Entry && line.kind != TIniLine::Broken))
             continue;
         TProgramMode entry;
-        if (ParseProgramMode(line.Name(), line.Value(), entry))
+        if (line.kind == TIniLine::Entry &&
+            ParseProgramMode(text.substr(line.nameBegin, line.nameEnd - line.nameBegin),
+                             text.substr(line.valueBegin, line.valueEnd - line.valueBegin), entry))
             list.push_back(std::move(entry));
         else if (skipped)
-            skipped->push_back(line.text);
+            skipped->push_back(text.substr(line.begin, line.end - line.begin));
     }
     return list;
 }

@@ -23,31 +23,33 @@ void TForm1::LoadHotkeys() {
 
 void TForm1::RegisterHotkeys(bool announce) {
     plat::IHotkeys *hotkeys = plat::Current().hotkeys;
+    if (!hotkeys)
+        return;
+    // All old keys go first, so that a key moved from one action to another is free for its new one.
+    for (int i = 0; i < kHotkeyCount; ++i)
+        if (HotkeyRegistered[i])
+            hotkeys->Unregister(Handle(), kHotkeyIdBase + i);
     std::wstring taken;
     for (int i = 0; i < kHotkeyCount; ++i) {
-        if (hotkeys && HotkeyRegistered[i])
-            hotkeys->Unregister(Handle(), kHotkeyIdBase + i);
-        HotkeyRegistered[i] = false;
-        HotkeyErrors[i] = 0;
-    }
-    for (int i = 0; i < kHotkeyCount && hotkeys; ++i) {
-        if (Hotkeys[i].Empty())
-            continue;
-        bool repeated = false;
+        const THotkey &key = Hotkeys[i];
+        std::uint32_t error = 0;
         for (int j = 0; j < i; ++j)
-            repeated = repeated || Hotkeys[j] == Hotkeys[i];
-        if (repeated) {
-            HotkeyErrors[i] = plat::kErrorAlreadyExists;
-            continue;
+            if (Hotkeys[j] == key)
+                error = plat::kErrorAlreadyExists; // one key for two actions: the first keeps it
+        if (!key.Empty() && error == 0)
+            error =
+                hotkeys->Register(Handle(), kHotkeyIdBase + i, key.modifiers | plat::kModNoRepeat, key.key);
+        HotkeyErrors[i] = key.Empty() ? 0 : error;
+        HotkeyRegistered[i] = !key.Empty() && error == 0;
+        if (HotkeyErrors[i] == plat::kErrorHotkeyTaken) {
+            if (!taken.empty())
+                taken += L"、";
+            taken += HotkeyMenuText(key);
         }
-        HotkeyErrors[i] = hotkeys->Register(Handle(), kHotkeyIdBase + i,
-                                            Hotkeys[i].modifiers | plat::kModNoRepeat, Hotkeys[i].key);
-        HotkeyRegistered[i] = HotkeyErrors[i] == 0;
-        if (HotkeyErrors[i] == plat::kErrorHotkeyTaken)
-            taken += (taken.empty() ? L"" : L"、") + HotkeyMenuText(Hotkeys[i]);
     }
     if (announce && !taken.empty())
-        (void)TrayIcon1->ShowBalloon(kAppTitle, L"热键 " + taken + L" 已被其他程序占用。"); // a note only
+        (void)TrayIcon1->ShowBalloon(kAppTitle,
+                                     taken.insert(0, L"热键 ").append(L" 已被其他程序占用。")); // a note
 }
 
 void TForm1::ShowHotkeysInMenus() {

@@ -15,9 +15,6 @@ constexpr int kNoteLeft = 392, kNoteWidth = 150;
 constexpr int kButtonTop = kRowTop + kHotkeyCount * kRowHeight + 12;
 constexpr int kButtonWidth = 89, kButtonHeight = 30;
 
-const wchar_t *const kFieldNames[kHotkeyCount] = {L"HotKey1", L"HotKey2", L"HotKey3", L"HotKey4",
-                                                  L"HotKey5", L"HotKey6", L"HotKey7"};
-
 void SetSongTi(TControl *control, int height) {
     control->Font().SetName(L"宋体");
     control->Font().SetHeight(height);
@@ -68,10 +65,8 @@ void TForm4::ApplyLayout() {
         Names[i]->SetParent(this);
         Names[i]->SetAutoSize(false);
         Names[i]->SetBounds(kNameLeft, top + 3, kNameWidth, 18);
-        Names[i]->SetCaption(kHotkeyActions[i].label);
-        SetSongTi(Names[i], -12);
+        SetSongTi(Names[i], -12); // the caption is set when the dialog opens
 
-        Keys[i]->Name = kFieldNames[i];
         Keys[i]->SetParent(this);
         Keys[i]->SetBounds(kKeyLeft, top, kKeyWidth, kKeyHeight);
         Keys[i]->SetTabOrder(tab++);
@@ -86,7 +81,6 @@ void TForm4::ApplyLayout() {
         Notes[i]->SetParent(this);
         Notes[i]->SetAutoSize(false);
         Notes[i]->SetBounds(kNoteLeft, top + 3, kNoteWidth, 18);
-        Notes[i]->SetCaption(L"");
         Notes[i]->Font().SetColor(clMaroon);
         SetSongTi(Notes[i], -12);
     }
@@ -133,6 +127,10 @@ void TForm4::Button1Click(TObject *) {
         if (value == ToHotkeyField(Hotkeys[i]))
             continue;
         Hotkeys[i] = FromHotkeyField(value);
+        if (FormatHotkey(Hotkeys[i]).empty()) {
+            Hotkeys[i] = {}; // a key without a name the file could hold (such as ;) is not taken
+            Keys[i]->SetHotKey(0);
+        }
         changed = true;
     }
     Form1->RegisterHotkeys(false);

@@ -1,7 +1,8 @@
 // libFuzzer target for Vorlen.ini's reader and writer (TIniText) and the key names (ParseHotkey,
 // FormatHotkey): any bytes a Vorlen.ini may hold. Beside the sanitizers' checks it holds them to the
 // file's rules:
-//  - what is written reads back as the same lines, and writing that again gives the same bytes;
+//  - what is written is what was read, byte for byte, and writing that again gives the same bytes;
+//  - the lines cover the text, each ending at its line end;
 //  - byte-order marks at the start change nothing; none is ever written;
 //  - a key set is found with the value set, everything else stays as it was, and a removed key is gone;
 //  - a key that reads is written in a form that reads back as the same key.
@@ -23,29 +24,21 @@ void Check(bool condition, const char *rule) {
     std::abort();
 }
 
-bool SameLines(const TIniText &a, const TIniText &b) {
-    if (a.Lines().size() != b.Lines().size())
-        return false;
-    for (std::size_t i = 0; i < a.Lines().size(); ++i) {
-        const TIniText::Line &x = a.Lines()[i], &y = b.Lines()[i];
-        if (x.text != y.text || x.kind != y.kind || x.section != y.section || x.Name() != y.Name() ||
-            x.Value() != y.Value())
-            return false;
-    }
-    return true;
-}
-
-// Every entry of `ini` other than those of key `key` in section `section`, as "section|key|value".
-std::string OtherEntries(const TIniText &ini, const char *section, const char *key) {
-    std::string out;
-    for (const TIniText::Line &line : ini.Lines()) {
-        if (line.kind != TIniText::LineKind::Entry)
+// Every entry of the text other than those of key `key` in section `section`, as
+// "section|key|value" lines, read line by line as the file's reader reads them.
+std::string OtherEntries(const std::string &text, const char *section, const char *key) {
+    std::string out, head;
+    TIniLine line;
+    for (std::size_t pos = 0; ReadIniLine(text, pos, line); pos = line.next) {
+        if (line.kind == TIniLine::Section)
+            head = text.substr(line.nameBegin, line.nameEnd - line.nameBegin);
+        if (line.kind != TIniLine::Entry)
             continue;
-        const std::string name = line.Name();
-        const std::string head = line.section < 0 ? "" : ini.Lines()[line.section].Name();
-        if (SameIniName(name, 0, name.size(), key) && SameIniName(head, 0, head.size(), section))
+        if (SameIniName(text, line.nameBegin, line.nameEnd, key) &&
+            SameIniName(head, 0, head.size(), section))
             continue;
-        out += head + "|" + name + "|" + line.Value() + "\n";
+        out += head + "|" + text.substr(line.nameBegin, line.nameEnd - line.nameBegin) + "|" +
+               text.substr(line.valueBegin, line.valueEnd - line.valueBegin) + "\n";
     }
     return out;
 }
@@ -57,16 +50,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TIniText read;
     read.Parse(bytes);
 
-    const std::string written = read.Text();
+    const std::string &written = read.Text();
     Check(written.compare(0, 3, "\xEF\xBB\xBF") != 0, "no byte-order mark is written");
+    const std::size_t marks = bytes.size() - written.size();
+    Check(marks % 3 == 0 && bytes.compare(marks, std::string::npos, written) == 0,
+          "what is written is what was read, but for the marks at the start");
     TIniText again;
     again.Parse(written);
-    Check(SameLines(read, again), "what is written reads back as the same lines");
     Check(again.Text() == written, "writing again gives the same bytes");
 
     TIniText marked;
     marked.Parse("\xEF\xBB\xBF" + bytes);
-    Check(SameLines(read, marked), "a byte-order mark changes nothing");
+    Check(marked.Text() == written, "a byte-order mark changes nothing");
+
+    // Each line is read as one line: the lines cover the text, in order, without gaps.
+    TIniLine line;
+    std::size_t pos = 0;
+    for (; ReadIniLine(written, pos, line); pos = line.next)
+        Check(line.begin == pos && line.begin <= line.end && line.end < line.next + 1 && line.next > pos &&
+                  (line.next == written.size() || written[line.next - 1] == '\n'),
+              "a line ends at its line end");
+    Check(pos == written.size(), "the lines cover the text");
 
     // A key set, then removed; the values come from the input so that odd text gets there too.
     const std::string value = bytes.substr(0, bytes.find_first_of("\r\n")).substr(0, 30);
@@ -79,14 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     changed.Set("Hotkeys", "preset1", trimmed);
     std::string found;
     Check(changed.Find("hotkeys", "PRESET1", found) && found == trimmed, "a key set is found as set");
-    Check(OtherEntries(changed, "Hotkeys", "preset1") == OtherEntries(read, "Hotkeys", "preset1"),
+    Check(OtherEntries(changed.Text(), "Hotkeys", "preset1") == OtherEntries(written, "Hotkeys", "preset1"),
           "setting a key leaves every other entry as it was");
     TIniText reread;
     reread.Parse(changed.Text());
     Check(reread.Find("Hotkeys", "preset1", found) && found == trimmed, "a key set reads back after a write");
     changed.Remove("Hotkeys", "preset1");
     Check(!changed.Find("Hotkeys", "preset1", found), "a removed key is gone");
-    Check(OtherEntries(changed, "Hotkeys", "preset1") == OtherEntries(read, "Hotkeys", "preset1"),
+    Check(OtherEntries(changed.Text(), "Hotkeys", "preset1") == OtherEntries(written, "Hotkeys", "preset1"),
           "removing a key leaves every other entry as it was");
 
     // The key names: what reads is written so that it reads back the same.

@@ -225,6 +225,10 @@ TEST_F(HotkeysTest, TheDialogsGestures) {
     EXPECT_EQ(IniFile(), "[Hotkeys]\r\nwindow=Shift+W\r\n");
     EXPECT_EQ(platform.files.replaceCalls, (std::vector<std::wstring>{kIni}));
     EXPECT_EQ(platform.hotkeys.registered.size(), 1u);
+    // Only what the window held was given back: ids 2 and 7, once each.
+    using Freed = std::pair<plat::WindowHandle, int>;
+    EXPECT_EQ(platform.hotkeys.unregistered,
+              (std::vector<Freed>{{Form1->Handle(), 2}, {Form1->Handle(), 7}}));
     EXPECT_EQ(TrayTexts()[4], L"1024 * 768");
     EXPECT_TRUE(Boxes().empty());
 }
@@ -242,7 +246,38 @@ TEST_F(HotkeysTest, OneKeyForTwoThingsIsRefusedForTheSecond) {
     EXPECT_EQ(platform.hotkeys.registered[0].id, 1);
 }
 
-// A key that cannot be read, and a broken line, are skipped and noted in the trace, not in a box; the
+// A key the file has no name for (the field takes any key, such as ; here) is not taken.
+TEST_F(HotkeysTest, AKeyWithoutANameIsNotTaken) {
+    StartAndIdle();
+    TForm4 *dialog = OpenDialog();
+    ui.SendMessage(dialog->Keys[haPreset1]->Handle(), plat::kHkmSetHotkey, 0x06BA, 0); // Ctrl+Alt+;
+    ui.SendMessage(dialog->Keys[haPreset2]->Handle(), plat::kHkmSetHotkey, 0x0632, 0);
+    UserClick(dialog->Button1);
+    EXPECT_TRUE(Hotkeys[haPreset1].Empty());
+    EXPECT_EQ(dialog->Keys[haPreset1]->HotKey(), 0);
+    EXPECT_EQ(platform.hotkeys.registered.size(), 1u);
+    EXPECT_EQ(IniFile(), "[Hotkeys]\r\npreset2=Ctrl+Alt+2\r\n");
+}
+
+// Two keys swapped in the dialog: every old key is given back before the new ones are asked for, so
+// both are taken.
+TEST_F(HotkeysTest, KeysSwappedInTheDialogAreBothRegistered) {
+    IniFile() = "[Hotkeys]\r\npreset1=Ctrl+Alt+1\r\nrestore=Ctrl+Alt+0\r\n";
+    StartAndIdle();
+    TForm4 *dialog = OpenDialog();
+    ui.SendMessage(dialog->Keys[haPreset1]->Handle(), plat::kHkmSetHotkey, 0x0630, 0);
+    ui.SendMessage(dialog->Keys[haRestore]->Handle(), plat::kHkmSetHotkey, 0x0631, 0);
+    UserClick(dialog->Button1);
+    EXPECT_FALSE(dialog->Showing());
+    using Key = fake::FakeHotkeys::Key;
+    const plat::WindowHandle main = Form1->Handle();
+    EXPECT_EQ(platform.hotkeys.registered,
+              (std::vector<Key>{{main, 1, kCtrl | kAlt | plat::kModNoRepeat, '0'},
+                                {main, 6, kCtrl | kAlt | plat::kModNoRepeat, '1'}}));
+    EXPECT_EQ(IniFile(), "[Hotkeys]\r\npreset1=Ctrl+Alt+0\r\nrestore=Ctrl+Alt+1\r\n");
+}
+
+// A key that cannot be read is skipped and noted in the trace, not in a box; a broken line is skipped; the
 // unknown rest is kept when the dialog writes the file.
 TEST_F(HotkeysTest, BadInputIsSkippedNotedAndKept) {
     IniFile() =
@@ -251,8 +286,7 @@ TEST_F(HotkeysTest, BadInputIsSkippedNotedAndKept) {
     StartAndIdle();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(platform.trace.lines,
-              (std::vector<std::string>{"Vorlen.ini line nonsense failed: error 13",
-                                        "Vorlen.ini [Hotkeys] preset1=Ctrl+Hyper+1 failed: error 13"}));
+              (std::vector<std::string>{"Vorlen.ini [Hotkeys] preset1=Ctrl+Hyper+1 failed: error 13"}));
     EXPECT_TRUE(Hotkeys[haPreset1].Empty());
     EXPECT_EQ(Hotkeys[haPreset2], (THotkey{kCtrl | kAlt, '2'}));
 

@@ -58,27 +58,33 @@ TEST(IniText, FindsWhatTheFileSays) {
     }
 }
 
-TEST(IniText, BrokenLinesAreMarkedAndKept) {
-    TIniText ini;
-    ini.Parse("[Hotkeys\nnonsense\n; note\n\n[A]\nk = v\n");
-    std::vector<TIniText::LineKind> kinds;
-    for (const auto &line : ini.Lines())
+TEST(IniText, EachLineIsReadAsWhatItIs) {
+    const std::string text = "[Hotkeys\nnonsense\n ; note\n\t\n[ A ]\nk = v \n=x\n[B] y\nlast";
+    std::vector<TIniLine::Kind> kinds;
+    std::vector<std::string> names, values;
+    TIniLine line;
+    for (std::size_t pos = 0; ReadIniLine(text, pos, line); pos = line.next) {
         kinds.push_back(line.kind);
-    using K = TIniText::LineKind;
-    EXPECT_EQ(kinds, (std::vector<K>{K::Broken, K::Broken, K::Comment, K::Blank, K::Section, K::Entry}));
-    EXPECT_EQ(ini.Text(), "[Hotkeys\r\nnonsense\r\n; note\r\n\r\n[A]\r\nk = v\r\n");
+        names.push_back(text.substr(line.nameBegin, line.nameEnd - line.nameBegin));
+        values.push_back(text.substr(line.valueBegin, line.valueEnd - line.valueBegin));
+    }
+    using K = TIniLine;
+    EXPECT_EQ(kinds, (std::vector<TIniLine::Kind>{K::Broken, K::Broken, K::Comment, K::Blank, K::Section,
+                                                  K::Entry, K::Broken, K::Broken, K::Broken}));
+    EXPECT_EQ(names, (std::vector<std::string>{"", "", "", "", "A", "k", "", "", ""}));
+    EXPECT_EQ(values, (std::vector<std::string>{"", "", "", "", "", "v", "", "", ""}));
 }
 
-// Unknown keys, sections, comments and broken lines stay as they were; the mark goes; only the keys
-// changed are written anew.
+// Unknown keys, sections, comments, broken lines and line ends stay as they were; the mark goes; a
+// change touches the value of its key only, or adds or removes its line.
 TEST(IniText, ASaveKeepsWhatItDoesNotKnow) {
     TIniText ini;
-    ini.Parse("\xEF\xBB\xBF; my notes\r\n[Hotkeys]\r\nPreset1 = Ctrl+Alt+1\r\nfuture=x\r\n\r\n"
+    ini.Parse("\xEF\xBB\xBF; my notes\r\n[Hotkeys]\nPreset1 = Ctrl+Alt+1  \r\nfuture=x\r\n\r\n"
               "[Programs]\r\ngame.exe=1024x768\r\nbroken\r\n");
     ini.Set("Hotkeys", "preset1", "Ctrl+Alt+7");
     ini.Set("hotkeys", "window", "Ctrl+Alt+W");
     ini.Remove("HOTKEYS", "future");
-    EXPECT_EQ(ini.Text(), "; my notes\r\n[Hotkeys]\r\nPreset1=Ctrl+Alt+7\r\nwindow=Ctrl+Alt+W\r\n\r\n"
+    EXPECT_EQ(ini.Text(), "; my notes\r\n[Hotkeys]\nPreset1 = Ctrl+Alt+7  \r\nwindow=Ctrl+Alt+W\r\n\r\n"
                           "[Programs]\r\ngame.exe=1024x768\r\nbroken\r\n");
 }
 
@@ -96,40 +102,33 @@ TEST(IniText, ASetAddsTheSectionWhenThereIsNone) {
     EXPECT_EQ(read, "Ctrl+Alt+0");
     EXPECT_TRUE(other.Find("Programs", "game.exe", read)); // the section before it is as it was
     EXPECT_EQ(read, "800x600");
+
+    TIniText open; // the section's last line has no line end
+    open.Parse("[Hotkeys]\npreset1=A");
+    open.Set("Hotkeys", "preset2", "B");
+    EXPECT_EQ(open.Text(), "[Hotkeys]\npreset1=A\r\npreset2=B\r\n");
+
+    TIniText halfEnded; // ends in a CR alone: an LF completes it, the value stays without the CR
+    halfEnded.Parse("[Programs]\r\ngame.exe=800x600\r");
+    halfEnded.Set("Hotkeys", "window", "W");
+    EXPECT_EQ(halfEnded.Text(), "[Programs]\r\ngame.exe=800x600\r\n\r\n[Hotkeys]\r\nwindow=W\r\n");
+    EXPECT_TRUE(halfEnded.Find("programs", "GAME.EXE", read));
+    EXPECT_EQ(read, "800x600");
 }
 
-TEST(IniText, WhatIsWrittenReadsBackTheSame) {
+// A key added to a section goes after its last line, before the blank lines and the next section.
+TEST(IniText, AKeyIsAddedAtTheEndOfItsSectionsFirstBlock) {
     TIniText ini;
-    ini.Parse("x\r\n[A]\r\n a = 1 \n;c\r\n[B]\r\nb=2\r");
-    TIniText again;
-    again.Parse(ini.Text());
-    ASSERT_EQ(again.Lines().size(), ini.Lines().size());
-    for (std::size_t i = 0; i < ini.Lines().size(); ++i) {
-        EXPECT_EQ(again.Lines()[i].text, ini.Lines()[i].text) << i;
-        EXPECT_EQ(again.Lines()[i].kind, ini.Lines()[i].kind) << i;
-        EXPECT_EQ(again.Lines()[i].Value(), ini.Lines()[i].Value()) << i;
-        EXPECT_EQ(again.Lines()[i].Name(), ini.Lines()[i].Name()) << i;
-    }
-    EXPECT_EQ(again.Text(), ini.Text());
-}
-
-// Lines added or removed before a later section leave that section's keys where they were.
-TEST(IniText, LaterSectionsStayTheirsAfterAnInsertOrARemove) {
-    TIniText ini;
-    ini.Parse("[Hotkeys]\r\npreset1=A\r\n[Display]\r\nid=X\r\n[Hotkeys]\r\nwindow=W\r\n");
+    ini.Parse("[Hotkeys]\r\npreset1=A\r\n; end\r\n\r\n[Display]\r\nid=X\r\n[Hotkeys]\r\nwindow=W\r\n");
     ini.Set("Hotkeys", "preset2", "B");
-    ini.Set("Hotkeys", "window", "V"); // the first [Hotkeys] block has no window: the later one's is set
+    ini.Set("Hotkeys", "window", "V"); // the first block has none: the later block's is set
+    EXPECT_EQ(ini.Text(), "[Hotkeys]\r\npreset1=A\r\n; end\r\npreset2=B\r\n\r\n[Display]\r\nid=X\r\n"
+                          "[Hotkeys]\r\nwindow=V\r\n");
+    ini.Remove("Hotkeys", "preset1");
+    ini.Remove("Hotkeys", "preset2");
     std::string read;
     EXPECT_TRUE(ini.Find("display", "id", read));
     EXPECT_EQ(read, "X");
-    ini.Remove("Hotkeys", "preset1");
-    ini.Remove("Hotkeys", "preset2");
-    EXPECT_TRUE(ini.Find("display", "id", read));
-    EXPECT_EQ(read, "X");
     EXPECT_FALSE(ini.Find("display", "window", read));
-    EXPECT_EQ(ini.Text(), "[Hotkeys]\r\n[Display]\r\nid=X\r\n[Hotkeys]\r\nwindow=V\r\n");
-    TIniText again;
-    again.Parse(ini.Text());
-    for (std::size_t i = 0; i < ini.Lines().size(); ++i)
-        EXPECT_EQ(again.Lines()[i].section, ini.Lines()[i].section) << i;
+    EXPECT_EQ(ini.Text(), "[Hotkeys]\r\n; end\r\n\r\n[Display]\r\nid=X\r\n[Hotkeys]\r\nwindow=V\r\n");
 }

@@ -54,11 +54,9 @@ TEST(ProgramList, EachLineReadOrSkipped) {
         if (c.read) {
             EXPECT_EQ(list.front(), c.entry);
             EXPECT_TRUE(skipped.empty());
-        } else if (ini.Lines()[1].kind == TIniText::LineKind::Entry) {
+        } else {
             ASSERT_EQ(skipped.size(), 1u); // named for the trace
             EXPECT_EQ(skipped[0], c.line);
-        } else {
-            EXPECT_EQ(ini.Lines()[1].kind, TIniText::LineKind::Broken); // the file's reader names it
         }
     }
 }
