@@ -54,6 +54,7 @@ class FakeDisplayDevices : public plat::IDisplayDevices {
 class FakeCommandHost : public plat::ICommandHost {
   public:
     std::wstring out, errors, help;
+    std::wstring notices;              // the texts of Notice (no box), each with a line end
     std::vector<std::wstring> prompts; // the prompts of AskToKeep, one per second left
     plat::KeepQuestion question;       // the last question asked
     plat::KeepAnswer keepAnswer = plat::KeepAnswer::TimedOut;
@@ -67,6 +68,7 @@ class FakeCommandHost : public plat::ICommandHost {
 
     void Out(const std::wstring &text) override { out += text; }
     void Error(const std::wstring &text) override { errors += text + L"\n"; }
+    void Notice(const std::wstring &text) override { notices += text + L"\n"; }
     void Help(const std::wstring &text) override { help += text; }
     plat::KeepAnswer AskToKeep(int seconds, const plat::KeepQuestion &question) override;
     bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;

@@ -67,6 +67,7 @@ class ConsoleCommandHost final : public Win32CommandHost {
   public:
     void Out(const std::wstring &text) override;
     void Error(const std::wstring &text) override;
+    void Notice(const std::wstring &text) override;
     void Help(const std::wstring &text) override;
     KeepAnswer AskToKeep(int seconds, const KeepQuestion &question) override;
 };
@@ -84,6 +85,7 @@ class WindowedCommandHost final : public Win32CommandHost {
     explicit WindowedCommandHost(std::wstring caption) : caption_(std::move(caption)) {}
     void Out(const std::wstring &text) override;
     void Error(const std::wstring &text) override;
+    void Notice(const std::wstring &text) override;
     void Help(const std::wstring &text) override;
     KeepAnswer AskToKeep(int seconds, const KeepQuestion &question) override;
 

@@ -1,5 +1,6 @@
 // The windowed command host (Vorlen.exe started with arguments): no console; errors in a message
 // box; the question whether to keep a new mode in a small dialog that counts the seconds down.
+#include "platform/win32/HelpWindow.h"
 #include "platform/win32/Win32CommandHost.h"
 
 namespace plat::win32 {
@@ -98,10 +99,16 @@ void WindowedCommandHost::Error(const std::wstring &text) {
     ::MessageBoxW(nullptr, text.c_str(), caption_.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
+void WindowedCommandHost::Notice(const std::wstring &text) {
+    // The user just answered the question this tells about: no box, only standard error when there
+    // is one (nowhere to go without it, on purpose).
+    WriteText(STD_ERROR_HANDLE, text + L"\n");
+}
+
 void WindowedCommandHost::Help(const std::wstring &text) {
     if (HasStandardHandle(STD_OUTPUT_HANDLE) && WriteText(STD_OUTPUT_HANDLE, text))
         return;
-    ::MessageBoxW(nullptr, text.c_str(), caption_.c_str(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+    ShowHelpWindow(caption_, text);
 }
 
 KeepAnswer WindowedCommandHost::AskToKeep(int seconds, const KeepQuestion &question) {
