@@ -2,6 +2,8 @@
 // up, the tray item that pauses it, a refusal in a balloon, and what exit puts back.
 #include "AppFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::wstring kIni = L"C:\\Vorlen\\Vorlen.ini";
@@ -47,6 +49,9 @@ TEST_F(ProgramsTrayTest, WithoutListedProgramsNothingIsWatched) {
         ui.ProcessMessages();
         EXPECT_EQ(Form1->ProgramTimer, nullptr);
         EXPECT_EQ(Form1->zanting, nullptr);
+        const auto posts = ui.CallsOf("PostMessage"); // nothing put off until the window is up
+        EXPECT_TRUE(std::none_of(posts.begin(), posts.end(),
+                                 [](const fake::UiCall &c) { return c.target == Form1->Handle(); }));
         EXPECT_EQ(TrayTexts(), kUsualTray);
         EXPECT_EQ(platform.processes.lists, 0);
         EXPECT_TRUE(platform.displays.calls.empty());
