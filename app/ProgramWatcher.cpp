@@ -34,6 +34,13 @@ int NearestRate(const std::vector<plat::DisplayMode> &modes, int width, int heig
     return best;
 }
 
+// True when the display shows the mode asked for: its size and depth, and its rate when one was named.
+bool Shows(const plat::DisplayMode &current, const plat::ModeRequest &request) {
+    return current.width == request.width && current.height == request.height &&
+           current.bitsPerPixel == request.bitsPerPixel &&
+           (request.frequency <= 1 || current.frequency == request.frequency);
+}
+
 } // namespace
 
 int FindListedDisplay(const std::wstring &display, const std::vector<plat::DisplayDevice> &devices) {
@@ -98,6 +105,11 @@ void TProgramWatcher::UpdateWatched() {
     }
 }
 
+bool TProgramWatcher::SwitchedByOthers(const plat::DisplayMode &current, const InForce &state) {
+    // The mode before the watcher's last switch is still what a display shows while it settles.
+    return !Shows(current, state.set) && !Shows(current, state.previous) && !(current == state.before);
+}
+
 void TProgramWatcher::PutBack(const InForce &state) {
     const plat::DisplayMode &m = state.before;
     // On purpose unchecked: a refused restore leaves the display as it is, and the platform layer has
@@ -121,16 +133,15 @@ long TProgramWatcher::SwitchTo(const plat::DisplayDevice &device, const Watched 
         result = displays_.Change(device.name, request, false);
     if (result != win::DISP_CHANGE_SUCCESSFUL)
         return result;
-    plat::DisplayMode applied{request.width, request.height, request.bitsPerPixel, request.frequency};
-    for (const plat::DisplayDevice &after : displays_.Devices())
-        if (SameText(after.name, device.name))
-            applied = after.current;
+    // What the display shows is not read back here: the system may still show the mode before
+    // (a virtual desktop resizes after the call returns), which is no one else's switch.
     if (state) {
-        state->applied = applied;
+        state->previous = state->set;
+        state->set = request;
         state->pid = w.pid;
         state->seen = w.seen;
     } else {
-        inForce_.push_back({device.name, device.current, applied, w.pid, w.seen, false});
+        inForce_.push_back({device.name, device.current, request, request, w.pid, w.seen, false});
     }
     return result;
 }
@@ -149,7 +160,7 @@ std::vector<TProgramRefusal> TProgramWatcher::Poll() {
         const int index = FindListedDisplay(inForce_[k].device, devices);
         if (index < 0)
             inForce_.erase(inForce_.begin() + static_cast<std::ptrdiff_t>(k));
-        else if (!(devices[static_cast<std::size_t>(index)].current == inForce_[k].applied))
+        else if (SwitchedByOthers(devices[static_cast<std::size_t>(index)].current, inForce_[k]))
             inForce_[k].userOwns = true;
     }
 

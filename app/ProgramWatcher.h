@@ -57,15 +57,18 @@ class TProgramWatcher {
     };
     struct InForce {
         std::wstring device;
-        plat::DisplayMode before;  // in force before the first listed program came
-        plat::DisplayMode applied; // what the watcher's last switch left in force
-        std::uint32_t pid = 0;     // whose mode it is
+        plat::DisplayMode before;   // in force before the first listed program came
+        plat::ModeRequest set;      // what the watcher's last switch asked for
+        plat::ModeRequest previous; // and the one before it (the first: the same)
+        std::uint32_t pid = 0;      // whose mode it is
         std::uint64_t seen = 0;
         bool userOwns = false; // switched by someone else since: nothing is put back
     };
     void UpdateWatched();
     bool Later(const Watched &a, const Watched &b) const;
     void PutBack(const InForce &state);
+    // True when the display shows a mode neither the watcher's switches nor the one found before.
+    static bool SwitchedByOthers(const plat::DisplayMode &current, const InForce &state);
     // Puts the program's mode in force on the device; DISP_CHANGE_* (the state noted on success).
     long SwitchTo(const plat::DisplayDevice &device, const Watched &w, InForce *state);
 

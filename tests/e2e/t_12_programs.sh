@@ -30,10 +30,25 @@ start_game() {
         >>"$E2E_OUT/$E2E_TEST_NAME.games.log" 2>&1 &
     GAME_PID[$2]=$!
 }
-# end_game <title>: closes its window as a user does; returns once the window is gone.
+# game_running <title>: a Wine process of the fixture waiting under that title runs (ours or a
+# launcher's): one with the title as an argument (grep, which has it too, is no Wine process).
+game_running() {
+    local f pid
+    for f in $(grep -lzxF -- "$1" /proc/[0-9]*/cmdline 2>/dev/null); do
+        pid=${f#/proc/}
+        pid=${pid%/cmdline}
+        case $(readlink "/proc/$pid/exe" 2>/dev/null) in
+        */wine64 | */wine64-preloader | */wine | */wine-preloader) e2e_alive "$pid" && return 0 ;;
+        esac
+    done
+    return 1
+}
+# end_game <title>: closes its window as a user does; returns once its process has ended, the moment
+# from which the mode must come back.
 end_game() {
     assert_ok "$1 is closed" vd close "$1"
     assert_ok "$1's window is gone" vd wait-gone "$1" "$T_OUT"
+    assert_ok "$1's process has ended" wait_until "$T_OUT" not game_running "$1"
 }
 # becomes <WxH> <what>: the desktop reaches that mode within the limit, counted from now.
 becomes() {
@@ -75,6 +90,7 @@ assert_eq "$PAUSE|-|退出" "$(cut -f1 <<<"$items" | tail -n 3 | tr '\n' '|' | s
 start_game vgame.exe E2E-game-A
 becomes 800x600 "starting vgame.exe switches the desktop to 800x600"
 assert_ok "vgame.exe has its window" vd wait-window E2E-game-A "$T_OUT"
+assert_ok "and its process is seen" game_running E2E-game-A
 end_game E2E-game-A
 becomes "$E2E_SCREEN" "ending it brings $E2E_SCREEN back"
 assert_ok "no message box said anything" not vd msgbox-wait 1
@@ -87,6 +103,7 @@ becomes 800x600 "the launched vgame.exe switches the desktop"
 wait "$launcher"
 assert_eq 0 "$?" "the launcher has ended (exit code 0)"
 assert_ok "vgame.exe still runs" vd wait-window E2E-game-A "$T_OUT"
+assert_ok "the launched process is seen" game_running E2E-game-A
 stays 800x600 "the launcher's end brings nothing back"
 end_game E2E-game-A
 becomes "$E2E_SCREEN" "the end of the launched program brings $E2E_SCREEN back"

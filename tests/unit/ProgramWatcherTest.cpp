@@ -319,6 +319,29 @@ TEST(ProgramWatcher, ARefusalThatPassesIsToldOnceAndTheModeComesAtTheNextLook) {
     EXPECT_EQ(displays.Current(0), kStart);
 }
 
+TEST(ProgramWatcher, ADisplayStillShowingTheModeBeforeIsNoOnesSwitch) {
+    fake::FakeDisplayDevices displays;
+    fake::FakeProcesses processes;
+    TProgramWatcher watcher(displays, processes);
+    watcher.SetList(
+        {{L"vgame.exe", false, {800, 600, 0, 0}, L""}, {L"other.exe", false, {1024, 768, 0, 0}, L""}});
+    processes.running = {kGame};
+    watcher.Poll();
+    ASSERT_EQ(displays.Current(0), k800);
+    displays.Current(0) = kStart; // a virtual desktop that has not resized yet
+    watcher.Poll();
+    displays.Current(0) = k800;
+    processes.running = {kGame, kOther};
+    watcher.Poll();
+    ASSERT_EQ(displays.Current(0), k1024);
+    displays.Current(0) = k800; // the later switch not shown yet
+    watcher.Poll();
+    displays.Current(0) = k1024;
+    processes.running.clear();
+    watcher.Poll();
+    EXPECT_EQ(displays.Current(0), kStart);
+}
+
 TEST(ProgramWatcher, AListThatCannotBeTakenEndsNothing) {
     fake::FakeDisplayDevices displays;
     fake::FakeProcesses processes;
