@@ -10,7 +10,8 @@ e2e_program_test
 T=$E2E_TITLE
 T_OUT=$E2E_TIMEOUT
 PAUSE=暂停程序专用分辨率
-# The limits the watching must keep: a switch and a restore within 2 s of the program's start or end.
+# The limits the watching must keep: a switch and a restore within 2 s of the program's process starting
+# or ending.
 LIMIT=2
 # How long a mode must stay where nothing is to change it: three looks at the process list.
 STAYS=3
@@ -24,12 +25,6 @@ printf '[Programs]\r\n; the suite'"'"'s own programs\r\nvgame.exe=800x600\r\nVGA
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 declare -A GAME_PID
-# start_game <exe> <title>: starts the fixture copy <exe> waiting in a window titled <title>.
-start_game() {
-    (cd "$work" && exec env LC_ALL="$E2E_APP_LANG" LANG="$E2E_APP_LANG" wine "$work/$1" wait "$2") \
-        >>"$E2E_OUT/$E2E_TEST_NAME.games.log" 2>&1 &
-    GAME_PID[$2]=$!
-}
 # game_running <title>: a Wine process of the fixture waiting under that title runs (ours or a
 # launcher's): one with the title as an argument (grep, which has it too, is no Wine process).
 game_running() {
@@ -42,6 +37,14 @@ game_running() {
         esac
     done
     return 1
+}
+# start_game <exe> <title>: starts the fixture copy <exe> waiting in a window titled <title>; returns
+# once its process runs, the moment from which its mode must come.
+start_game() {
+    (cd "$work" && exec env LC_ALL="$E2E_APP_LANG" LANG="$E2E_APP_LANG" wine "$work/$1" wait "$2") \
+        >>"$E2E_OUT/$E2E_TEST_NAME.games.log" 2>&1 &
+    GAME_PID[$2]=$!
+    assert_ok "$1's process runs" wait_until "$T_OUT" game_running "$2"
 }
 # end_game <title>: closes its window as a user does; returns once its process has ended, the moment
 # from which the mode must come back.
@@ -90,7 +93,6 @@ assert_eq "$PAUSE|-|退出" "$(cut -f1 <<<"$items" | tail -n 3 | tr '\n' '|' | s
 start_game vgame.exe E2E-game-A
 becomes 800x600 "starting vgame.exe switches the desktop to 800x600"
 assert_ok "vgame.exe has its window" vd wait-window E2E-game-A "$T_OUT"
-assert_ok "and its process is seen" game_running E2E-game-A
 end_game E2E-game-A
 becomes "$E2E_SCREEN" "ending it brings $E2E_SCREEN back"
 assert_ok "no message box said anything" not vd msgbox-wait 1
@@ -99,11 +101,11 @@ assert_ok "no message box said anything" not vd msgbox-wait 1
 (cd "$work" && exec env LC_ALL="$E2E_APP_LANG" LANG="$E2E_APP_LANG" wine "$work/vlaunch.exe" \
     launch "$(e2e_winpath "$work/vgame.exe")" wait E2E-game-A) >>"$E2E_OUT/$E2E_TEST_NAME.games.log" 2>&1 &
 launcher=$!
+assert_ok "the launcher starts vgame.exe" wait_until "$T_OUT" game_running E2E-game-A
 becomes 800x600 "the launched vgame.exe switches the desktop"
 wait "$launcher"
 assert_eq 0 "$?" "the launcher has ended (exit code 0)"
 assert_ok "vgame.exe still runs" vd wait-window E2E-game-A "$T_OUT"
-assert_ok "the launched process is seen" game_running E2E-game-A
 stays 800x600 "the launcher's end brings nothing back"
 end_game E2E-game-A
 becomes "$E2E_SCREEN" "the end of the launched program brings $E2E_SCREEN back"
