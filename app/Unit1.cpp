@@ -1,25 +1,13 @@
 #include "app/Unit1.h"
 
-#include <cstring>
-
 #include "app/Unit2/Unit2.h"
 #include "app/Unit3/Unit3.h"
 #include "classlib/SysUtils.h"
+#include "platform/DisplayChanges.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 
 TForm1 *Form1 = nullptr;
-
-namespace {
-
-// A display-mode record: all zero but for its size.
-plat::DevModeA FreshModeRecord() {
-    plat::DevModeA record;
-    std::memset(&record, 0, sizeof record);
-    record.dmSize = sizeof(plat::DevModeA);
-    return record;
-}
-
-} // namespace
 
 // ---- Program state -------------------------------------------------------------------------
 
@@ -30,7 +18,7 @@ std::int32_t StartBitsPerPel;
 std::int32_t ChosenBitsPerPel;
 std::int32_t FoundBitsPerPel;
 bool ResolutionChanged;
-plat::DevModeA ModeRecord = FreshModeRecord();
+std::vector<plat::DisplayDevice> StartLayout;
 std::wstring StartDir;
 std::wstring SettingsPath;
 std::int32_t CustomWidth1;
@@ -42,8 +30,8 @@ TSettingsFile SettingsFile;
 
 namespace {
 
-plat::IDisplay &Display() {
-    return *plat::Current().display;
+plat::IDisplayDevices &Displays() {
+    return *plat::Current().displays;
 }
 plat::IFileSystem &Files() {
     return *plat::Current().files;
@@ -59,39 +47,35 @@ void ShowResolutionRefused(std::int32_t width, std::int32_t height) {
 
 constexpr const wchar_t *kErrorCaption = L"出错";
 
-// True when the driver's mode list (mode numbers 0, 1, 2 ... until the query fails) offers width by
-// height at that depth and refresh rate.
-bool ModeListOffers(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t frequency) {
-    plat::DevModeA mode = FreshModeRecord();
-    for (std::uint32_t number = 0; Display().EnumModeNumber(number, mode); ++number) {
-        if (mode.dmPelsWidth == width && mode.dmPelsHeight == height && mode.dmBitsPerPel == bits &&
-            mode.dmDisplayFrequency == frequency)
-            return true;
-    }
-    return false;
+// The mode in force on the display `device` and the modes its driver offers (none when the list
+// cannot be read). False when the display is gone.
+bool QueryDisplay(const std::wstring &device, plat::DisplayMode &current,
+                  std::vector<plat::DisplayMode> &modes) {
+    const std::vector<plat::DisplayDevice> devices = Displays().Devices();
+    const plat::DisplayDevice *d = plat::FindDevice(devices, device);
+    if (!d)
+        return false;
+    current = d->current;
+    modes = Displays().Modes(device);
+    return true;
 }
 
-// A resolution request: display mode 0 into ModeRecord, then the change to width by height on it.
-// Drivers do not always keep the refresh rate of a change that leaves it out (some fall back to
-// 60 Hz or their lowest): when the mode list offers the size at the depth in force and at
-// `frequency` (0: the refresh rate in force), the request names that depth and refresh rate too.
-// False when the mode query fails (nothing is requested then); `result` is the change's answer.
-bool RequestResolution(std::int32_t width, std::int32_t height, std::uint32_t frequency, long &result) {
-    if (!Display().EnumMode0(ModeRecord))
+// A resolution request to width by height on `device`, at the depth in force and at the refresh rate
+// `rate` (0: the one in force), or the nearest the driver's list offers, so that no driver falls back
+// to a rate of its own. A switch leaves the other displays as they were; a restore (`restore` true)
+// brings every display back to its mode and place at start. False when the mode query fails (nothing
+// is requested then: the display is gone or its mode list cannot be read); `result` is the change's
+// answer.
+bool RequestResolution(const std::wstring &device, std::int32_t width, std::int32_t height,
+                       std::uint32_t rate, bool restore, long &result) {
+    plat::DisplayMode current;
+    std::vector<plat::DisplayMode> modes;
+    if (!QueryDisplay(device, current, modes) || modes.empty())
         return false;
-    ModeRecord.dmFields = win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
-    ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(width);
-    ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(height);
-    plat::DevModeA current = FreshModeRecord();
-    if (Display().EnumCurrentMode(current)) {
-        const std::uint32_t wanted = frequency != 0 ? frequency : current.dmDisplayFrequency;
-        if (ModeListOffers(ModeRecord.dmPelsWidth, ModeRecord.dmPelsHeight, current.dmBitsPerPel, wanted)) {
-            ModeRecord.dmFields |= win::DM_BITSPERPEL | win::DM_DISPLAYFREQUENCY;
-            ModeRecord.dmBitsPerPel = current.dmBitsPerPel;
-            ModeRecord.dmDisplayFrequency = wanted;
-        }
-    }
-    result = Display().ChangeMode(ModeRecord);
+    const plat::ModeRequest request =
+        plat::RequestKeepingRate(modes, current, width, height, 0, static_cast<int>(rate));
+    result = restore ? plat::RestoreLayout(Displays(), StartLayout, device, request)
+                     : plat::ChangeKeepingOthers(Displays(), device, request);
     return true;
 }
 
@@ -101,7 +85,7 @@ void ResetProgramState() {
     StartWidth = StartHeight = StartBitsPerPel = ChosenBitsPerPel = FoundBitsPerPel = 0;
     StartFrequency = 0;
     ResolutionChanged = false;
-    ModeRecord = FreshModeRecord();
+    StartLayout.clear();
     StartDir.clear();
     SettingsPath.clear();
     CustomWidth1 = CustomHeight1 = CustomWidth2 = CustomHeight2 = 0;
@@ -120,19 +104,30 @@ std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
 void TForm1::FormCreate(TObject *) {
     // First, so that a second start during a start-up box finds this copy.
     Application->OnRegisteredMessage(kComeForwardMessage, [this] { ComeForward(); });
-    StartBitsPerPel = Display().DesktopBitsPerPixel();
+    // Every display as found, kept for the restores; the window acts on the primary one.
+    StartLayout = Displays().Devices();
+    plat::DisplayMode found;
+    for (const plat::DisplayDevice &device : StartLayout) {
+        if (device.primary || ActsOn.empty()) {
+            ActsOn = device.name;
+            found = device.current;
+        }
+    }
+    StartBitsPerPel = found.bitsPerPixel;
     FoundBitsPerPel = StartBitsPerPel;
     StartupCheckMark();
     ChosenBitsPerPel = 16;
-    StartWidth = Display().ScreenWidth();
-    StartHeight = Display().ScreenHeight();
-    plat::DevModeA start = FreshModeRecord();
-    StartFrequency = Display().EnumCurrentMode(start) ? start.dmDisplayFrequency : 0;
+    StartWidth = found.width;
+    StartHeight = found.height;
+    StartFrequency = found.frequency > 0 ? static_cast<std::uint32_t>(found.frequency) : 0;
     StaticText1->SetCaption(IntToStr(StartWidth) + L" * " + IntToStr(StartHeight));
     ResolutionChanged = false;
     TrayIcon1->SetHide(true);
     TrayIcon1->SetIconIndex(1);
     StartDir = Files().GetCurrentDir();
+    // At a drive root the settings path holds two backslashes in a row, which the file system accepts;
+    // the messages that the file is missing or its data wrong show it so. The read and save failures
+    // name the file with the path-join helper (one backslash).
     SettingsPath = StartDir + L"\\" + L"set";
     CustomWidth1 = 1024;
     CustomHeight1 = 600;
@@ -153,7 +148,7 @@ void TForm1::FormClose(TObject *, TCloseAction &) {
     if (ResolutionChanged && tuicuzidonghuifu->Checked()) {
         // At exit nothing is reported: a failed query or a refused restore leaves the display as it is.
         long ignored = 0;
-        (void)RequestResolution(StartWidth, StartHeight, StartFrequency, ignored);
+        (void)RequestResolution(ActsOn, StartWidth, StartHeight, StartFrequency, true, ignored);
     }
     if (ChosenBitsPerPel != FoundBitsPerPel && tuicuhuifuyanse->Checked()) {
         ChosenBitsPerPel = FoundBitsPerPel;
@@ -171,7 +166,7 @@ void TForm1::FormClose(TObject *, TCloseAction &) {
 
 void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
     long result = 0;
-    if (!RequestResolution(width, height, 0, result)) {
+    if (!RequestResolution(ActsOn, width, height, 0, false, result)) {
         ShowMessage(L"系统出错，无法设置分辨率！");
         return;
     }
@@ -188,7 +183,7 @@ void TForm1::Button1Click(TObject *) {
     if (!ResolutionChanged)
         return;
     long result = 0;
-    if (!RequestResolution(StartWidth, StartHeight, StartFrequency, result))
+    if (!RequestResolution(ActsOn, StartWidth, StartHeight, StartFrequency, true, result))
         return; // tried again later or at exit
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
         ShowResolutionRefused(StartWidth, StartHeight);
@@ -246,19 +241,17 @@ void TForm1::StartupCheckMark() {
                             kErrorCaption, win::MB_OK);
 }
 
-// A colour-depth record names the depth and, so that drivers which do not fill in the rest (Wine's
-// among them) take it, the width and height in force.
+// A colour-depth request names the depth with the size and refresh rate in force (or the rate the
+// driver's list offers nearest to it at that depth): drivers that do not fill in the rest (Wine's
+// among them) take it, and none falls back to a rate of its own. The other displays stay as they were.
 long TForm1::RequestColourDepth(std::int32_t bits) {
-    plat::DevModeA record = FreshModeRecord();
-    record.dmFields = win::DM_BITSPERPEL;
-    record.dmBitsPerPel = static_cast<std::uint32_t>(bits);
-    plat::DevModeA current = FreshModeRecord();
-    if (Display().EnumCurrentMode(current)) {
-        record.dmFields |= win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
-        record.dmPelsWidth = current.dmPelsWidth;
-        record.dmPelsHeight = current.dmPelsHeight;
-    }
-    return Display().ChangeMode(record);
+    plat::DisplayMode current;
+    std::vector<plat::DisplayMode> modes;
+    if (!QueryDisplay(ActsOn, current, modes))
+        return win::DISP_CHANGE_BADPARAM; // the display is gone
+    const plat::ModeRequest request =
+        plat::RequestKeepingRate(modes, current, current.width, current.height, bits);
+    return plat::ChangeKeepingOthers(Displays(), ActsOn, request);
 }
 
 void TForm1::ChooseColour(TMenuItem *item, std::int32_t bits) {
@@ -304,7 +297,7 @@ void TForm1::congdiaoruClick(TObject *) {
     SettingsFile.bytes.clear();
     std::uint32_t error = 0;
     if (!Files().ReadFile(SettingsFile.path, SettingsFile.bytes, error))
-        throw EInOutError(LoadFailureText(SettingsPath, error));
+        throw EInOutError(LoadFailureText(plat::JoinPath(StartDir, L"set"), error));
     SettingsValues read;
     const bool readable = ReadSettingsValues(SettingsFile.bytes, read);
     SettingsFile.bytes.clear();
@@ -340,7 +333,7 @@ void TForm1::baocunClick(TObject *) {
     const bool written = Files().ReplaceFileContent(SettingsFile.path, SettingsFile.bytes, error);
     SettingsFile.bytes.clear();
     if (!written)
-        throw EInOutError(SaveFailureText(SettingsPath, error));
+        throw EInOutError(SaveFailureText(plat::JoinPath(StartDir, L"set"), error));
 }
 
 // ---- Custom resolution dialog --------------------------------------------------------------
@@ -397,7 +390,8 @@ constexpr const wchar_t *kFeedbackFolder = L"Tessaloon_用户反馈表v1.0";
 } // namespace
 
 void TForm1::OpenHelpDocument(const std::wstring &name) {
-    const std::wstring path = StartDir + L"\\" + L"帮助\\" + name;
+    const std::wstring path =
+        StartDir + L"\\" + L"帮助\\" + name; // two backslashes at a drive root, as shown
     if (Files().FileExists(path))
         (void)plat::Current().shell->Execute(Handle(), L"open", path, win::SW_SHOWMAXIMIZED); // result unused
     else
@@ -421,7 +415,7 @@ void TForm1::N25Click(TObject *) {
                                 win::MB_OK);
         return;
     }
-    const std::wstring tool = StartDir + L"\\" + kFeedbackFolder + L"\\" + L"Tessaloon_用户反馈表v1.0.exe";
+    const std::wstring tool = folder + L"\\" + L"Tessaloon_用户反馈表v1.0.exe";
     if (Files().FileExists(tool))
         (void)plat::Current().shell->Execute(Handle(), L"open", tool, win::SW_SHOWNORMAL); // result unused
     else

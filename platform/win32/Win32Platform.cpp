@@ -10,7 +10,7 @@
 namespace plat::win32 {
 
 void InstallWin32Platform() {
-    static Win32Display display;
+    static Win32DisplayDevices displays;
     static Win32Shell shell;
     static Win32Clipboard clipboard;
     static Win32FileSystem files;
@@ -19,11 +19,10 @@ void InstallWin32Platform() {
     static Win32Instances instances;
     static Win32Hotkeys hotkeys;
     static Win32Trace trace;
-    static Win32DisplayDevices displays;
     static Win32Processes processes;
 
     Platform platform;
-    platform.display = &display;
+    platform.displays = &displays;
     platform.shell = &shell;
     platform.clipboard = &clipboard;
     platform.files = &files;
@@ -32,7 +31,6 @@ void InstallWin32Platform() {
     platform.instances = &instances;
     platform.hotkeys = &hotkeys;
     platform.trace = &trace;
-    platform.displays = &displays;
     platform.processes = &processes;
     Install(platform);
 }

@@ -146,15 +146,15 @@ TEST_F(HotkeysTest, AKeyDoesWhatItsButtonDoes) {
                 "Alt+W\r\n";
     StartAndIdle();
     PressHotkey(haPreset1);
-    EXPECT_EQ(platform.display.current, (fake::Mode{800, 600, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(800, 600, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：800*600"}));
     PressHotkey(haCustom2); // 800 * 480 is not offered: refused as the button says
     EXPECT_EQ(Boxes().back(), L"显示器不支持这种分辨率：800*480，屏幕保持原样。");
     PressHotkey(haRestore);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
     EXPECT_EQ(Boxes().back(), L"屏幕分辨率设置成功恢复为：1280*800");
-    PressHotkey(haPreset3);                           // no key set: nothing happens
-    EXPECT_EQ(platform.display.Changes().size(), 3u); // 800 * 600, the refused one, the restore
+    PressHotkey(haPreset3);                            // no key set: nothing happens
+    EXPECT_EQ(platform.displays.Changes().size(), 3u); // 800 * 600, the refused one, the restore
     PressHotkey(haWindow);
     EXPECT_TRUE(Application->IsMinimized());
     PressHotkey(haWindow);

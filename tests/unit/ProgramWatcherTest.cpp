@@ -8,7 +8,7 @@
 #include "app/ProgramList.h"
 #include "app/ProgramWatcher.h"
 #include "platform/Messages.h"
-#include "platform/fake/FakeCommandLine.h"
+#include "platform/fake/FakeDisplayDevices.h"
 #include "platform/fake/FakeProcesses.h"
 
 namespace {
@@ -244,7 +244,7 @@ TEST(ProgramWatcher, SnapshotsOverTime) {
             SCOPED_TRACE("look " + std::to_string(i + 1));
             const Step &step = s.steps[i];
             if (step.before == Before::UserSwitch) {
-                ASSERT_EQ(displays.Change(L"\\\\.\\DISPLAY1", {1024, 768, 32, 0}, false), 0);
+                ASSERT_EQ(displays.Change(L"\\\\.\\DISPLAY1", {1024, 768, 32, 60}, false), 0);
             }
             if (step.before == Before::Pause)
                 watcher.SetPaused(true);

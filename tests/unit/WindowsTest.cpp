@@ -40,13 +40,13 @@ TEST_F(AppTest, OptionItemsStartTickedAndToggleOnlyTheirTick) {
     for (TMenuItem *item : {Form1->tuicuzidonghuifu, Form1->tuicuhuifuyanse, Form1->gengaiqueren}) {
         SCOPED_TRACE(item->Name);
         EXPECT_TRUE(item->Checked());
-        platform.display.calls.clear();
+        platform.displays.calls.clear();
         platform.boxes.shown.clear();
         UserClick(item);
         EXPECT_FALSE(item->Checked());
         UserClick(item);
         EXPECT_TRUE(item->Checked());
-        EXPECT_TRUE(platform.display.calls.empty());
+        EXPECT_TRUE(platform.displays.calls.empty());
         EXPECT_TRUE(platform.boxes.shown.empty());
     }
     for (TMenuItem *item : {Form1->cl2, Form1->clzen16})
@@ -110,7 +110,7 @@ TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
     });
     ASSERT_NE(null, ui.calls.end());
     EXPECT_EQ(null->target, static_cast<plat::WindowHandle>(tracks[0].args[2]));
-    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1024, 768, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1024*768"}));
 }
 
@@ -182,7 +182,7 @@ TEST_P(DialogOk, StoresBothNumbersOrNeither) {
     UserClick(Form1->BitBtn1);
     Form2->Edit1->SetText(c.width);
     Form2->Edit2->SetText(c.height);
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     const std::string fileBefore = SetFile();
     UserClick(Form2->Button1);
     if (c.stored) {
@@ -203,7 +203,7 @@ TEST_P(DialogOk, StoresBothNumbersOrNeither) {
     // Preset 2 is never touched; neither the display nor the file changes.
     EXPECT_EQ(Form1->Button6->Caption(), L"自定义 800 * 480");
     EXPECT_EQ(CustomWidth2, 800);
-    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_TRUE(platform.displays.calls.empty());
     EXPECT_EQ(SetFile(), fileBefore);
 }
 
@@ -247,7 +247,7 @@ TEST_F(AppTest, EditedPresetAppliesAtOnce) {
     Form2->Edit2->SetText(L"720");
     UserClick(Form2->Button1);
     UserClick(Form1->zidinyi_t1);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 720, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 720, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1280*720"}));
 }
 
@@ -274,11 +274,20 @@ TEST_F(AppTest, InternalErrorWhenNoPresetIsBeingEdited) {
 
 // ---- Help menu -----------------------------------------------------------------------------
 
-// The start directory: a folder, or a drive's root (whose settings path gets two backslashes).
-class HelpDocuments : public AppTest, public ::testing::WithParamInterface<const wchar_t *> {};
+// The start directory: a folder, or a drive's root, whose paths hold two backslashes after the drive;
+// the messages show them so. Each with the help documents' folder as the messages show it.
+struct HelpFolder {
+    const wchar_t *startDir;
+    const wchar_t *helpDir;
+};
+void PrintTo(const HelpFolder &c, std::ostream *os) {
+    *os << testing::PrintToString(std::wstring(c.startDir));
+}
+class HelpDocuments : public AppTest, public ::testing::WithParamInterface<HelpFolder> {};
 
 TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
-    const std::wstring startDir = GetParam();
+    const std::wstring startDir = GetParam().startDir;
+    const std::wstring helpDir = GetParam().helpDir;
     struct Case {
         TMenuItem *TForm1::*item;
         const wchar_t *document;
@@ -288,7 +297,7 @@ TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
     platform.files.currentDir = startDir;
     Start();
     for (const auto &c : cases) {
-        const std::wstring path = startDir + L"\\帮助\\" + c.document;
+        const std::wstring path = helpDir + c.document;
         platform.files.files.erase(path);
         platform.shell.executes.clear();
         platform.boxes.shown.clear();
@@ -309,8 +318,10 @@ TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StartDirs, HelpDocuments, ::testing::Values(L"C:\\Vorlen", L"D:\\"),
-                         [](const ::testing::TestParamInfo<const wchar_t *> &info) {
+INSTANTIATE_TEST_SUITE_P(StartDirs, HelpDocuments,
+                         ::testing::Values(HelpFolder{L"C:\\Vorlen", L"C:\\Vorlen\\帮助\\"},
+                                           HelpFolder{L"D:\\", L"D:\\\\帮助\\"}),
+                         [](const ::testing::TestParamInfo<HelpFolder> &info) {
                              return info.index == 0 ? "Folder" : "DriveRoot";
                          });
 
@@ -474,16 +485,26 @@ TEST_F(AppTest, TheDialogShowsTheTextsSetWhileItHadNoWindow) {
     EXPECT_EQ(ui.GetText(Form2->Edit2->Handle()), L"480");
 }
 
-TEST_F(AppTest, TheMainWindowShowsBeforeTheApplicationWindow) {
+// The taskbar button is the application window's. A taskbar that looks at the windows again when one
+// activates (Wine's does) shows it only if the application window is visible before the main window
+// shows and activates; shown after it, the button stays away until some other window opens.
+TEST_F(AppTest, TheApplicationWindowShowsWithoutActivatingBeforeTheMainWindow) {
     Start();
     ui.ClearCalls();
     ui.loopActions.push_back([this] {
         std::vector<plat::WindowHandle> shown;
+        std::vector<std::int64_t> commands;
         for (const auto &call : ui.CallsOf("ShowWindow"))
-            if (call.args[0] != win::SW_HIDE)
+            if (call.args[0] != win::SW_HIDE) {
                 shown.push_back(call.target);
-        EXPECT_EQ(shown, (std::vector<plat::WindowHandle>{Form1->Handle(), Application->Handle()}));
+                commands.push_back(call.args[0]);
+            }
+        EXPECT_EQ(shown, (std::vector<plat::WindowHandle>{Application->Handle(), Form1->Handle()}));
+        ASSERT_EQ(commands.size(), 2u);
+        EXPECT_TRUE(commands[0] == win::SW_SHOWNA || commands[0] == win::SW_SHOWNOACTIVATE)
+            << "the main window keeps the activation: " << commands[0];
         EXPECT_TRUE(ui.IsVisible(Application->Handle())); // the taskbar button is there
+        EXPECT_TRUE(ui.IsVisible(Form1->Handle()));
         Form1->Perform(win::WM_CLOSE);
     });
     Application->Run();

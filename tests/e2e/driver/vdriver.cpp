@@ -175,6 +175,31 @@ int CmdClientRect(const Args &args) {
     return kOk;
 }
 
+// The part of the window's title bar that is on the screen, and the first point of it, from the
+// screen's side, that the window itself answers is its close button (WM_NCHITTEST, HTCLOSE).
+int CmdTitleBar(const Args &args) {
+    HWND wnd = FindMainWindow(args[0]);
+    TITLEBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!wnd || !GetTitleBarInfo(wnd, &info))
+        return NoWindow(args[0]);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT shown{};
+    if (!IntersectRect(&shown, &info.rcTitleBar, &screen))
+        return Fail(L"the title bar " + RectText(info.rcTitleBar) + L" is off the screen " +
+                    RectText(screen));
+    const int y = (shown.top + shown.bottom) / 2;
+    for (int x = shown.right - 1; x >= shown.left; --x) {
+        DWORD_PTR hit = 0;
+        if (SendMessageTimeoutW(wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000, &hit) &&
+            hit == HTCLOSE) {
+            OutLine(RectText(shown) + L"\tclose " + std::to_wstring(x) + L" " + std::to_wstring(y));
+            return kOk;
+        }
+    }
+    return Fail(L"no point of the title bar on the screen " + RectText(shown) + L" is the close button");
+}
+
 int CmdIsVisible(const Args &args) {
     const auto windows = WindowsTitled(args[0]);
     if (windows.empty()) {
@@ -470,6 +495,49 @@ int CmdChangeMode(const Args &args) {
     return result == DISP_CHANGE_SUCCESSFUL ? kOk : kFailed;
 }
 
+// Another program's lasting change of one display: the mode, written into the system's stored settings
+// as well (CDS_UPDATEREGISTRY), as a settings dialog does it.
+int CmdStoreMode(const Args &args) {
+    long width = 0, height = 0, rate = 0;
+    if (!ParseInt(args[1], width) || !ParseInt(args[2], height) || !ParseInt(args[3], rate))
+        return Fail(L"store-mode wants numbers");
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    mode.dmDisplayFrequency = static_cast<DWORD>(rate);
+    mode.dmBitsPerPel = 32;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY | DM_BITSPERPEL;
+    const LONG result =
+        ChangeDisplaySettingsExW(args[0].c_str(), &mode, nullptr, CDS_UPDATEREGISTRY, nullptr);
+    OutLine(std::to_wstring(result));
+    return result == DISP_CHANGE_SUCCESSFUL ? kOk : kFailed;
+}
+
+// Every display attached to the desktop as this process sees it, one a line:
+// "device<TAB>WxH@HZ:BPP<TAB>x y<TAB>primary|secondary".
+int CmdDisplays(const Args &) {
+    bool any = false;
+    DISPLAY_DEVICEW device{};
+    device.cb = sizeof device;
+    for (DWORD index = 0; EnumDisplayDevicesW(nullptr, index, &device, 0);
+         ++index, device.cb = sizeof device) {
+        if (!(device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP))
+            continue;
+        DEVMODEW mode{};
+        mode.dmSize = sizeof mode;
+        if (!EnumDisplaySettingsExW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode, 0))
+            return Fail(L"no current mode for " + std::wstring(device.DeviceName));
+        OutLine(std::wstring(device.DeviceName) + L"\t" + std::to_wstring(mode.dmPelsWidth) + L"x" +
+                std::to_wstring(mode.dmPelsHeight) + L"@" + std::to_wstring(mode.dmDisplayFrequency) + L":" +
+                std::to_wstring(mode.dmBitsPerPel) + L"\t" + std::to_wstring(mode.dmPosition.x) + L" " +
+                std::to_wstring(mode.dmPosition.y) + L"\t" +
+                (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE ? L"primary" : L"secondary"));
+        any = true;
+    }
+    return any ? kOk : Fail(L"no display attached to the desktop");
+}
+
 // ---- notification area ----
 
 HWND TrayWindow() {
@@ -484,6 +552,36 @@ int CmdTaskbarRect(const Args &) {
     if (!tray || !GetWindowRect(tray, &rect))
         return Fail(L"no Shell_TrayWnd on this desktop");
     OutLine(RectText(rect));
+    return kOk;
+}
+
+// Wine's explorer gives each window with a taskbar button an owner-drawn Button child of
+// Shell_TrayWnd whose control id is that window's handle; a button it keeps hidden is no button on
+// the screen. One line per button: "visible|hidden<TAB>x y w h<TAB>window<TAB>pid<TAB>title".
+int CmdTaskbarButtons(const Args &) {
+    HWND tray = TrayWindow();
+    if (!tray)
+        return Fail(L"no Shell_TrayWnd on this desktop");
+    std::vector<HWND> buttons;
+    EnumChildWindows(
+        tray,
+        [](HWND child, LPARAM list) {
+            if (_wcsicmp(ClassOf(child).c_str(), L"Button") == 0)
+                reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttons));
+    for (HWND button : buttons) {
+        const HWND target = reinterpret_cast<HWND>(GetWindowLongPtrW(button, GWLP_ID));
+        DWORD pid = 0;
+        if (target)
+            GetWindowThreadProcessId(target, &pid);
+        RECT rect{};
+        GetWindowRect(button, &rect);
+        OutLine(std::wstring(IsWindowVisible(button) ? L"visible" : L"hidden") + L"\t" + RectText(rect) +
+                L"\t" + Hex(reinterpret_cast<UINT_PTR>(target)) + L"\t" + std::to_wstring(pid) + L"\t" +
+                (target ? TitleOf(target) : L""));
+    }
     return kOk;
 }
 
@@ -635,6 +733,7 @@ const std::map<std::wstring, Command> &Commands() {
         {L"syscommand", {L"syscommand <title> minimize|maximize|restore|close", 2, 2, CmdSysCommand}},
         {L"window-rect", {L"window-rect <title>", 1, 1, CmdWindowRect}},
         {L"client-rect", {L"client-rect <title>", 1, 1, CmdClientRect}},
+        {L"title-bar", {L"title-bar <title>", 1, 1, CmdTitleBar}},
         {L"is-visible", {L"is-visible <title>", 1, 1, CmdIsVisible}},
         {L"is-foreground", {L"is-foreground <title>", 1, 1, CmdIsForeground}},
         {L"foreground", {L"foreground", 0, 0, CmdForeground}},
@@ -655,7 +754,10 @@ const std::map<std::wstring, Command> &Commands() {
         {L"wait-screen", {L"wait-screen <W>x<H> [timeout-s]", 1, 2, CmdWaitScreen}},
         {L"bits", {L"bits <title>", 1, 1, CmdBits}},
         {L"change-mode", {L"change-mode <W> <H> [bits]", 2, 3, CmdChangeMode}},
+        {L"displays", {L"displays", 0, 0, CmdDisplays}},
+        {L"store-mode", {L"store-mode <device> <W> <H> <HZ>", 4, 4, CmdStoreMode}},
         {L"taskbar-rect", {L"taskbar-rect", 0, 0, CmdTaskbarRect}},
+        {L"taskbar-buttons", {L"taskbar-buttons", 0, 0, CmdTaskbarButtons}},
         {L"tray-rect", {L"tray-rect", 0, 0, CmdTrayRect}},
         {L"tray-icons", {L"tray-icons", 0, 0, CmdTrayIcons}},
         {L"tooltip-texts", {L"tooltip-texts", 0, 0, CmdTooltipTexts}},
