@@ -46,7 +46,8 @@ bool Shows(const plat::DisplayMode &current, const plat::ModeRequest &request) {
 int FindListedDisplay(const std::wstring &display, const std::vector<plat::DisplayDevice> &devices) {
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const plat::DisplayDevice &d = devices[i];
-        if (display.empty() ? d.primary : SameText(display, d.name))
+        if (display.empty() ? d.primary
+                            : SameText(display, d.name) || (!d.id.empty() && SameText(display, d.id)))
             return static_cast<int>(i);
     }
     int number = 0;
