@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/RestoreRecord.h"
+
 namespace plat {
 
 // The texts of the question whether to keep a new display mode.
@@ -38,6 +40,9 @@ class ICommandHost {
     virtual void Out(const std::wstring &text) = 0;
     // An error: standard error; without a console also a message box.
     virtual void Error(const std::wstring &text) = 0;
+    // A note beside the command's own work (what was put back at start): standard error only, never
+    // a message box.
+    virtual void Note(const std::wstring &text) = 0;
     // The help text: standard output; without a console and without a standard output a message box.
     virtual void Help(const std::wstring &text) = 0;
 
@@ -56,6 +61,9 @@ class ICommandHost {
     // Called once, from another thread, when the console window is closed or the session ends while a
     // command runs: the process ends right after it returns. Empty: nothing to do.
     virtual void SetEmergencyExit(std::function<void()> action) = 0;
+
+    // The restore records of every owner, and this process's identity.
+    virtual IRestoreRecords &Records() = 0;
 };
 
 // Exit code of a process ended by Ctrl+C (STATUS_CONTROL_C_EXIT).

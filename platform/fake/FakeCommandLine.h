@@ -7,6 +7,7 @@
 
 #include "platform/CommandHost.h"
 #include "platform/DisplayDevices.h"
+#include "platform/fake/FakeRestoreRecords.h"
 
 namespace fake {
 
@@ -53,7 +54,8 @@ class FakeDisplayDevices : public plat::IDisplayDevices {
 // A command host that keeps what is written and answers as a test sets it up.
 class FakeCommandHost : public plat::ICommandHost {
   public:
-    std::wstring out, errors, help;
+    std::wstring out, errors, help, notes;
+    FakeRestoreRecords records;
     std::vector<std::wstring> prompts; // the prompts of AskToKeep, one per second left
     plat::KeepQuestion question;       // the last question asked
     plat::KeepAnswer keepAnswer = plat::KeepAnswer::TimedOut;
@@ -68,6 +70,8 @@ class FakeCommandHost : public plat::ICommandHost {
     void Out(const std::wstring &text) override { out += text; }
     void Error(const std::wstring &text) override { errors += text + L"\n"; }
     void Help(const std::wstring &text) override { help += text; }
+    void Note(const std::wstring &text) override { notes += text + L"\n"; }
+    plat::IRestoreRecords &Records() override { return records; }
     plat::KeepAnswer AskToKeep(int seconds, const plat::KeepQuestion &question) override;
     bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;
     plat::ProgramEnd WaitForProgram() override;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/CommandHost.h"
+#include "platform/win32/Win32RestoreRecords.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -37,6 +38,9 @@ class Win32CommandHost : public ICommandHost {
     bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;
     ProgramEnd WaitForProgram() override;
     void SetEmergencyExit(std::function<void()> action) override;
+    // Standard error, for both hosts (Vorlen.exe shows no box for a note).
+    void Note(const std::wstring &text) override;
+    IRestoreRecords &Records() override { return records_; }
 
   protected:
     // Signalled by Ctrl+C / Ctrl+Break while a wait of ours runs.
@@ -53,6 +57,7 @@ class Win32CommandHost : public ICommandHost {
     std::atomic<bool> waiting_{false};
     SRWLOCK emergencyLock_ = SRWLOCK_INIT;
     std::function<void()> emergency_;
+    Win32RestoreRecords records_;
 };
 
 // Vorlen.com's host (platform/win32/console, not linked into Vorlen.exe).
