@@ -55,6 +55,8 @@ class ICommandHost {
     // current one, the system's, then PATH) in a new job object. False with the system's description
     // of the error in `error` when it cannot start.
     virtual bool StartProgram(const std::wstring &commandLine, std::wstring &error) = 0;
+    // The program StartProgram started (its id and creation time).
+    virtual ProcessIdentity StartedProgram() = 0;
     // Waits until every process of the job has ended, or until Ctrl+C / Ctrl+Break.
     virtual ProgramEnd WaitForProgram() = 0;
 

@@ -21,8 +21,11 @@ struct StoredHeader {
     std::uint32_t pid;
     std::uint32_t count; // displays that follow
     std::uint64_t created;
+    std::uint32_t keeperPid;
+    std::uint32_t reserved;
+    std::uint64_t keeperCreated;
 };
-static_assert(sizeof(StoredHeader) == 24 && sizeof(RecordedDisplay) == 108, "the stored record's layout");
+static_assert(sizeof(StoredHeader) == 40 && sizeof(RecordedDisplay) == 108, "the stored record's layout");
 static_assert(std::is_trivially_copyable_v<RecordedDisplay>);
 
 void AppendDecimal(std::wstring &text, std::uint64_t value) {
@@ -87,6 +90,7 @@ bool ParseRecord(const std::string &bytes, RestoreRecord &record) {
     if (!anyChanged)
         return false;
     record.owner = {header.pid, header.created};
+    record.keeper = {header.keeperPid, header.keeperCreated};
     record.displays.swap(displays);
     return true;
 }
@@ -130,10 +134,26 @@ bool OwnRecord::Write(const std::vector<DisplayDevice> &devices, const std::wstr
                       const ModeRequest &request, std::uint32_t &error) {
     const ProcessIdentity self = records_.Self();
     std::wstring name = RecordName(self);
-    if (!records_.Write(name, RecordBytes(self, devices, device, request), error))
+    std::string bytes = RecordBytes(self, devices, device, request);
+    if (!records_.Write(name, bytes, error))
         return false;
     name_.swap(name);
+    bytes_.swap(bytes);
     return true;
+}
+
+void OwnRecord::AddKeeper(const ProcessIdentity &keeper) {
+    if (name_.empty())
+        return;
+    StoredHeader header;
+    std::memcpy(&header, bytes_.data(), sizeof header);
+    header.keeperPid = keeper.pid;
+    header.keeperCreated = keeper.created;
+    std::memcpy(bytes_.data(), &header, sizeof header);
+    std::uint32_t error = 0;
+    // On purpose unchecked: the record written first still holds; only the program's own end would
+    // then not keep its mode (the store traces the failure).
+    (void)records_.Write(name_, bytes_, error);
 }
 
 void OwnRecord::Remove() {
@@ -156,7 +176,8 @@ RecoveryReport RecoverGoneOwners(IRestoreRecords &records, IDisplayDevices &disp
             records.Discard(name);
             continue;
         }
-        if (record.owner == self || records.IsRunning(record.owner)) {
+        if (record.owner == self || records.IsRunning(record.owner) ||
+            (record.keeper.pid != 0 && records.IsRunning(record.keeper))) {
             ++report.stillOwned; // its owner still keeps its promise
             continue;
         }

@@ -62,6 +62,7 @@ struct RecordedDisplay {
 
 struct RestoreRecord {
     ProcessIdentity owner;
+    ProcessIdentity keeper; // the program `run` started, whose mode it is while it runs; pid 0: none
     std::vector<RecordedDisplay> displays; // every display, changed or not
 };
 
@@ -95,6 +96,9 @@ class OwnRecord {
     // False with the system's error code.
     bool Write(const std::vector<DisplayDevice> &devices, const std::wstring &device,
                const ModeRequest &request, std::uint32_t &error);
+    // Names the program that keeps the mode while it runs (run's program): rewrites the record with
+    // it. A failure to rewrite leaves the record as it was (the store traces it).
+    void AddKeeper(const ProcessIdentity &keeper);
     // Removes it if it was written (a failure is the store's to trace: the record then stays, and a
     // later start finds its owner gone).
     void Remove();
@@ -102,6 +106,7 @@ class OwnRecord {
   private:
     IRestoreRecords &records_;
     std::wstring name_; // empty: nothing written
+    std::string bytes_; // as written
 };
 
 // What the recovery did with one display of a record.
@@ -123,8 +128,8 @@ struct RecoveryReport {
     std::vector<RecoveredDisplay> displays;
 };
 
-// For each record whose owner is gone: each display of it that still shows the mode the owner set
-// gets the mode found before back; the others are left alone; the record is then removed. Records
+// For each record whose owner (and keeper, if any) is gone: each display of it that still shows the mode the
+// owner set gets the mode found before back; the others are left alone; the record is then removed. Records
 // whose owner still runs stay as they are; records that do not read are discarded.
 RecoveryReport RecoverGoneOwners(IRestoreRecords &records, IDisplayDevices &displays);
 

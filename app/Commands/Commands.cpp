@@ -445,6 +445,7 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         host.Error((Text() << L"无法启动程序 " << command.program[0] << L"：" << error).str());
         return kExitCannotStart;
     }
+    record.AddKeeper(host.StartedProgram()); // its mode while it runs, whatever becomes of this process
     const plat::ProgramEnd end = host.WaitForProgram();
     const bool restored = restore();
     if (end.interrupted) {

@@ -75,6 +75,8 @@ class FakeCommandHost : public plat::ICommandHost {
     plat::KeepAnswer AskToKeep(int seconds, const plat::KeepQuestion &question) override;
     bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;
     plat::ProgramEnd WaitForProgram() override;
+    plat::ProcessIdentity program{5151, 133000000000000777ULL}; // what StartedProgram answers
+    plat::ProcessIdentity StartedProgram() override { return program; }
     void SetEmergencyExit(std::function<void()> action) override { emergency = std::move(action); }
 };
 

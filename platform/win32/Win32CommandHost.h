@@ -37,6 +37,7 @@ class Win32CommandHost : public ICommandHost {
 
     bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;
     ProgramEnd WaitForProgram() override;
+    ProcessIdentity StartedProgram() override { return IdentityOf(process_); }
     void SetEmergencyExit(std::function<void()> action) override;
     // Standard error, for both hosts (Vorlen.exe shows no box for a note).
     void Note(const std::wstring &text) override;

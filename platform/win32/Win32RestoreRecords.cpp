@@ -53,8 +53,12 @@ bool OpenRecords(ScopedKey &key, REGSAM access) {
 
 } // namespace
 
+ProcessIdentity IdentityOf(HANDLE process) {
+    return {::GetProcessId(process), CreationTime(process)};
+}
+
 ProcessIdentity Win32RestoreRecords::Self() {
-    return {::GetCurrentProcessId(), CreationTime(::GetCurrentProcess())};
+    return IdentityOf(::GetCurrentProcess());
 }
 
 bool Win32RestoreRecords::IsRunning(const ProcessIdentity &process) {

@@ -6,8 +6,12 @@
 #pragma once
 
 #include "platform/RestoreRecord.h"
+#include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
+
+// The id and creation time of an open process (a creation time of 0 when it cannot be read).
+ProcessIdentity IdentityOf(HANDLE process);
 
 class Win32RestoreRecords final : public IRestoreRecords {
   public:

@@ -170,6 +170,34 @@ TEST(RestoreRecord, OnlyTheRecordsOfGoneOwnersAreActedOn) {
     }
 }
 
+TEST(RestoreRecord, TheModeOfARunWhoseProgramStillRunsIsKept) {
+    const ProcessIdentity program{2222, 132000000000000555ULL};
+    for (const bool programRuns : {true, false}) {
+        SCOPED_TRACE(programRuns);
+        fake::FakeDisplayDevices displays;
+        fake::FakeRestoreRecords records;
+        plat::RestoreRecord check;
+        // The record as run leaves it: written by its owner, then naming the program it started.
+        records.self = kGone;
+        plat::OwnRecord own(records);
+        std::uint32_t error = 0;
+        ASSERT_TRUE(own.Write(displays.Devices(), kFirst, {800, 600, 32, 0}, error));
+        own.AddKeeper(program);
+        ASSERT_TRUE(plat::ParseRecord(records.stored.at(0).bytes, check));
+        EXPECT_EQ(check.keeper, program);
+        displays.Current(0) = {800, 600, 32, 60};
+        records.self = {9, 9}; // a later process; the owner is gone
+        if (programRuns)
+            records.running.push_back(program);
+
+        const plat::RecoveryReport report = plat::RecoverGoneOwners(records, displays);
+        EXPECT_EQ(report.stillOwned, programRuns ? 1 : 0);
+        EXPECT_EQ(displays.Current(0),
+                  (programRuns ? DisplayMode{800, 600, 32, 60} : DisplayMode{1280, 800, 32, 60}));
+        EXPECT_EQ(records.stored.size(), programRuns ? 1u : 0u);
+    }
+}
+
 TEST(RestoreRecord, ADisplayChangedSinceOrGoneIsLeftAloneAndTheRecordRemoved) {
     enum class Since { ChangedSize, ChangedDepth, ChangedRate, Detached, Refused };
     struct Case {
@@ -299,9 +327,14 @@ TEST_F(RecordCommandsTest, RunAndKeepHoldARecordWhileTheModeIsTheirsAndRemoveItA
         EXPECT_EQ(record.displays[0].before, (DisplayMode{1280, 800, 32, 60}));
         EXPECT_EQ(record.displays[0].set, (DisplayMode{800, 600, 32, 0}));
         EXPECT_EQ(record.displays[0].changed, 1u);
+        const bool run = c.args[0] == L"run";
+        EXPECT_EQ(record.keeper, run ? host.program : ProcessIdentity{});
         // Written before the change (the first call of all), removed at the end.
         const std::string name = "4242-133000000000000000";
-        EXPECT_EQ(host.records.calls, (std::vector<std::string>{"write " + name, "remove " + name}));
+        // run writes it again once its program started, to name the program.
+        EXPECT_EQ(host.records.calls,
+                  run ? (std::vector<std::string>{"write " + name, "write " + name, "remove " + name})
+                      : (std::vector<std::string>{"write " + name, "remove " + name}));
         EXPECT_TRUE(host.records.stored.empty());
     }
 }
