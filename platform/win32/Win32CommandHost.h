@@ -42,6 +42,8 @@ class Win32CommandHost : public ICommandHost {
     // Standard error, for both hosts (Vorlen.exe shows no box for a note).
     void Note(const std::wstring &text) override;
     IRestoreRecords &Records() override { return records_; }
+    // Runs the emergency action now (the console's close, the session's end): the process ends next.
+    void EmergencyExitNow();
 
   protected:
     // Signalled by Ctrl+C / Ctrl+Break while a wait of ours runs.

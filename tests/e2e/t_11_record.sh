@@ -2,7 +2,8 @@
 # The restore record of the command line: a run or a set --keep killed before it could restore leaves
 # its record in the registry (HKCU\Software\Vorlen\RestoreRecords); the next command puts the mode
 # back once the owner, and the program run keeps, are gone, leaves a mode someone changed since, and
-# removes the record. Ctrl+C during run and during --keep restores on the normal path.
+# removes the record. Ctrl+C during run and during --keep, and a log-off during Vorlen.exe's --keep
+# question, restore on the normal path.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_program_test
 [ -f "$E2E_DIST/Vorlen.com" ] || e2e_skip "no Vorlen.com in the distribution folder [$E2E_DIST]"
@@ -20,10 +21,13 @@ cli() {
     CLI_OUT=$(tr -d '\r' <"$work/out")
     CLI_ERR=$(tr -d '\r' <"$work/err")
 }
-# cli_start <args...>: starts Vorlen.com in the background as the program under test, no input.
+# cli_start [Vorlen.exe] <args...>: starts Vorlen.com (or Vorlen.exe) in the background as the
+# program under test, with no input.
 cli_start() {
+    local exe=Vorlen.com
+    [ "$1" == Vorlen.exe ] && exe=$1 && shift
     E2E_APP_EXIT=
-    (cd "$work" && exec env LC_ALL="$E2E_APP_LANG" LANG="$E2E_APP_LANG" wine "$E2E_DIST/Vorlen.com" "$@") \
+    (cd "$work" && exec env LC_ALL="$E2E_APP_LANG" LANG="$E2E_APP_LANG" wine "$E2E_DIST/$exe" "$@") \
         </dev/null >"$work/out" 2>"$work/err" &
     E2E_APP_PID=$!
 }
@@ -156,6 +160,16 @@ kill_app INT
 assert_eq 1 "$E2E_APP_EXIT" "Ctrl+C answers N: exit 1"
 cli_output
 assert_contains "$CLI_ERR" "未保留，显示器 1 已恢复为 1280x800@60:32。" "it says the mode went back"
+screen_becomes "$E2E_SCREEN" "the desktop is back at $E2E_SCREEN"
+assert_eq 0 "$(record_count)" "and the record is gone"
+
+# ---- Vorlen.exe set --keep at log-off: the mode goes back before the session ends the process -----
+cli_start Vorlen.exe set 800x600 --keep 300
+assert_ok "Vorlen.exe --keep: the countdown dialog appears" vd wait-window "$E2E_TITLE" "$T_OUT"
+screen_becomes 800x600 "the desktop is at 800x600 while it asks"
+assert_eq 1 "$(record_count)" "a record meanwhile"
+assert_ok "a log-off ends it" vd end-session "$E2E_TITLE"
+e2e_wait_exit "$T_OUT" >/dev/null
 screen_becomes "$E2E_SCREEN" "the desktop is back at $E2E_SCREEN"
 assert_eq 0 "$(record_count)" "and the record is gone"
 
