@@ -1,5 +1,7 @@
 #include "SysUtils.h"
 
+#include "platform/Decimal.h"
+
 namespace {
 
 bool IsHexDigit(wchar_t c, unsigned &value) {
@@ -80,21 +82,9 @@ std::int32_t StrToInt(const std::wstring &text) {
     return value;
 }
 
-// Plain digit arithmetic rather than std::to_wstring, which formats through the C library's printf:
-// in the exe that would link the whole printf family (floating point included) for this one use.
+// The platform layer's formatter: plain digit arithmetic, no printf.
 std::wstring IntToStr(std::int64_t value) {
-    // The magnitude as unsigned, so that the most negative value converts too.
-    std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    wchar_t digits[24];
-    wchar_t *first = digits + sizeof digits / sizeof digits[0];
-    do {
-        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        *--first = L'-';
-    return std::wstring(first, digits + sizeof digits / sizeof digits[0]);
+    return plat::Decimal(value);
 }
 
 std::wstring WithFullStop(const std::wstring &text) {

@@ -1,12 +1,23 @@
 # The layering of the program's code, checked on its includes (cmake -DSOURCE_DIR=<repo> -P this file).
 #
-# The layers, lowest first: platform, classlib, components, app. A unit includes headers of its own
-# layer and of the layers below it only. Inside the class library the units are ranked as well (the
-# table below): a unit includes only units of a lower rank, so that no cycle can form between them.
-# The exes' entry points (they start the program) and the generated build information are outside
-# the layers. Any include against these rules is reported and the build fails.
+# The layers, one folder each: platform at the bottom; the class library (classlib) over it, the
+# components over that, the program's windows (app) over those; the command line (cli) over the
+# platform alone; the exes' entry points (entry) over everything. A unit includes headers of its own
+# layer and of the layers it stands on only (the table below). Inside the class library the units are
+# ranked as well (the second table): a unit includes only units of a lower rank, so that no cycle can
+# form between them. Any include against these rules is reported and the build fails.
 
-set(LAYERS platform classlib components app)
+cmake_minimum_required(VERSION 3.20) # IN_LIST below
+
+set(LAYERS platform classlib components cli app entry)
+
+# What each layer may include besides itself.
+set(USES_platform "")
+set(USES_classlib platform)
+set(USES_components platform classlib)
+set(USES_cli platform)
+set(USES_app platform classlib components cli)
+set(USES_entry platform classlib components cli app)
 
 # The class library's units and their ranks: each may include only units of a lower rank.
 set(CLASSLIB_RANK_Classes 0)
@@ -20,30 +31,27 @@ set(CLASSLIB_RANK_StdCtrls 3)
 set(CLASSLIB_RANK_ExtCtrls 3)
 set(CLASSLIB_RANK_Forms 3)
 
-set(ENTRY_POINTS platform/win32/WinMain.cpp platform/win32/CommandEntry.cpp
-    platform/win32/Win32WindowedHost.cpp)
-
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake: SOURCE_DIR is not set")
 endif()
 
-# The layer (index into LAYERS) of a path relative to the repository, or -1 outside the layers.
+# The layer (a name of LAYERS) of a path relative to the repository, or "" outside the layers.
 function(layer_of path out)
   string(REGEX MATCH "^[^/]+" top "${path}")
   list(FIND LAYERS "${top}" index)
-  set(${out} ${index} PARENT_SCOPE)
+  if(index EQUAL -1)
+    set(top "")
+  endif()
+  set(${out} "${top}" PARENT_SCOPE)
 endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp ${SOURCE_DIR}/classlib/*.h ${SOURCE_DIR}/classlib/*.cpp
-     ${SOURCE_DIR}/components/*.h ${SOURCE_DIR}/components/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
+     ${SOURCE_DIR}/components/*.h ${SOURCE_DIR}/components/*.cpp ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp
+     ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/entry/*.h ${SOURCE_DIR}/entry/*.cpp)
 
 set(failures "")
 foreach(source ${sources})
-  list(FIND ENTRY_POINTS "${source}" entry)
-  if(NOT entry EQUAL -1)
-    continue()
-  endif()
   layer_of("${source}" layer)
   get_filename_component(folder "${source}" DIRECTORY)
   get_filename_component(unit "${source}" NAME_WE)
@@ -51,18 +59,19 @@ foreach(source ${sources})
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
     if(included STREQUAL "BuildInfo.h")
-      set(included_path app/BuildInfo.h) # generated from app/BuildInfo.h.in
+      set(included_path cli/BuildInfo.h) # generated from app/BuildInfo.h.in, for the command line and up
     elseif(included MATCHES "/")
       set(included_path "${included}")
     else()
       set(included_path "${folder}/${included}") # beside the including file
     endif()
     layer_of("${included_path}" included_layer)
-    if(included_layer GREATER layer)
-      list(GET LAYERS ${layer} name)
-      list(GET LAYERS ${included_layer} included_name)
-      string(APPEND failures "  ${source} (${name}) includes ${included_path} (${included_name}, a higher layer)\n")
-    elseif(layer EQUAL 1 AND included_layer EQUAL 1)
+    if(included_layer STREQUAL "" OR included_layer STREQUAL layer)
+      # outside the layers (the standard library, the system's headers), or the unit's own layer
+    elseif(NOT included_layer IN_LIST USES_${layer})
+      string(APPEND failures "  ${source} (${layer}) includes ${included_path} (${included_layer}, a layer it may not use)\n")
+    endif()
+    if(layer STREQUAL "classlib" AND included_layer STREQUAL "classlib")
       get_filename_component(included_unit "${included_path}" NAME_WE)
       set(rank "${CLASSLIB_RANK_${unit}}")
       set(included_rank "${CLASSLIB_RANK_${included_unit}}")
@@ -76,5 +85,6 @@ foreach(source ${sources})
 endforeach()
 
 if(failures)
-  message(FATAL_ERROR "Includes against the layers (app -> components -> classlib -> platform):\n${failures}")
+  message(FATAL_ERROR "Includes against the layers (entry -> app -> components -> classlib -> platform, "
+                      "entry and app -> cli -> platform):\n${failures}")
 endif()

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/Decimal.h"
 #include "platform/Messages.h"
 
 namespace plat {
@@ -28,17 +29,6 @@ struct StoredHeader {
 static_assert(sizeof(StoredHeader) == 40 && sizeof(RecordedDisplay) == 108, "the stored record's layout");
 static_assert(std::is_trivially_copyable_v<RecordedDisplay>);
 
-void AppendDecimal(std::wstring &text, std::uint64_t value) {
-    wchar_t digits[24];
-    std::size_t n = 0;
-    do {
-        digits[n++] = static_cast<wchar_t>(L'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0)
-        text += digits[--n];
-}
-
 void CopyDevice(char16_t (&to)[kRecordedDeviceUnits], const char16_t (&from)[kRecordedDeviceUnits]) {
     std::memcpy(to, from, sizeof to);
 }
@@ -62,11 +52,8 @@ bool IsDevice(const char16_t (&device)[kRecordedDeviceUnits], const std::wstring
 }
 
 std::wstring RecordName(const ProcessIdentity &owner) {
-    std::wstring name;
-    AppendDecimal(name, owner.pid);
-    name += L'-';
-    AppendDecimal(name, owner.created);
-    return name;
+    // A creation time is far below 2^63 (FILETIME units since 1601).
+    return Decimal(owner.pid) + L"-" + Decimal(static_cast<std::int64_t>(owner.created));
 }
 
 bool ParseRecord(const std::string &bytes, RestoreRecord &record) {

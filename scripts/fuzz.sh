@@ -10,7 +10,7 @@ mkdir -p "$out/corpus"
 
 clang++ -std=c++20 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" "$root/tests/fuzz/settings_reader_fuzz.cpp" "$root/app/SettingsFormat.cpp" \
-    "$root/classlib/SysUtils.cpp" -o "$out/settings_reader_fuzz"
+    "$root/classlib/SysUtils.cpp" "$root/platform/Decimal.cpp" -o "$out/settings_reader_fuzz"
 
 # New inputs go to build/fuzz/corpus; the checked-in seeds are only read.
 cd "$out"

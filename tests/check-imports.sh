@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Every exe given must be small and stand alone: at most 240 KB (240 * 1024 bytes), and importing
-# Windows system DLLs only (everything else is linked in statically).
-#   bash tests/check-imports.sh <exe>...
+# Every exe given must be small and stand alone: at most its own limit in KB (1024 bytes), and
+# importing Windows system DLLs only (everything else is linked in statically).
+#   bash tests/check-imports.sh <exe> <max-KB> [<exe> <max-KB>]...
 set -euo pipefail
-(($# > 0)) || { echo "usage: check-imports.sh <exe>..."; exit 2; }
-max_bytes=$((240 * 1024))
+usage() { echo "usage: check-imports.sh <exe> <max-KB> [<exe> <max-KB>]..."; exit 2; }
+(($# > 0 && $# % 2 == 0)) || usage
 allowed='^(kernel32|user32|gdi32|shell32|comctl32|ole32|oleaut32|windowscodecs|advapi32|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+|api-ms-win-core-[a-z0-9-]+|comdlg32|uxtheme|shlwapi|ws2_32|bcrypt|uuid)\.dll$'
 bad=0
-for exe in "$@"; do
+while (($# > 0)); do
+    exe=$1
+    [[ "$2" =~ ^[0-9]+$ ]] || usage
+    max_bytes=$(($2 * 1024))
+    shift 2
     echo "== $exe"
     if [ ! -f "$exe" ]; then
         echo "BAD  no such file"

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/Decimal.h"
+
 namespace plat::win32 {
 
 namespace {
@@ -24,15 +26,7 @@ std::wstring SystemMessage(DWORD code) {
         message.pop_back();
     if (message.empty()) {
         // The code in decimal when the system has no text for it.
-        wchar_t digits[16];
-        std::size_t n = 0;
-        do {
-            digits[n++] = static_cast<wchar_t>(L'0' + code % 10);
-            code /= 10;
-        } while (code != 0);
-        message = L"Windows error ";
-        while (n > 0)
-            message += digits[--n];
+        message = L"Windows error " + Decimal(code);
     }
     return message;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/CommandHost.h"
 #include "platform/win32/Win32RestoreRecords.h"
@@ -26,6 +27,9 @@ inline bool IsConsole(HANDLE handle) {
 // Writes the text to a standard handle: WriteConsoleW to a console, else UTF-8 with CR LF line ends.
 // False when there is no such handle or the write fails.
 bool WriteText(DWORD standardHandle, const std::wstring &text);
+
+// The process's arguments after its own name (CommandLineToArgvW of GetCommandLineW).
+std::vector<std::wstring> CommandArguments();
 
 // What both hosts share: the program in its job, Ctrl+C and the close of the console.
 class Win32CommandHost : public ICommandHost {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/Decimal.h"
+#include "platform/Decimal.h"
 #include "platform/win32/LazyCom.h"
 #include "platform/win32/ScopedWin.h"
 #include "platform/win32/Trace.h"

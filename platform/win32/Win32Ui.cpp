@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/win32/Decimal.h"
+#include "platform/Decimal.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/ScopedWin.h"
 #include "platform/win32/Trace.h"

@@ -1,7 +1,5 @@
 // The windowed command host (Vorlen.exe started with arguments): no console; errors in a message
 // box; the question whether to keep a new mode in a small dialog that counts the seconds down.
-#include "app/Commands/Commands.h"
-#include "platform/win32/CommandEntry.h"
 #include "platform/win32/Win32CommandHost.h"
 
 namespace plat::win32 {
@@ -193,11 +191,6 @@ std::vector<std::wstring> CommandArguments() {
         args.emplace_back(argv[i]);
     ::LocalFree(argv);
     return args;
-}
-
-int RunCommandWindowed(const std::vector<std::wstring> &args) {
-    WindowedCommandHost host(cli::kCommandCaption);
-    return RunCommandWith(host, args);
 }
 
 } // namespace plat::win32

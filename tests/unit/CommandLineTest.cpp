@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "app/Commands/CommandLine.h"
-#include "app/Commands/Commands.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
 
 using cli::Command;
 using cli::CommandKind;

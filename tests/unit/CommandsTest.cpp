@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "app/Commands/Commands.h"
+#include "cli/Commands.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeCommandLine.h"
 

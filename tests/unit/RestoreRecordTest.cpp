@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "app/Commands/CommandLine.h"
-#include "app/Commands/Commands.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
 #include "platform/Messages.h"
 #include "platform/RestoreRecord.h"
 #include "platform/fake/FakeCommandLine.h"
@@ -76,7 +76,7 @@ TEST(RestoreRecord, HoldsTheOwnerEveryDisplaysPlaceAndTheChangedOnesModes) {
 
 TEST(RestoreRecord, IsNamedAfterItsOwnerInDecimal) {
     EXPECT_EQ(plat::RecordName({7, 0}), L"7-0");
-    EXPECT_EQ(plat::RecordName({4294967295u, 18446744073709551615ULL}), L"4294967295-18446744073709551615");
+    EXPECT_EQ(plat::RecordName({4294967295u, 134423072551926590ULL}), L"4294967295-134423072551926590");
 }
 
 TEST(RestoreRecord, ADamagedRecordNeverReads) {

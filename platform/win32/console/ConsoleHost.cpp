@@ -3,9 +3,7 @@
 // Vorlen.exe, which has no use for it, does not carry its code.
 #include <atomic>
 #include <string>
-#include <vector>
 
-#include "platform/win32/CommandEntry.h"
 #include "platform/win32/Win32CommandHost.h"
 
 namespace plat::win32 {
@@ -36,11 +34,6 @@ DWORD WINAPI ReadPipedAnswer(void *parameter) {
 }
 
 } // namespace
-
-int RunCommandOnConsole(const std::vector<std::wstring> &args) {
-    ConsoleCommandHost host;
-    return RunCommandWith(host, args);
-}
 
 void ConsoleCommandHost::Out(const std::wstring &text) {
     // A closed standard output has no one to tell; the exit code still says how the command went.

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/CommandEntry.h"
+#include "entry/CommandEntry.h"
+#include "platform/win32/Win32CommandHost.h"
 
 int wmain(int argc, wchar_t **argv) {
     std::vector<std::wstring> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
-    return plat::win32::RunCommandOnConsole(args);
+    plat::win32::ConsoleCommandHost host;
+    return entry::RunCommandWith(host, args);
 }

@@ -1,15 +1,14 @@
-#include "platform/win32/CommandEntry.h"
+#include "entry/CommandEntry.h"
 
 #include <exception>
 
-#include "app/Commands/Commands.h"
-#include "platform/win32/Win32CommandHost.h"
+#include "cli/Commands.h"
 #include "platform/win32/Win32DisplayDevices.h"
 
-namespace plat::win32 {
+namespace entry {
 
-int RunCommandWith(ICommandHost &host, const std::vector<std::wstring> &args) {
-    Win32DisplayDevices displays;
+int RunCommandWith(plat::ICommandHost &host, const std::vector<std::wstring> &args) {
+    plat::win32::Win32DisplayDevices displays;
     try {
         return cli::RunCommandLine(args, displays, host);
     } catch (const std::exception &) {
@@ -19,4 +18,4 @@ int RunCommandWith(ICommandHost &host, const std::vector<std::wstring> &args) {
     }
 }
 
-} // namespace plat::win32
+} // namespace entry

@@ -1,4 +1,4 @@
-#include "app/Commands/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <cstddef>
 

@@ -1,10 +1,11 @@
 // The exe's entry: prepares the process for the platform layer, installs it and runs the program.
-#include "platform/win32/CommandEntry.h"
+#include "app/Program.h"
+#include "cli/Commands.h"
+#include "entry/CommandEntry.h"
 #include "platform/win32/LazyCom.h"
+#include "platform/win32/Win32CommandHost.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/WinApi.h"
-
-int ProgramMain(); // the program itself (app/)
 
 namespace {
 
@@ -28,8 +29,10 @@ void EnableDpiAwareness() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Started with arguments: a command of the command line, without the tray program.
-    if (const std::vector<std::wstring> args = plat::win32::CommandArguments(); !args.empty())
-        return plat::win32::RunCommandWindowed(args);
+    if (const std::vector<std::wstring> args = plat::win32::CommandArguments(); !args.empty()) {
+        plat::win32::WindowedCommandHost host(cli::kCommandCaption);
+        return entry::RunCommandWith(host, args);
+    }
 
     EnableDpiAwareness();
 

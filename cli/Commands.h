@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BuildInfo.h"
-#include "app/Commands/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "platform/CommandHost.h"
 #include "platform/DisplayDevices.h"
 

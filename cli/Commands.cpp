@@ -1,11 +1,11 @@
-#include "app/Commands/Commands.h"
+#include "cli/Commands.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <utility>
 
-#include "classlib/SysUtils.h"
+#include "platform/Decimal.h"
 #include "platform/Platform.h"
 #include "platform/RestoreRecord.h"
 
@@ -13,6 +13,7 @@ namespace cli {
 
 namespace {
 
+using plat::Decimal;
 using plat::DisplayDevice;
 using plat::DisplayMode;
 using plat::ModeRequest;
@@ -37,7 +38,7 @@ class Text {
         return *this;
     }
     Text &operator<<(long long number) {
-        text_ += IntToStr(number);
+        text_ += Decimal(number);
         return *this;
     }
     Text &operator<<(int number) { return *this << static_cast<long long>(number); }
@@ -53,7 +54,7 @@ class Text {
 };
 
 std::wstring DisplayName(int number) {
-    return L"显示器 " + IntToStr(number);
+    return L"显示器 " + Decimal(number);
 }
 
 // The display a command names: its number in `list` (from 1) and its description.
@@ -537,11 +538,11 @@ std::wstring JoinArguments(const std::vector<std::wstring> &args) {
 }
 
 std::wstring ModeText(const DisplayMode &mode) {
-    std::wstring text = IntToStr(mode.width) + L"x" + IntToStr(mode.height);
+    std::wstring text = Decimal(mode.width) + L"x" + Decimal(mode.height);
     if (mode.frequency > 1)
-        text += L"@" + IntToStr(mode.frequency);
+        text += L"@" + Decimal(mode.frequency);
     if (mode.bitsPerPixel != 0)
-        text += L":" + IntToStr(mode.bitsPerPixel);
+        text += L":" + Decimal(mode.bitsPerPixel);
     return text;
 }
 
@@ -564,7 +565,7 @@ std::wstring ChangeResultName(long result) {
     case win::DISP_CHANGE_BADDUALVIEW:
         return L"BADDUALVIEW";
     default:
-        return IntToStr(result);
+        return Decimal(result);
     }
 }
 
