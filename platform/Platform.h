@@ -110,6 +110,10 @@ class IShell {
                                   int showCmd) = 0;
     // Shell_NotifyIconW(message, record). Returns the shell's answer (true on success).
     virtual bool NotifyIcon(std::uint32_t message, const NotifyIconRecord &record) = 0;
+    // Shell_NotifyIconW(NIM_MODIFY) with NIF_INFO only: a balloon with an information icon, `title`
+    // and `text`, at the icon (window, id) added before. True on success.
+    virtual bool NotifyBalloon(WindowHandle window, std::uint32_t id, const std::wstring &title,
+                               const std::wstring &text) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

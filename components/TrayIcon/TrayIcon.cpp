@@ -111,6 +111,12 @@ void TTrayIcon::Notification(TComponent *component, TOperation operation) {
         FPopupMenu = nullptr;
 }
 
+bool TTrayIcon::ShowBalloon(const std::wstring &title, const std::wstring &text) {
+    if (!FVisible || IsDesigning())
+        return false;
+    return plat::Current().shell->NotifyBalloon(FIconData.hWnd, FIconData.uID, title, text);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Property writers
 

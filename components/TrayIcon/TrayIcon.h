@@ -78,6 +78,9 @@ class TTrayIcon : public TComponent, public plat::IMessageSink {
     virtual void Restore();
     virtual void UpdateIcon();
     virtual void PopupAtCursor();
+    // A balloon at the icon with an information sign, title and text, while the icon is shown (the
+    // shell cuts them to 63 and 255 characters). False when there is no icon or the shell refuses.
+    bool ShowBalloon(const std::wstring &title, const std::wstring &text);
     virtual void SetIconIndex(int value);
     virtual void SetDefaultIcon();
 

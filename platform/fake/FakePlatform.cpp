@@ -116,6 +116,12 @@ std::intptr_t FakeShell::Execute(plat::WindowHandle parent, const std::wstring &
     return 42;
 }
 
+bool FakeShell::NotifyBalloon(plat::WindowHandle window, std::uint32_t id, const std::wstring &title,
+                              const std::wstring &text) {
+    balloons.push_back({window, id, title, text});
+    return icons.count(std::make_pair(window, id)) != 0; // only at an icon that is there
+}
+
 bool FakeShell::NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord &record) {
     notifies.push_back({message, record});
     const auto key = std::make_pair(record.hWnd, record.uID);

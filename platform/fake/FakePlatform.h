@@ -77,6 +77,14 @@ class FakeShell : public plat::IShell {
     std::intptr_t Execute(plat::WindowHandle parent, const std::wstring &verb, const std::wstring &file,
                           int showCmd) override;
     bool NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord &record) override;
+    struct Balloon {
+        plat::WindowHandle window;
+        std::uint32_t id;
+        std::wstring title, text;
+    };
+    std::vector<Balloon> balloons; // every balloon asked for, shown or not
+    bool NotifyBalloon(plat::WindowHandle window, std::uint32_t id, const std::wstring &title,
+                       const std::wstring &text) override;
     // Icons in the notification area now, by (hWnd, uID).
     std::map<std::pair<plat::WindowHandle, std::uint32_t>, plat::NotifyIconRecord> icons;
 };

@@ -212,6 +212,21 @@ bool Win32Shell::NotifyIcon(std::uint32_t message, const NotifyIconRecord &recor
     return Traced(::Shell_NotifyIconW(message, &data), "Shell_NotifyIconW") != FALSE;
 }
 
+bool Win32Shell::NotifyBalloon(WindowHandle window, std::uint32_t id, const std::wstring &title,
+                               const std::wstring &text) {
+    // The second form of the record, the first with balloons; the icon keeps what it has.
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+    data.hWnd = reinterpret_cast<HWND>(window);
+    data.uID = id;
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_INFO;
+    // Cut to the fields' sizes, each with its terminating NUL.
+    text.copy(data.szInfo, sizeof data.szInfo / sizeof(wchar_t) - 1);
+    title.copy(data.szInfoTitle, sizeof data.szInfoTitle / sizeof(wchar_t) - 1);
+    return Traced(::Shell_NotifyIconW(NIM_MODIFY, &data), "Shell_NotifyIconW (balloon)") != FALSE;
+}
+
 // --- Clipboard -----------------------------------------------------------------------------
 
 bool Win32Clipboard::SetText(WindowHandle owner, const std::wstring &text) {

@@ -22,6 +22,8 @@ class Win32Shell final : public IShell {
     std::intptr_t Execute(WindowHandle parent, const std::wstring &verb, const std::wstring &file,
                           int showCmd) override;
     bool NotifyIcon(std::uint32_t message, const NotifyIconRecord &record) override;
+    bool NotifyBalloon(WindowHandle window, std::uint32_t id, const std::wstring &title,
+                       const std::wstring &text) override;
 };
 
 class Win32Clipboard final : public IClipboard {
