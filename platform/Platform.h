@@ -13,6 +13,8 @@
 
 namespace plat {
 
+class IRestoreRecords; // platform/RestoreRecord.h
+
 // Opaque handles. 0 means "none". In the exe they carry the real HWND/HMENU/HICON/HFONT/HDC values.
 using WindowHandle = std::uintptr_t;
 using MenuHandle = std::uintptr_t;
@@ -359,6 +361,7 @@ struct Platform {
     IMessageBoxes *messageBoxes = nullptr;
     IUi *ui = nullptr;               // the windows: the class library needs them (the command line does not)
     IInstances *instances = nullptr; // null: every start runs as the first copy
+    IRestoreRecords *records = nullptr; // the restore records (platform/RestoreRecord.h)
 };
 
 // The platform in force. The exe installs the Win32 one at start; tests install a fake.

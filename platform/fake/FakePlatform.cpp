@@ -259,6 +259,7 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.messageBoxes = &boxes;
     p.ui = &ui;
     p.instances = &instances;
+    p.records = &records;
     plat::Install(p);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeRestoreRecords.h"
 #include "platform/fake/FakeUi.h"
 
 namespace fake {
@@ -163,6 +164,7 @@ class FakePlatform {
     FakeFiles files;
     FakeMessageBoxes boxes;
     FakeInstances instances;
+    FakeRestoreRecords records;
     FakeUi ui;
     // Puts another windowing layer in place of `ui` (null: `ui` again).
     void InstallUi(plat::IUi *other);

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32RestoreRecords.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32Ui.h"
 
@@ -14,6 +15,7 @@ void InstallWin32Platform() {
     static Win32MessageBoxes messageBoxes;
     static Win32Ui ui;
     static Win32Instances instances;
+    static Win32RestoreRecords records;
 
     Platform platform;
     platform.display = &display;
@@ -23,6 +25,7 @@ void InstallWin32Platform() {
     platform.messageBoxes = &messageBoxes;
     platform.ui = &ui;
     platform.instances = &instances;
+    platform.records = &records;
     Install(platform);
 }
 
