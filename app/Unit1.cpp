@@ -1,25 +1,12 @@
 #include "app/Unit1.h"
 
-#include <cstring>
-
 #include "app/Unit2/Unit2.h"
 #include "app/Unit3/Unit3.h"
 #include "classlib/SysUtils.h"
+#include "platform/DisplayChanges.h"
 #include "platform/Messages.h"
 
 TForm1 *Form1 = nullptr;
-
-namespace {
-
-// A display-mode record: all zero but for its size.
-plat::DevModeA FreshModeRecord() {
-    plat::DevModeA record;
-    std::memset(&record, 0, sizeof record);
-    record.dmSize = sizeof(plat::DevModeA);
-    return record;
-}
-
-} // namespace
 
 // ---- Program state -------------------------------------------------------------------------
 
@@ -30,7 +17,7 @@ std::int32_t StartBitsPerPel;
 std::int32_t ChosenBitsPerPel;
 std::int32_t FoundBitsPerPel;
 bool ResolutionChanged;
-plat::DevModeA ModeRecord = FreshModeRecord();
+std::vector<plat::DisplayDevice> StartLayout;
 std::wstring StartDir;
 std::wstring SettingsPath;
 std::int32_t CustomWidth1;
@@ -42,8 +29,8 @@ TSettingsFile SettingsFile;
 
 namespace {
 
-plat::IDisplay &Display() {
-    return *plat::Current().display;
+plat::IDisplayDevices &Displays() {
+    return *plat::Current().displays;
 }
 plat::IFileSystem &Files() {
     return *plat::Current().files;
@@ -59,39 +46,34 @@ void ShowResolutionRefused(std::int32_t width, std::int32_t height) {
 
 constexpr const wchar_t *kErrorCaption = L"出错";
 
-// True when the driver's mode list (mode numbers 0, 1, 2 ... until the query fails) offers width by
-// height at that depth and refresh rate.
-bool ModeListOffers(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t frequency) {
-    plat::DevModeA mode = FreshModeRecord();
-    for (std::uint32_t number = 0; Display().EnumModeNumber(number, mode); ++number) {
-        if (mode.dmPelsWidth == width && mode.dmPelsHeight == height && mode.dmBitsPerPel == bits &&
-            mode.dmDisplayFrequency == frequency)
-            return true;
-    }
-    return false;
+// The display `device` as it is now, with the modes its driver offers. False when it is gone or its
+// mode list cannot be read: the mode query failed.
+bool QueryDisplay(const std::wstring &device, plat::DisplayDevice &found,
+                  std::vector<plat::DisplayMode> &modes) {
+    const std::vector<plat::DisplayDevice> devices = Displays().Devices();
+    const plat::DisplayDevice *d = plat::FindDevice(devices, device);
+    if (!d)
+        return false;
+    found = *d;
+    modes = Displays().Modes(device);
+    return !modes.empty();
 }
 
-// A resolution request: display mode 0 into ModeRecord, then the change to width by height on it.
-// Drivers do not always keep the refresh rate of a change that leaves it out (some fall back to
-// 60 Hz or their lowest): when the mode list offers the size at the depth in force and at
-// `frequency` (0: the refresh rate in force), the request names that depth and refresh rate too.
-// False when the mode query fails (nothing is requested then); `result` is the change's answer.
-bool RequestResolution(std::int32_t width, std::int32_t height, std::uint32_t frequency, long &result) {
-    if (!Display().EnumMode0(ModeRecord))
+// A resolution request to width by height on `device`, at the depth in force and at the refresh rate
+// `rate` (0: the one in force), or the nearest the driver's list offers, so that no driver falls back
+// to a rate of its own. A switch leaves the other displays as they were; a restore (`restore` true)
+// brings every display back to its mode and place at start. False when the mode query fails (nothing
+// is requested then); `result` is the change's answer.
+bool RequestResolution(const std::wstring &device, std::int32_t width, std::int32_t height,
+                       std::uint32_t rate, bool restore, long &result) {
+    plat::DisplayDevice found;
+    std::vector<plat::DisplayMode> modes;
+    if (!QueryDisplay(device, found, modes))
         return false;
-    ModeRecord.dmFields = win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
-    ModeRecord.dmPelsWidth = static_cast<std::uint32_t>(width);
-    ModeRecord.dmPelsHeight = static_cast<std::uint32_t>(height);
-    plat::DevModeA current = FreshModeRecord();
-    if (Display().EnumCurrentMode(current)) {
-        const std::uint32_t wanted = frequency != 0 ? frequency : current.dmDisplayFrequency;
-        if (ModeListOffers(ModeRecord.dmPelsWidth, ModeRecord.dmPelsHeight, current.dmBitsPerPel, wanted)) {
-            ModeRecord.dmFields |= win::DM_BITSPERPEL | win::DM_DISPLAYFREQUENCY;
-            ModeRecord.dmBitsPerPel = current.dmBitsPerPel;
-            ModeRecord.dmDisplayFrequency = wanted;
-        }
-    }
-    result = Display().ChangeMode(ModeRecord);
+    const plat::ModeRequest request =
+        plat::RequestKeepingRate(modes, found.current, width, height, 0, static_cast<int>(rate));
+    result = restore ? plat::RestoreLayout(Displays(), StartLayout, device, request)
+                     : plat::ChangeKeepingOthers(Displays(), device, request);
     return true;
 }
 
@@ -101,7 +83,7 @@ void ResetProgramState() {
     StartWidth = StartHeight = StartBitsPerPel = ChosenBitsPerPel = FoundBitsPerPel = 0;
     StartFrequency = 0;
     ResolutionChanged = false;
-    ModeRecord = FreshModeRecord();
+    StartLayout.clear();
     StartDir.clear();
     SettingsPath.clear();
     CustomWidth1 = CustomHeight1 = CustomWidth2 = CustomHeight2 = 0;
@@ -116,14 +98,22 @@ std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
 // ---- Start-up and shut-down ----------------------------------------------------------------
 
 void TForm1::FormCreate(TObject *) {
-    StartBitsPerPel = Display().DesktopBitsPerPixel();
+    // Every display as found, kept for the restores; the window acts on the primary one.
+    StartLayout = Displays().Devices();
+    plat::DisplayMode found;
+    for (const plat::DisplayDevice &device : StartLayout) {
+        if (device.primary || ActsOn.empty()) {
+            ActsOn = device.name;
+            found = device.current;
+        }
+    }
+    StartBitsPerPel = found.bitsPerPixel;
     FoundBitsPerPel = StartBitsPerPel;
     StartupCheckMark();
     ChosenBitsPerPel = 16;
-    StartWidth = Display().ScreenWidth();
-    StartHeight = Display().ScreenHeight();
-    plat::DevModeA start = FreshModeRecord();
-    StartFrequency = Display().EnumCurrentMode(start) ? start.dmDisplayFrequency : 0;
+    StartWidth = found.width;
+    StartHeight = found.height;
+    StartFrequency = found.frequency > 0 ? static_cast<std::uint32_t>(found.frequency) : 0;
     StaticText1->SetCaption(IntToStr(StartWidth) + L" * " + IntToStr(StartHeight));
     ResolutionChanged = false;
     TrayIcon1->SetHide(true);
@@ -147,7 +137,7 @@ void TForm1::FormClose(TObject *, TCloseAction &) {
     if (ResolutionChanged && tuicuzidonghuifu->Checked()) {
         // At exit nothing is reported: a failed query or a refused restore leaves the display as it is.
         long ignored = 0;
-        (void)RequestResolution(StartWidth, StartHeight, StartFrequency, ignored);
+        (void)RequestResolution(ActsOn, StartWidth, StartHeight, StartFrequency, true, ignored);
     }
     if (ChosenBitsPerPel != FoundBitsPerPel && tuicuhuifuyanse->Checked()) {
         ChosenBitsPerPel = FoundBitsPerPel;
@@ -165,7 +155,7 @@ void TForm1::FormClose(TObject *, TCloseAction &) {
 
 void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
     long result = 0;
-    if (!RequestResolution(width, height, 0, result)) {
+    if (!RequestResolution(ActsOn, width, height, 0, false, result)) {
         ShowMessage(L"系统出错，无法设置分辨率！");
         return;
     }
@@ -182,7 +172,7 @@ void TForm1::Button1Click(TObject *) {
     if (!ResolutionChanged)
         return;
     long result = 0;
-    if (!RequestResolution(StartWidth, StartHeight, StartFrequency, result))
+    if (!RequestResolution(ActsOn, StartWidth, StartHeight, StartFrequency, true, result))
         return; // tried again later or at exit
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
         ShowResolutionRefused(StartWidth, StartHeight);
@@ -240,19 +230,17 @@ void TForm1::StartupCheckMark() {
                             kErrorCaption, win::MB_OK);
 }
 
-// A colour-depth record names the depth and, so that drivers which do not fill in the rest (Wine's
-// among them) take it, the width and height in force.
+// A colour-depth request names the depth with the size and refresh rate in force (or the rate the
+// driver's list offers nearest to it at that depth): drivers that do not fill in the rest (Wine's
+// among them) take it, and none falls back to a rate of its own. The other displays stay as they were.
 long TForm1::RequestColourDepth(std::int32_t bits) {
-    plat::DevModeA record = FreshModeRecord();
-    record.dmFields = win::DM_BITSPERPEL;
-    record.dmBitsPerPel = static_cast<std::uint32_t>(bits);
-    plat::DevModeA current = FreshModeRecord();
-    if (Display().EnumCurrentMode(current)) {
-        record.dmFields |= win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
-        record.dmPelsWidth = current.dmPelsWidth;
-        record.dmPelsHeight = current.dmPelsHeight;
-    }
-    return Display().ChangeMode(record);
+    plat::DisplayDevice found;
+    std::vector<plat::DisplayMode> modes;
+    if (!QueryDisplay(ActsOn, found, modes) && found.name.empty())
+        return win::DISP_CHANGE_BADPARAM; // the display is gone
+    const plat::ModeRequest request =
+        plat::RequestKeepingRate(modes, found.current, found.current.width, found.current.height, bits);
+    return plat::ChangeKeepingOthers(Displays(), ActsOn, request);
 }
 
 void TForm1::ChooseColour(TMenuItem *item, std::int32_t bits) {

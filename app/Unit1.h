@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "BuildInfo.h"
 #include "app/SettingsFormat.h"
@@ -13,6 +14,7 @@
 #include "classlib/StdCtrls.h"
 #include "components/TrayIcon/TrayIcon.h"
 #include "components/zuLabel/zuLabel.h"
+#include "platform/DisplayDevices.h"
 #include "platform/Platform.h"
 
 inline constexpr const wchar_t *kAppTitle = L"" VORLEN_TITLE;
@@ -36,7 +38,8 @@ extern std::int32_t ChosenBitsPerPel;
 // (StartBitsPerPel then reads 16); the exit restore asks for this one.
 extern std::int32_t FoundBitsPerPel;
 extern bool ResolutionChanged;
-extern plat::DevModeA ModeRecord;
+// Every display as the program found it at start (device, mode, place): what the restores bring back.
+extern std::vector<plat::DisplayDevice> StartLayout;
 extern std::wstring StartDir;
 extern std::wstring SettingsPath;
 extern std::int32_t CustomWidth1;
@@ -130,6 +133,9 @@ class TForm1 : public TForm {
 
     // The colour item of a depth (null for a depth the menu does not offer).
     TMenuItem *ColourItem(std::int32_t bits);
+
+    // The device name of the display the window's commands act on: the primary one found at start.
+    std::wstring ActsOn;
 
   private:
     void CreateControls();

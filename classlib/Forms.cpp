@@ -558,11 +558,12 @@ void TApplication::FormDestroyed(TForm *form) {
 int TApplication::Run() {
     plat::IUi *ui = plat::Current().ui;
     if (mainForm_) {
-        // The application window carries the taskbar button: it shows with the main form, just after
-        // it, so that the main form is on the screen first.
-        mainForm_->Show();
+        // The application window carries the taskbar button: it shows just before the main form. A
+        // taskbar may look at the windows again only when a window is made or activated (Wine's
+        // does), so the application window must be visible by the time the main form activates.
         if (handle_ && !ui->IsVisible(handle_))
             ui->ShowWindow(handle_, win::SW_SHOWNA);
+        mainForm_->Show();
     }
     if (!terminated_)
         exitCode_ = ui->RunMessageLoop();

@@ -144,14 +144,13 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
                 return Fail(L"未知的选项：" + arg);
             const bool takesValue = arg == L"--display" || arg == L"--keep";
             if (takesValue && i + 1 >= args.size())
-                return Fail(L"选项 " + arg + L" 后缺少数字。");
+                return Fail(L"选项 " + arg + (arg == L"--display" ? L" 后缺少显示器。" : L" 后缺少数字。"));
             if (arg == L"--display") {
-                int number = 0;
                 if (command.display)
                     return Fail(L"选项 --display 重复。");
-                if (!ParseCount(args[++i], number))
-                    return Fail(L"显示器编号无效：" + args[i]);
-                command.display = number;
+                if (args[++i].empty())
+                    return Fail(L"显示器无效：（空）");
+                command.display = args[i]; // a number, a device name or an ID: Commands.cpp finds it
             } else if (arg == L"--keep") {
                 if (command.keepSeconds != 0)
                     return Fail(L"选项 --keep 重复。");

@@ -21,7 +21,9 @@ struct ModeArgument {
 
 struct Command {
     CommandKind kind = CommandKind::Help;
-    std::optional<int> display;        // --display N (1 = the first display of `list`); none: the primary one
+    // --display: the number (1 = the first display of `list`), the device name or the monitor's ID,
+    // as given; none: the primary one.
+    std::optional<std::wstring> display;
     bool json = false;                 // list --json
     bool testOnly = false;             // set --test
     int keepSeconds = 0;               // set --keep S; 0: no question

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Decimal.h"
+#include "platform/DisplayChanges.h"
 #include "platform/Platform.h"
 #include "platform/RestoreRecord.h"
 
@@ -63,20 +64,43 @@ struct Target {
     DisplayDevice device;
 };
 
-// Finds the display of --display N, or the primary one. False (with the error shown) when there is none.
+// The text in ASCII lower case: device names and IDs are compared without regard to case.
+std::wstring Folded(std::wstring text) {
+    for (wchar_t &c : text)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    return text;
+}
+
+// The index in `devices` of the display --display names: its number in `list`, its device name or
+// its monitor's ID (either without regard to case). devices.size() for none.
+std::size_t FindNamed(const std::vector<DisplayDevice> &devices, const std::wstring &named) {
+    int number = 0;
+    if (ParseCount(named, number))
+        return number >= 1 && static_cast<std::size_t>(number) <= devices.size()
+                   ? static_cast<std::size_t>(number - 1)
+                   : devices.size();
+    const std::wstring wanted = Folded(named);
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (Folded(devices[i].name) == wanted || (!devices[i].id.empty() && Folded(devices[i].id) == wanted))
+            return i;
+    return devices.size();
+}
+
+// Finds the display of --display, or the primary one. False (with the error shown) when there is none.
 bool FindTarget(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host,
                 Target &target) {
     const std::vector<DisplayDevice> devices = displays.Devices();
     if (command.display) {
-        const int number = *command.display;
-        if (number < 1 || static_cast<std::size_t>(number) > devices.size()) {
-            host.Error((Text() << L"没有" << DisplayName(number) << L"（共有 " << devices.size()
+        const std::size_t index = FindNamed(devices, *command.display);
+        if (index == devices.size()) {
+            host.Error((Text() << L"没有显示器 " << *command.display << L"（共有 " << devices.size()
                                << L" 个显示器，见 Vorlen list）。")
                            .str());
             return false;
         }
-        target.number = number;
-        target.device = devices[static_cast<std::size_t>(number - 1)];
+        target.number = static_cast<int>(index) + 1;
+        target.device = devices[index];
         return true;
     }
     if (devices.empty()) {
@@ -127,17 +151,20 @@ std::vector<DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std:
 }
 
 // The request for the mode the command line names: fields left out keep the values in force. The
-// colour depth is always named (a request without it is refused by some drivers); a refresh rate left
-// out is not named, so the system keeps the one in force where the new size offers it.
-ModeRequest RequestFor(const ModeArgument &wanted, const DisplayMode &current) {
-    return {wanted.width, wanted.height,
-            wanted.bitsPerPixel != 0 ? wanted.bitsPerPixel : current.bitsPerPixel, wanted.frequency};
+// colour depth and refresh rate are always named: a depth left out is the one in force (some drivers
+// refuse a request without it); a rate left out is the one in force where the driver's list offers it
+// at the new size and depth, else the nearest one offered (drivers left to choose pick 60 Hz, their
+// lowest or their highest rate).
+ModeRequest RequestFor(const ModeArgument &wanted, const DisplayMode &current,
+                       const std::vector<DisplayMode> &modes) {
+    ModeRequest request =
+        plat::RequestKeepingRate(modes, current, wanted.width, wanted.height, wanted.bitsPerPixel);
+    if (wanted.frequency != 0)
+        request.frequency = wanted.frequency;
+    return request;
 }
 
-// The request that brings a mode back as it was.
-ModeRequest RequestBack(const DisplayMode &mode) {
-    return {mode.width, mode.height, mode.bitsPerPixel, mode.frequency > 1 ? mode.frequency : 0};
-}
+using plat::RequestBack;
 
 std::wstring RequestText(const ModeRequest &request) {
     return ModeText({request.width, request.height, request.bitsPerPixel, request.frequency});
@@ -197,7 +224,7 @@ class ModeRestorer {
     long Restore() {
         if (done_.exchange(true))
             return win::DISP_CHANGE_SUCCESSFUL;
-        const long result = displays_.Change(device_, previous_, false);
+        const long result = plat::ChangeKeepingOthers(displays_, device_, previous_);
         if (result == win::DISP_CHANGE_SUCCESSFUL && record_)
             record_->Remove();
         return result;
@@ -247,9 +274,9 @@ bool WriteRecord(plat::OwnRecord &record, const Target &target, const ModeReques
     return false;
 }
 
-// Asks the display whether it takes the mode (CDS_TEST), then, unless only asking, changes to it;
-// with a record, the record is written between the two. Answers kExitSuccess or, with the refusal
-// shown, kExitRefused.
+// Asks the display whether it takes the mode (CDS_TEST), then, unless only asking, changes to it,
+// leaving the other displays as they were; with a record, the record is written between the two.
+// Answers kExitSuccess or, with the refusal shown, kExitRefused.
 int TestAndChange(const Target &target, const ModeRequest &request, bool testOnly,
                   plat::IDisplayDevices &displays, plat::ICommandHost &host,
                   plat::OwnRecord *record = nullptr) {
@@ -258,7 +285,7 @@ int TestAndChange(const Target &target, const ModeRequest &request, bool testOnl
         !WriteRecord(*record, target, request, displays, host))
         return kExitRefused;
     if (result == win::DISP_CHANGE_SUCCESSFUL && !testOnly)
-        result = displays.Change(target.device.name, request, false);
+        result = plat::ChangeKeepingOthers(displays, target.device.name, request);
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
         host.Error(RefusalText(target, request, result));
         return kExitRefused;
@@ -298,6 +325,10 @@ void AppendJson(Text &out, int number, const DisplayDevice &device, const std::v
     AppendJsonString(out, device.name);
     out << L",\n      \"adapter\": ";
     AppendJsonString(out, device.description);
+    out << L",\n      \"monitor\": ";
+    AppendJsonString(out, device.monitor);
+    out << L",\n      \"id\": ";
+    AppendJsonString(out, device.id);
     out << L",\n      \"primary\": " << (device.primary ? L"true" : L"false") << L",\n      \"x\": "
         << device.x << L",\n      \"y\": " << device.y << L",\n      \"current\": ";
     AppendJsonMode(out, device.current);
@@ -316,6 +347,10 @@ void AppendText(Text &out, int number, const DisplayDevice &device, const std::v
         << L"，位置 (" << device.x << L", " << device.y << L")，当前 " << device.current << L"\n";
     if (!device.description.empty())
         out << L"适配器：" << device.description << L"\n";
+    if (!device.monitor.empty())
+        out << L"监视器：" << device.monitor << L"\n";
+    if (!device.id.empty())
+        out << L"ID：" << device.id << L"\n";
     out << L"驱动程序提供的模式（" << modes.size() << L" 个，* 为当前模式）：\n";
     for (std::size_t m = 0; m < modes.size(); ++m) {
         const bool current = m == currentIndex;
@@ -361,7 +396,8 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     if (!FindTarget(command, displays, host, target))
         return kExitNoDisplay;
     const std::wstring name = DisplayName(target.number);
-    const ModeRequest request = RequestFor(command.mode, target.device.current);
+    const ModeRequest request =
+        RequestFor(command.mode, target.device.current, displays.Modes(target.device.name));
     // Only a mode that may go back again is recorded: a plain set is meant to stay.
     plat::OwnRecord record(host.Records());
     ModeRestorer restorer(displays, target.device.name, RequestBack(target.device.current), &record);
@@ -419,7 +455,8 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     Target target;
     if (!FindTarget(command, displays, host, target))
         return kExitNoDisplay;
-    const ModeRequest request = RequestFor(command.mode, target.device.current);
+    const ModeRequest request =
+        RequestFor(command.mode, target.device.current, displays.Modes(target.device.name));
     plat::OwnRecord record(host.Records());
     ModeRestorer restorer(displays, target.device.name, RequestBack(target.device.current), &record);
     EmergencyExit emergency(host, restorer);
@@ -570,20 +607,26 @@ std::wstring ChangeResultName(long result) {
 }
 
 std::wstring HelpText() {
-    return std::wstring(L"" VORLEN_TITLE " 的命令行。不带参数启动 Vorlen.exe 即为托盘程序。\n\n") +
+    return std::wstring(L"" VORLEN_TITLE
+                        " 的命令行。不带参数即为托盘程序（Vorlen.com 启动同一文件夹中的 Vorlen.exe）。\n\n") +
            kSynopsis +
            L"\n"
            L"命令：\n"
-           L"  list      列出显示器（编号、设备名、是否主显示器、位置、当前模式）和驱动程序提供的\n"
-           L"            显示模式（去掉重复、排好序，* 为当前模式）；--json 输出一个 JSON 文档。\n"
+           L"  list      列出显示器（编号、设备名、监视器名称和 ID、是否主显示器、位置、当前模式）\n"
+           L"            和驱动程序提供的显示模式（去掉重复、排好序，* 为当前模式）；--json 输出一个\n"
+           L"            JSON 文档。\n"
            L"  set       先询问显示器是否接受该模式（CDS_TEST），再更改（只对本次登录有效）。\n"
-           L"            省略的刷新率和色深保持当前值。--test 只询问，不更改；--keep 秒数：更改后\n"
+           L"            省略色深则保持当前色深；省略刷新率则用当前刷新率，新模式不提供该刷新率时用\n"
+           L"            最接近的：不高于它的最高刷新率，没有则高于它的最低刷新率。更改一个显示器时\n"
+           L"            其他显示器保持原来的模式和位置。--test 只询问，不更改；--keep 秒数：更改后\n"
            L"            请确认，未在限定时间内确认则恢复原来的模式。\n"
            L"  run       更改显示模式，在作业对象中运行程序，等程序及其启动的所有进程都结束后恢复\n"
-           L"            原来的模式（程序崩溃、无法启动或按 Ctrl+C 时也恢复）。\n"
+           L"            原来的模式（程序崩溃、无法启动或按 Ctrl+C 时也恢复）。省略的刷新率和色深与\n"
+           L"            set 相同。\n"
            L"  restore   先按恢复记录恢复（见下），再恢复系统设置中保存的显示模式。\n"
            L"            --recorded 只按恢复记录恢复（没有记录时也返回 0），适合快捷方式和登录脚本。\n"
-           L"  --display N   第 N 个显示器（编号见 list），默认为主显示器。\n"
+           L"  --display N   第 N 个显示器（编号见 list），也可写设备名（如 \\\\.\\DISPLAY2）或 list 列出的\n"
+           L"            监视器 ID（不区分大小写），编号改变后脚本照样可用；默认为主显示器。\n"
            L"\n"
            L"恢复记录：run 和 set --keep 更改前写下恢复记录（注销后失效），无法写入则不更改。程序未能\n"
            L"恢复就结束时，下次任何命令先恢复仍是该程序所设模式的显示器，并在标准错误上说明。\n"

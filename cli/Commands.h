@@ -1,7 +1,7 @@
 // The commands of the command line (list, set, run, restore, help) over the display devices and the
 // command host of the platform. Exit codes are what scripts rely on:
 //   0 success; 1 the display refused the mode (or a --keep mode was not confirmed and went back);
-//   2 usage error; 3 no such display; 4 the program of `run` could not be started.
+//   2 usage error; 3 no such display; 4 the program of `run` (or the tray program) could not be started.
 //   `run` otherwise answers the program's own exit code.
 #pragma once
 
@@ -24,12 +24,21 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
 constexpr int kExitCannotStart = 4;
 
+// The tray program, which Vorlen.com with no arguments starts from its own folder.
+inline constexpr wchar_t kTrayProgram[] = L"Vorlen.exe";
+
 // Reads the arguments (those after the program's name) and runs the command. Bad input changes nothing.
 int RunCommandLine(const std::vector<std::wstring> &args, plat::IDisplayDevices &displays,
                    plat::ICommandHost &host);
 
 // Runs a command that was read without error.
 int RunCommand(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host);
+
+// Vorlen.com with no arguments ("Vorlen" typed alone in cmd): starts the tray program from the folder
+// of the running exe (never one of the current folder or of PATH) and does not wait for it. Errors go
+// to the host. Answers kExitSuccess, or kExitCannotStart when it cannot start it. (TrayProgram.cpp:
+// Vorlen.exe does not carry it.)
+int StartTrayProgram(plat::IProgramStarter &starter, plat::ICommandHost &host);
 
 // The help text (also shown, shortened, after a usage error).
 std::wstring HelpText();

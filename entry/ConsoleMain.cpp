@@ -1,8 +1,10 @@
 // Vorlen.com: the console entry of the command line. Typed as "Vorlen" in cmd it runs before
-// Vorlen.exe, so that the shell waits for it, shows its output and gets its exit code.
+// Vorlen.exe, so that the shell waits for it, shows its output and gets its exit code. Typed with no
+// arguments it starts the tray program and ends at once.
 #include <string>
 #include <vector>
 
+#include "cli/Commands.h"
 #include "entry/CommandEntry.h"
 #include "platform/win32/Win32CommandHost.h"
 
@@ -11,5 +13,9 @@ int wmain(int argc, wchar_t **argv) {
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     plat::win32::ConsoleCommandHost host;
+    if (args.empty()) {
+        plat::win32::Win32ProgramStarter starter;
+        return cli::StartTrayProgram(starter, host);
+    }
     return entry::RunCommandWith(host, args);
 }

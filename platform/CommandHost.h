@@ -1,5 +1,6 @@
 // What a command of the command line needs from the process around it besides the displays: where
-// its texts go, the question whether to keep a new mode, and a program started in a job object.
+// its texts go, the question whether to keep a new mode, and a program started in a job object; and
+// what starts the tray program (Vorlen.com with no arguments).
 // platform/win32 has two: the console one (Vorlen.com) and the windowed one (Vorlen.exe with
 // arguments: no console, errors in a message box, the question in a small dialog).
 #pragma once
@@ -66,6 +67,20 @@ class ICommandHost {
 
     // The restore records of every owner, and this process's identity.
     virtual IRestoreRecords &Records() = 0;
+};
+
+// What Vorlen.com with no arguments needs to start the tray program beside it.
+class IProgramStarter {
+  public:
+    virtual ~IProgramStarter() = default;
+
+    // The full path of the running exe; empty when the system does not give it.
+    virtual std::wstring ProgramFile() = 0;
+    // Starts the program at `path` (a full path: nothing is searched) with that command line, on its
+    // own: in no job of ours, inheriting no handles, not waited for. False with the system's
+    // description of the error in `error` when it cannot start.
+    virtual bool StartDetached(const std::wstring &path, const std::wstring &commandLine,
+                               std::wstring &error) = 0;
 };
 
 // Exit code of a process ended by Ctrl+C (STATUS_CONTROL_C_EXIT).

@@ -1,7 +1,8 @@
-// The displays of the machine, one by one: what the command line lists, tests and changes. The tray
-// program speaks to the primary display only (platform/Platform.h, IDisplay); the commands name a
-// display by its device and may give every field of a mode. platform/win32 implements this with
-// EnumDisplayDevicesW, EnumDisplaySettingsExW and ChangeDisplaySettingsExW; platform/fake records it.
+// The displays of the machine, one by one: what the windows and the command line list, test and
+// change. Each display is named by its device ("\\.\DISPLAY1"); a change names every field of a mode
+// it wants kept. platform/win32 implements this with EnumDisplayDevicesW, EnumDisplaySettingsExW and
+// ChangeDisplaySettingsExW; platform/fake records it. platform/DisplayChanges.h holds the rules the
+// program's changes follow over it (the refresh rate, the other displays left as they were).
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ struct DisplayMode {
 struct DisplayDevice {
     std::wstring name;        // "\\.\DISPLAY1": what the other calls take
     std::wstring description; // the adapter's name
+    std::wstring monitor;     // the monitor's name ("" when the system names none)
+    std::wstring id;          // the monitor's device interface ID: stays when the numbering changes
     bool primary = false;
     int x = 0, y = 0;    // position of its top-left corner on the desktop
     DisplayMode current; // the mode in force (ENUM_CURRENT_SETTINGS)
@@ -31,8 +34,10 @@ struct DisplayDevice {
 struct ModeRequest {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 0; // 0: not named
-    int frequency = 0;    // 0: not named
+    int bitsPerPixel = 0;    // 0: not named
+    int frequency = 0;       // 0: not named
+    bool positioned = false; // DM_POSITION: the display's top-left corner goes to (x, y)
+    int x = 0, y = 0;
     bool operator==(const ModeRequest &) const = default;
 };
 
@@ -40,10 +45,11 @@ class IDisplayDevices {
   public:
     virtual ~IDisplayDevices() = default;
     // EnumDisplayDevicesW: the devices attached to the desktop, in the system's order, each with its
-    // position and mode in force.
+    // monitor (EnumDisplayDevicesW on the device, EDD_GET_DEVICE_INTERFACE_NAME), position and mode in
+    // force.
     virtual std::vector<DisplayDevice> Devices() = 0;
     // EnumDisplaySettingsExW(device, 0, 1, 2, ...): every mode the driver offers, as it lists them
-    // (duplicates and all).
+    // (duplicates and all). Empty when the list cannot be read.
     virtual std::vector<DisplayMode> Modes(const std::wstring &device) = 0;
     // ChangeDisplaySettingsExW(device, mode, NULL, CDS_TEST or 0, NULL). Flags 0 change the running
     // session only, never the stored settings. Returns DISP_CHANGE_*.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DisplayDevices.h"
 #include "platform/Messages.h"
 
 namespace plat {
@@ -21,70 +22,6 @@ using MenuHandle = std::uintptr_t;
 using IconHandle = std::uintptr_t;
 using FontHandle = std::uintptr_t;
 using ImageHandle = std::uintptr_t;
-
-// ---------------------------------------------------------------------------------------------
-// Display settings
-// ---------------------------------------------------------------------------------------------
-
-// Byte-for-byte the layout of the Windows DEVMODEA record (156 bytes); the Win32 layer passes it
-// straight to EnumDisplaySettingsA / ChangeDisplaySettingsA.
-#pragma pack(push, 1)
-struct DevModeA {
-    char dmDeviceName[32];
-    std::uint16_t dmSpecVersion;
-    std::uint16_t dmDriverVersion;
-    std::uint16_t dmSize;
-    std::uint16_t dmDriverExtra;
-    std::uint32_t dmFields;
-    std::uint8_t dmUnion1[16]; // printer orientation... / display position and orientation
-    std::int16_t dmColor;
-    std::int16_t dmDuplex;
-    std::int16_t dmYResolution;
-    std::int16_t dmTTOption;
-    std::int16_t dmCollate;
-    char dmFormName[32];
-    std::uint16_t dmLogPixels;
-    std::uint32_t dmBitsPerPel;
-    std::uint32_t dmPelsWidth;
-    std::uint32_t dmPelsHeight;
-    std::uint32_t dmDisplayFlags;
-    std::uint32_t dmDisplayFrequency;
-    std::uint32_t dmICMMethod;
-    std::uint32_t dmICMIntent;
-    std::uint32_t dmMediaType;
-    std::uint32_t dmDitherType;
-    std::uint32_t dmReserved1;
-    std::uint32_t dmReserved2;
-    std::uint32_t dmPanningWidth;
-    std::uint32_t dmPanningHeight;
-};
-#pragma pack(pop)
-static_assert(sizeof(DevModeA) == 156, "DEVMODEA is 156 bytes");
-static_assert(offsetof(DevModeA, dmSize) == 36);
-static_assert(offsetof(DevModeA, dmFields) == 40);
-static_assert(offsetof(DevModeA, dmBitsPerPel) == 104);
-static_assert(offsetof(DevModeA, dmPelsWidth) == 108);
-static_assert(offsetof(DevModeA, dmPelsHeight) == 112);
-static_assert(offsetof(DevModeA, dmDisplayFrequency) == 120);
-
-class IDisplay {
-  public:
-    virtual ~IDisplay() = default;
-    // GetDesktopWindow, GetDC, GetDeviceCaps(BITSPIXEL), ReleaseDC.
-    virtual int DesktopBitsPerPixel() = 0;
-    // GetSystemMetrics(SM_CXSCREEN) / (SM_CYSCREEN).
-    virtual int ScreenWidth() = 0;
-    virtual int ScreenHeight() = 0;
-    // EnumDisplaySettingsA(NULL, 0, &record): mode number 0, the first entry of the mode list.
-    virtual bool EnumMode0(DevModeA &record) = 0;
-    // EnumDisplaySettingsA(NULL, modeNumber, &record): entry `modeNumber` of the driver's mode list
-    // (0, 1, 2 ... until it answers false).
-    virtual bool EnumModeNumber(std::uint32_t modeNumber, DevModeA &record) = 0;
-    // EnumDisplaySettingsA(NULL, ENUM_CURRENT_SETTINGS, &record): the mode in force.
-    virtual bool EnumCurrentMode(DevModeA &record) = 0;
-    // ChangeDisplaySettingsA(&record, 0): for the running desktop only. Returns DISP_CHANGE_*.
-    virtual long ChangeMode(const DevModeA &record) = 0;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Shell: documents, links, programs, and the notification area
@@ -354,7 +291,7 @@ class IInstances {
 // ---------------------------------------------------------------------------------------------
 
 struct Platform {
-    IDisplay *display = nullptr;
+    IDisplayDevices *displays = nullptr; // every display, by device (platform/DisplayDevices.h)
     IShell *shell = nullptr;
     IClipboard *clipboard = nullptr;
     IFileSystem *files = nullptr;

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/Decimal.h"
+#include "platform/DisplayChanges.h"
 #include "platform/Messages.h"
 
 namespace plat {
@@ -174,19 +175,33 @@ RecoveryReport RecoverGoneOwners(IRestoreRecords &records, IDisplayDevices &disp
             RecoveredDisplay done;
             CopyDevice(done.device, changed.device);
             done.before = changed.before;
-            for (const DisplayDevice &shown : displays.Devices()) { // each time: a change moves others
+            // Each time afresh: a change back may have moved the others.
+            const std::vector<DisplayDevice> devices = displays.Devices();
+            for (const DisplayDevice &shown : devices) {
                 if (!IsDevice(changed.device, shown.name))
                     continue;
                 done.outcome = RecoveryOutcome::ChangedSince;
-                if (ShowsModeSet(shown.current, changed.set)) {
-                    const DisplayMode &mode = changed.before; // its rate named unless the default
-                    done.result = displays.Change(
-                        shown.name,
-                        {mode.width, mode.height, mode.bitsPerPixel, mode.frequency > 1 ? mode.frequency : 0},
-                        false);
-                    done.outcome = done.result == win::DISP_CHANGE_SUCCESSFUL ? RecoveryOutcome::Restored
-                                                                              : RecoveryOutcome::Failed;
+                if (!ShowsModeSet(shown.current, changed.set))
+                    break;
+                // The recorded places of every display still there, the displays the owner did not
+                // change at the modes they show now: only what the owner changed goes back.
+                std::vector<DisplayDevice> layout;
+                for (const RecordedDisplay &place : record.displays) {
+                    for (const DisplayDevice &now : devices) {
+                        if (!IsDevice(place.device, now.name))
+                            continue;
+                        DisplayDevice was = now;
+                        was.x = place.x;
+                        was.y = place.y;
+                        if (place.changed)
+                            was.current = place.before;
+                        layout.push_back(was);
+                    }
                 }
+                done.result = RestoreLayout(displays, layout, shown.name, RequestBack(changed.before));
+                done.outcome = done.result == win::DISP_CHANGE_SUCCESSFUL ? RecoveryOutcome::Restored
+                                                                          : RecoveryOutcome::Failed;
+                break;
             }
             report.displays.push_back(done);
         }

@@ -128,9 +128,11 @@ struct RecoveryReport {
     std::vector<RecoveredDisplay> displays;
 };
 
-// For each record whose owner (and keeper, if any) is gone: each display of it that still shows the mode the
-// owner set gets the mode found before back; the others are left alone; the record is then removed. Records
-// whose owner still runs stay as they are; records that do not read are discarded.
+// For each record whose owner (and keeper, if any) is gone: each display of it that still shows the
+// mode the owner set gets the mode found before back, and the displays their recorded places
+// (platform/DisplayChanges.h, RestoreLayout); a display that shows another mode is left alone; the
+// record is then removed. Records whose owner still runs stay as they are; records that do not read
+// are discarded.
 RecoveryReport RecoverGoneOwners(IRestoreRecords &records, IDisplayDevices &displays);
 
 } // namespace plat

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
           wine wine64 xvfb xdotool imagemagick x11-utils xclip fonts-wqy-zenhei fonts-wine
-          fonts-arphic-gbsn00lp clang clang-format libclang-rt-14-dev python3)
+          fonts-arphic-gbsn00lp clang clang-format libclang-rt-14-dev python3
+          xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the source format check, native unit tests, the exe's import
 # check, the settings reader's fuzz target, and the end-to-end tests of the real exe under Wine in a
-# virtual desktop.
+# virtual desktop and on a two-monitor X desktop (Xorg's dummy driver, as root).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

@@ -1,4 +1,5 @@
-// Recording fakes of the display devices and of the command host, for native tests of the commands.
+// The recording fake of the command host (and, through its header, of the display devices), for
+// native tests of the commands.
 #pragma once
 
 #include <functional>
@@ -6,50 +7,10 @@
 #include <vector>
 
 #include "platform/CommandHost.h"
-#include "platform/DisplayDevices.h"
+#include "platform/fake/FakeDisplayDevices.h"
 #include "platform/fake/FakeRestoreRecords.h"
 
 namespace fake {
-
-// Displays with their modes and the mode in force. A change to a mode outside a display's list
-// answers DISP_CHANGE_BADMODE, as Windows does; `refuseWith` makes every change (test or not) answer
-// that code. Fields a request leaves out keep the values in force.
-class FakeDisplayDevices : public plat::IDisplayDevices {
-  public:
-    struct Display {
-        plat::DisplayDevice device;
-        std::vector<plat::DisplayMode> modes; // as the driver lists them
-        plat::DisplayMode stored;             // the mode of the system's stored settings
-    };
-    struct Call {
-        std::string op; // "devices", "modes", "test", "change", "restore"
-        std::wstring device;
-        plat::ModeRequest request;
-        long result = 0;
-    };
-
-    // Two displays: the primary one at 1280x800@60:32 and a second one to its right.
-    FakeDisplayDevices();
-
-    std::vector<Display> displays;
-    long refuseWith = 0;
-    long refuseChangeWith = 0;  // non-zero: changes with flags 0 answer this (CDS_TEST still accepts)
-    long refuseRestoreWith = 0; // non-zero: RestoreStored, and every change after a first one, answer this
-    std::vector<Call> calls;
-
-    std::vector<plat::DisplayDevice> Devices() override;
-    std::vector<plat::DisplayMode> Modes(const std::wstring &device) override;
-    long Change(const std::wstring &device, const plat::ModeRequest &mode, bool testOnly) override;
-    long RestoreStored(const std::wstring &device) override;
-
-    // The calls that ask for or make a change ("test", "change", "restore"), in order.
-    std::vector<Call> Requests() const;
-    plat::DisplayMode &Current(std::size_t index) { return displays[index].device.current; }
-
-  private:
-    Display *Find(const std::wstring &device);
-    int changesMade_ = 0;
-};
 
 // A command host that keeps what is written and answers as a test sets it up.
 class FakeCommandHost : public plat::ICommandHost {
@@ -78,6 +39,18 @@ class FakeCommandHost : public plat::ICommandHost {
     plat::ProcessIdentity program{5151, 133000000000000777ULL}; // what StartedProgram answers
     plat::ProcessIdentity StartedProgram() override { return program; }
     void SetEmergencyExit(std::function<void()> action) override { emergency = std::move(action); }
+};
+
+// The running exe's path as a test sets it, and the programs started beside it.
+class FakeProgramStarter : public plat::IProgramStarter {
+  public:
+    std::wstring programFile = L"C:\\Program Files\\Vorlen\\Vorlen.com"; // what ProgramFile answers
+    std::vector<std::wstring> started; // StartDetached's path and command line, two entries a call
+    bool startFails = false;           // StartDetached fails with the system's text for a missing file
+
+    std::wstring ProgramFile() override { return programFile; }
+    bool StartDetached(const std::wstring &path, const std::wstring &commandLine,
+                       std::wstring &error) override;
 };
 
 } // namespace fake

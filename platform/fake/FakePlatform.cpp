@@ -6,108 +6,6 @@
 namespace fake {
 
 // ---------------------------------------------------------------------------------------------
-// Display
-
-int FakeDisplay::DesktopBitsPerPixel() {
-    calls.push_back({"bits", {}, current.bits});
-    return current.bits;
-}
-
-int FakeDisplay::ScreenWidth() {
-    calls.push_back({"width", {}, current.width});
-    return current.width;
-}
-
-int FakeDisplay::ScreenHeight() {
-    calls.push_back({"height", {}, current.height});
-    return current.height;
-}
-
-static void FillMode(plat::DevModeA &record, const Mode &mode) {
-    // The driver writes a complete description; keep the caller's dmSize as Windows does.
-    const std::uint16_t size = record.dmSize;
-    std::memset(&record, 0, sizeof record);
-    std::strcpy(record.dmDeviceName, "FakeDisplay");
-    record.dmSize = size;
-    record.dmFields = win::DM_BITSPERPEL | win::DM_PELSWIDTH | win::DM_PELSHEIGHT | win::DM_DISPLAYFREQUENCY;
-    record.dmBitsPerPel = static_cast<std::uint32_t>(mode.bits);
-    record.dmPelsWidth = static_cast<std::uint32_t>(mode.width);
-    record.dmPelsHeight = static_cast<std::uint32_t>(mode.height);
-    record.dmDisplayFrequency = static_cast<std::uint32_t>(mode.frequency);
-}
-
-bool FakeDisplay::EnumMode0(plat::DevModeA &record) {
-    if (!failEnum)
-        FillMode(record, supported.empty() ? current : supported.front());
-    calls.push_back({"enum0", record, failEnum ? 0 : 1});
-    return !failEnum;
-}
-
-bool FakeDisplay::EnumModeNumber(std::uint32_t modeNumber, plat::DevModeA &record) {
-    const bool found = !failEnum && modeNumber < supported.size();
-    if (found)
-        FillMode(record, supported[modeNumber]);
-    calls.push_back({"enum", record, found ? 1 : 0, modeNumber});
-    return found;
-}
-
-bool FakeDisplay::EnumCurrentMode(plat::DevModeA &record) {
-    if (!failEnum)
-        FillMode(record, current);
-    calls.push_back({"enumcurrent", record, failEnum ? 0 : 1});
-    return !failEnum;
-}
-
-long FakeDisplay::ChangeMode(const plat::DevModeA &record) {
-    long result = win::DISP_CHANGE_SUCCESSFUL;
-    if (record.dmSize != sizeof(plat::DevModeA)) {
-        result = win::DISP_CHANGE_BADPARAM;
-    } else if (refuseWith != 0) {
-        result = refuseWith;
-    } else {
-        // Fields the record leaves out are taken from the mode in force.
-        Mode wanted = current;
-        if (record.dmFields & win::DM_PELSWIDTH)
-            wanted.width = static_cast<int>(record.dmPelsWidth);
-        if (record.dmFields & win::DM_PELSHEIGHT)
-            wanted.height = static_cast<int>(record.dmPelsHeight);
-        if (record.dmFields & win::DM_BITSPERPEL)
-            wanted.bits = static_cast<int>(record.dmBitsPerPel);
-        if (record.dmFields & win::DM_DISPLAYFREQUENCY)
-            wanted.frequency = static_cast<int>(record.dmDisplayFrequency);
-        auto found = std::find(supported.begin(), supported.end(), wanted);
-        if (found == supported.end() && !(record.dmFields & win::DM_DISPLAYFREQUENCY)) {
-            // A request that leaves the refresh rate out and finds the size and depth at another
-            // one only: the driver runs it at the first rate it lists.
-            found = std::find_if(supported.begin(), supported.end(), [&](const Mode &m) {
-                return m.width == wanted.width && m.height == wanted.height && m.bits == wanted.bits;
-            });
-        }
-        if (found == supported.end())
-            result = win::DISP_CHANGE_BADMODE;
-        else
-            current = *found;
-    }
-    calls.push_back({"change", record, result});
-    return result;
-}
-
-std::vector<FakeDisplay::Call> FakeDisplay::Changes() const {
-    std::vector<Call> out;
-    for (const auto &c : calls)
-        if (c.op == "change")
-            out.push_back(c);
-    return out;
-}
-
-std::vector<std::string> FakeDisplay::Ops() const {
-    std::vector<std::string> out;
-    for (const auto &c : calls)
-        out.push_back(c.op);
-    return out;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Shell
 
 std::intptr_t FakeShell::Execute(plat::WindowHandle parent, const std::wstring &verb,
@@ -251,8 +149,14 @@ std::vector<std::wstring> FakeMessageBoxes::Texts() const {
 
 FakePlatform::FakePlatform() : previous_(plat::Current()) {
     shell.files = &files;
+    // The primary display offers the windows' presets at 60 Hz, and every depth at 1280 x 800.
+    displays.displays[0].modes = {{800, 600, 32, 60},  {1024, 768, 32, 60}, {1280, 800, 32, 60},
+                                  {1280, 720, 32, 60}, {800, 600, 16, 60},  {1024, 768, 16, 60},
+                                  {1280, 800, 16, 60}, {1280, 720, 16, 60}, {1280, 800, 8, 60},
+                                  {1280, 800, 24, 60}, {1280, 800, 4, 60},  {1280, 800, 1, 60},
+                                  {1024, 768, 24, 60}, {1024, 768, 8, 60},  {800, 600, 8, 60}};
     plat::Platform p;
-    p.display = &display;
+    p.displays = &displays;
     p.shell = &shell;
     p.clipboard = &clipboard;
     p.files = &files;

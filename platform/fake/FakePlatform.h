@@ -8,53 +8,11 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeDisplayDevices.h"
 #include "platform/fake/FakeRestoreRecords.h"
 #include "platform/fake/FakeUi.h"
 
 namespace fake {
-
-struct Mode {
-    int width, height, bits;
-    int frequency = 60; // refresh rate in Hz
-    bool operator==(const Mode &) const = default;
-};
-
-// A display with a current mode and a list of supported modes. A change to a mode outside the list
-// answers DISP_CHANGE_BADMODE, as Windows does (a change that leaves the refresh rate out takes the
-// first listed rate of its size and depth when the rate in force is not listed with them); `refuseWith` makes
-// every change answer that code.
-class FakeDisplay : public plat::IDisplay {
-  public:
-    struct Call {
-        std::string op;          // "bits", "width", "height", "enum0", "enum", "enumcurrent", "change"
-        plat::DevModeA record{}; // the record passed to "change" / filled by the enum calls
-        long result = 0;
-        std::uint32_t modeNumber = 0; // of an "enum" call
-    };
-
-    Mode current{1280, 800, 32};
-    std::vector<Mode> supported{{800, 600, 32},  {1024, 768, 32}, {1280, 800, 32}, {1280, 720, 32},
-                                {800, 600, 16},  {1024, 768, 16}, {1280, 800, 16}, {1280, 720, 16},
-                                {1280, 800, 8},  {1280, 800, 24}, {1280, 800, 4},  {1280, 800, 1},
-                                {1024, 768, 24}, {1024, 768, 8},  {800, 600, 8}};
-    bool failEnum = false; // EnumMode0 / EnumModeNumber / EnumCurrentMode answer false
-    long refuseWith = 0;   // non-zero: every change answers this code and changes nothing
-    std::vector<Call> calls;
-
-    int DesktopBitsPerPixel() override;
-    int ScreenWidth() override;
-    int ScreenHeight() override;
-    bool EnumMode0(plat::DevModeA &record) override;
-    // Mode n of the list is supported[n]; past its end the answer is false.
-    bool EnumModeNumber(std::uint32_t modeNumber, plat::DevModeA &record) override;
-    bool EnumCurrentMode(plat::DevModeA &record) override;
-    long ChangeMode(const plat::DevModeA &record) override;
-
-    // The "change" calls only.
-    std::vector<Call> Changes() const;
-    // The operation names in order ("bits", "enum0", "change", ...).
-    std::vector<std::string> Ops() const;
-};
 
 class FakeShell : public plat::IShell {
   public:
@@ -158,7 +116,7 @@ class FakePlatform {
   public:
     FakePlatform();
     ~FakePlatform();
-    FakeDisplay display;
+    FakeDisplayDevices displays; // the two displays of its default, the primary one with the modes below
     FakeShell shell;
     FakeClipboard clipboard;
     FakeFiles files;

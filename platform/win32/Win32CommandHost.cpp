@@ -11,7 +11,8 @@ namespace {
 // The host whose Ctrl+C and close handling is in force (one per process).
 std::atomic<Win32CommandHost *> g_host{nullptr};
 
-// The system's text for an error code, without the line end it carries.
+} // namespace
+
 std::wstring SystemMessage(DWORD code) {
     wchar_t *text = nullptr;
     const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -30,8 +31,6 @@ std::wstring SystemMessage(DWORD code) {
     }
     return message;
 }
-
-} // namespace
 
 bool WriteText(DWORD standardHandle, const std::wstring &text) {
     const HANDLE handle = ::GetStdHandle(standardHandle);

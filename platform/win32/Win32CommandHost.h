@@ -24,6 +24,9 @@ inline bool IsConsole(HANDLE handle) {
     return ::GetConsoleMode(handle, &mode) != FALSE;
 }
 
+// The system's text for an error code (FormatMessageW), without the line end it carries.
+std::wstring SystemMessage(DWORD code);
+
 // Writes the text to a standard handle: WriteConsoleW to a console, else UTF-8 with CR LF line ends.
 // False when there is no such handle or the write fails.
 bool WriteText(DWORD standardHandle, const std::wstring &text);
@@ -74,6 +77,14 @@ class ConsoleCommandHost final : public Win32CommandHost {
     void Error(const std::wstring &text) override;
     void Help(const std::wstring &text) override;
     KeepAnswer AskToKeep(int seconds, const KeepQuestion &question) override;
+};
+
+// Vorlen.com's starter of the tray program (platform/win32/console, as its host).
+class Win32ProgramStarter final : public IProgramStarter {
+  public:
+    std::wstring ProgramFile() override;
+    bool StartDetached(const std::wstring &path, const std::wstring &commandLine,
+                       std::wstring &error) override;
 };
 
 class WindowedCommandHost final : public Win32CommandHost {

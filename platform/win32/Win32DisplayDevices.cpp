@@ -1,5 +1,6 @@
 #include "platform/win32/Win32DisplayDevices.h"
 
+#include "platform/win32/Trace.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -37,6 +38,14 @@ std::vector<DisplayDevice> Win32DisplayDevices::Devices() {
         device.name = adapter.DeviceName;
         device.description = adapter.DeviceString;
         device.primary = (adapter.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0;
+        // The monitor on the device: its name, and its device interface ID, which stays the same when
+        // the displays are numbered anew. A device without a monitor has neither.
+        DISPLAY_DEVICEW monitor{};
+        monitor.cb = sizeof monitor;
+        if (::EnumDisplayDevicesW(adapter.DeviceName, 0, &monitor, EDD_GET_DEVICE_INTERFACE_NAME)) {
+            device.monitor = monitor.DeviceString;
+            device.id = monitor.DeviceID;
+        }
         DEVMODEW mode = EmptyMode();
         if (::EnumDisplaySettingsExW(adapter.DeviceName, ENUM_CURRENT_SETTINGS, &mode, 0)) {
             device.current = ModeOf(mode);
@@ -44,6 +53,8 @@ std::vector<DisplayDevice> Win32DisplayDevices::Devices() {
                 device.x = mode.dmPosition.x;
                 device.y = mode.dmPosition.y;
             }
+        } else {
+            TraceFailure("EnumDisplaySettingsExW");
         }
         devices.push_back(device);
     }
@@ -74,12 +85,24 @@ long Win32DisplayDevices::Change(const std::wstring &device, const ModeRequest &
         mode.dmFields |= DM_DISPLAYFREQUENCY;
         mode.dmDisplayFrequency = static_cast<DWORD>(request.frequency);
     }
+    if (request.positioned) {
+        mode.dmFields |= DM_POSITION;
+        mode.dmPosition.x = request.x;
+        mode.dmPosition.y = request.y;
+    }
     // Flags 0: the running session only, never the stored settings.
-    return ::ChangeDisplaySettingsExW(device.c_str(), &mode, nullptr, testOnly ? CDS_TEST : 0, nullptr);
+    const LONG answer =
+        ::ChangeDisplaySettingsExW(device.c_str(), &mode, nullptr, testOnly ? CDS_TEST : 0, nullptr);
+    if (answer != DISP_CHANGE_SUCCESSFUL)
+        TraceFailure(testOnly ? "ChangeDisplaySettingsExW(CDS_TEST)" : "ChangeDisplaySettingsExW", answer);
+    return answer;
 }
 
 long Win32DisplayDevices::RestoreStored(const std::wstring &device) {
-    return ::ChangeDisplaySettingsExW(device.c_str(), nullptr, nullptr, 0, nullptr);
+    const LONG answer = ::ChangeDisplaySettingsExW(device.c_str(), nullptr, nullptr, 0, nullptr);
+    if (answer != DISP_CHANGE_SUCCESSFUL)
+        TraceFailure("ChangeDisplaySettingsExW(NULL)", answer);
+    return answer;
 }
 
 } // namespace plat::win32

@@ -1,5 +1,5 @@
 // The displays of the machine through EnumDisplayDevicesW, EnumDisplaySettingsExW and
-// ChangeDisplaySettingsExW: what the command line lists and changes.
+// ChangeDisplaySettingsExW: what the windows and the command line list and change.
 #pragma once
 
 #include "platform/DisplayDevices.h"

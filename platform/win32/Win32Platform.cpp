@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/Platform.h"
+#include "platform/win32/Win32DisplayDevices.h"
 #include "platform/win32/Win32RestoreRecords.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32Ui.h"
@@ -8,7 +9,7 @@
 namespace plat::win32 {
 
 void InstallWin32Platform() {
-    static Win32Display display;
+    static Win32DisplayDevices displays;
     static Win32Shell shell;
     static Win32Clipboard clipboard;
     static Win32FileSystem files;
@@ -18,7 +19,7 @@ void InstallWin32Platform() {
     static Win32RestoreRecords records;
 
     Platform platform;
-    platform.display = &display;
+    platform.displays = &displays;
     platform.shell = &shell;
     platform.clipboard = &clipboard;
     platform.files = &files;

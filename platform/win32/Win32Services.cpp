@@ -16,33 +16,7 @@ namespace plat::win32 {
 
 namespace {
 
-// The platform's record is passed to the system as it is, so it must be the system's DEVMODEA.
-static_assert(sizeof(DEVMODEA) == sizeof(DevModeA));
-static_assert(offsetof(DEVMODEA, dmDeviceName) == offsetof(DevModeA, dmDeviceName));
-static_assert(offsetof(DEVMODEA, dmSpecVersion) == offsetof(DevModeA, dmSpecVersion));
-static_assert(offsetof(DEVMODEA, dmSize) == offsetof(DevModeA, dmSize));
-static_assert(offsetof(DEVMODEA, dmDriverExtra) == offsetof(DevModeA, dmDriverExtra));
-static_assert(offsetof(DEVMODEA, dmFields) == offsetof(DevModeA, dmFields));
-static_assert(offsetof(DEVMODEA, dmColor) == offsetof(DevModeA, dmColor));
-static_assert(offsetof(DEVMODEA, dmFormName) == offsetof(DevModeA, dmFormName));
-static_assert(offsetof(DEVMODEA, dmLogPixels) == offsetof(DevModeA, dmLogPixels));
-static_assert(offsetof(DEVMODEA, dmBitsPerPel) == offsetof(DevModeA, dmBitsPerPel));
-static_assert(offsetof(DEVMODEA, dmPelsWidth) == offsetof(DevModeA, dmPelsWidth));
-static_assert(offsetof(DEVMODEA, dmPelsHeight) == offsetof(DevModeA, dmPelsHeight));
-static_assert(offsetof(DEVMODEA, dmDisplayFlags) == offsetof(DevModeA, dmDisplayFlags));
-static_assert(offsetof(DEVMODEA, dmDisplayFrequency) == offsetof(DevModeA, dmDisplayFrequency));
-static_assert(offsetof(DEVMODEA, dmPanningHeight) == offsetof(DevModeA, dmPanningHeight));
-
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 tip text copies unit for unit");
-
-bool EnumMode(DWORD modeNumber, DevModeA &record) {
-    // Copied through a DEVMODEA of the system's own type, so no aliasing assumption is made.
-    DEVMODEA mode;
-    std::memcpy(&mode, &record, sizeof mode);
-    const BOOL found = ::EnumDisplaySettingsA(nullptr, modeNumber, &mode);
-    std::memcpy(&record, &mode, sizeof mode);
-    return found != FALSE;
-}
 
 // The form of a path that every file function takes at any length. The "\\?\" form passes the path to
 // the file system as it is, so the path is made full and clean first (no "." or "..", no doubled
@@ -146,40 +120,6 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN
                                   FILE_ATTRIBUTE_TEMPORARY;
 
 } // namespace
-
-// --- Display -------------------------------------------------------------------------------
-
-int Win32Display::DesktopBitsPerPixel() {
-    ScopedGetDC dc(::GetDesktopWindow());
-    return dc.Get() ? ::GetDeviceCaps(dc.Get(), BITSPIXEL) : 0;
-}
-
-int Win32Display::ScreenWidth() {
-    return ::GetSystemMetrics(SM_CXSCREEN);
-}
-int Win32Display::ScreenHeight() {
-    return ::GetSystemMetrics(SM_CYSCREEN);
-}
-
-bool Win32Display::EnumMode0(DevModeA &record) {
-    return EnumMode(0, record);
-}
-bool Win32Display::EnumModeNumber(std::uint32_t modeNumber, DevModeA &record) {
-    return EnumMode(modeNumber, record);
-}
-bool Win32Display::EnumCurrentMode(DevModeA &record) {
-    return EnumMode(ENUM_CURRENT_SETTINGS, record);
-}
-
-long Win32Display::ChangeMode(const DevModeA &record) {
-    DEVMODEA mode;
-    std::memcpy(&mode, &record, sizeof mode);
-    // Flags 0: the running desktop only, never the stored settings.
-    const LONG answer = ::ChangeDisplaySettingsA(&mode, 0);
-    if (answer != DISP_CHANGE_SUCCESSFUL)
-        TraceFailure("ChangeDisplaySettingsA", answer);
-    return answer;
-}
 
 // --- Shell ---------------------------------------------------------------------------------
 

@@ -1,21 +1,10 @@
-// The Win32 implementations of the display, shell, clipboard, file-system and message-box
+// The Win32 implementations of the shell, clipboard, file-system and message-box
 // interfaces: each method is the Windows call its interface names, nothing more.
 #pragma once
 
 #include "platform/Platform.h"
 
 namespace plat::win32 {
-
-class Win32Display final : public IDisplay {
-  public:
-    int DesktopBitsPerPixel() override;
-    int ScreenWidth() override;
-    int ScreenHeight() override;
-    bool EnumMode0(DevModeA &record) override;
-    bool EnumModeNumber(std::uint32_t modeNumber, DevModeA &record) override;
-    bool EnumCurrentMode(DevModeA &record) override;
-    long ChangeMode(const DevModeA &record) override;
-};
 
 class Win32Shell final : public IShell {
   public:

@@ -223,14 +223,19 @@ EOF
     for f in "Tahoma" "Tahoma Bold" "MS Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI"; do
         printf '"%s"=hex(7):%s\n' "$f" "$link"
     done
-    cat <<EOF
-
+    echo
+    # The two-monitor desktop (E2E_NO_DESKTOP=1) has no virtual desktop: Wine's XRandR driver.
+    if [ -z "${E2E_NO_DESKTOP:-}" ]; then
+        cat <<EOF
 [HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
 "Desktop"="$E2E_DESKTOP"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
 "$E2E_DESKTOP"="$E2E_SCREEN"
 
+EOF
+    fi
+    cat <<EOF
 [HKEY_CLASSES_ROOT\\.txt]
 @="txtfile"
 
@@ -250,7 +255,9 @@ EOF
 
 # The prepared prefix in the cache for the DPI of the session.
 e2e_template_dir() {
-    if [ "$E2E_DPI" == 96 ]; then echo "$E2E_CACHE/prefix"; else echo "$E2E_CACHE/prefix-dpi$E2E_DPI"; fi
+    local name=prefix
+    [ -n "${E2E_NO_DESKTOP:-}" ] && name=prefix-xorg
+    if [ "$E2E_DPI" == 96 ]; then echo "$E2E_CACHE/$name"; else echo "$E2E_CACHE/$name-dpi$E2E_DPI"; fi
 }
 
 # Builds the prepared prefix in the cache once (and again when Wine or these settings change). Several
@@ -279,7 +286,7 @@ e2e_prepare_template() {
                 ln -s "$f" "$tpl/drive_c/windows/Fonts/$(basename "$f")"
         done
         WINEPREFIX=$tpl wineserver -w
-        if ! WINEPREFIX=$tpl grep -q "$E2E_DESKTOP" "$tpl/user.reg"; then
+        if ! grep -q "SungtiL GB" "$tpl/user.reg"; then
             echo "e2e: the registry settings did not reach $tpl (see $E2E_CACHE/wineboot.log)" >&2
             flock -u "$lockfd"
             return 1

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Smoke test of the real program: it starts from a folder with a settings file, switches the desktop to
-# 1024x768 and back through its buttons (answering its confirmations) and ends on a close request.
+# Smoke test of the real program: it starts from a folder with a settings file, with its taskbar
+# button, switches the desktop to 1024x768 and back through its buttons (answering its confirmations)
+# and ends on a close request.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup
 e2e_start_desktop || exit 1
@@ -28,6 +29,19 @@ else
     e2e_abort "a window titled \"$T\" appears" "it did not; the program's output: $E2E_APP_LOG"
 fi
 assert_eq "$E2E_SCREEN" "$(vd screen-size)" "the desktop is at $E2E_SCREEN"
+
+# The taskbar button, there as soon as the window is, before any other window opens: one visible button
+# in Shell_TrayWnd for the program's process (the application window's; the main window is owned by it
+# and has none), with the program's title.
+app_pid=$(vd windows | awk -F'\t' -v t="$T" '$4 == "visible" && $6 == t {print $2; exit}')
+# program_buttons: the visible taskbar buttons of the program's process, "x y w h<TAB>title" each.
+program_buttons() { vd taskbar-buttons | awk -F'\t' -v pid="$app_pid" '$1 == "visible" && $4 == pid {print $2 "\t" $5}'; }
+has_one_button() { [ "$(program_buttons | grep -c .)" == 1 ]; }
+assert_ok "the program has a taskbar button at once" wait_until "$T_OUT" has_one_button
+button=$(program_buttons)
+assert_eq "$T" "${button#*$'\t'}" "the taskbar button shows the program's title"
+read -r _ _ bw bh <<<"${button%%$'\t'*}"
+assert_ok "the taskbar button has a size on the screen (${bw:-?}x${bh:-?})" test "${bw:-0}" -gt 0 -a "${bh:-0}" -gt 0
 e2e_mouse_park
 e2e_screenshot "$E2E_OUT/vorlen-main.png" "$T"
 

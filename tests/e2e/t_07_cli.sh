@@ -94,17 +94,17 @@ assert_contains "$CLI_ERR" "没有显示器 2（共有 1 个显示器" "and says
 # ---- set, set --test, restore
 cli set 1024x600
 assert_eq 1 "$CLI_EXIT" "set 1024x600 exits 1"
-assert_eq "显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。" "$CLI_ERR" "and names BADMODE"
+assert_eq "显示器 1 拒绝了显示模式 1024x600@60:32（BADMODE：不支持该显示模式）。" "$CLI_ERR" "and names BADMODE"
 screen_is "$E2E_SCREEN" "the refused mode leaves the screen"
 
 cli set --test 800x600
 assert_eq 0 "$CLI_EXIT" "set --test 800x600 exits 0"
-assert_eq "显示器 1 接受显示模式 800x600:32（未更改）。" "$CLI_OUT" "it says the display takes the mode"
+assert_eq "显示器 1 接受显示模式 800x600@60:32（未更改）。" "$CLI_OUT" "it says the display takes the mode"
 screen_is "$E2E_SCREEN" "--test leaves the screen"
 
 cli set 1024x768
 assert_eq 0 "$CLI_EXIT" "set 1024x768 exits 0"
-assert_eq "显示器 1 已设置为 1024x768:32。" "$CLI_OUT" "it says so"
+assert_eq "显示器 1 已设置为 1024x768@60:32。" "$CLI_OUT" "it says so"
 assert_ok "the desktop becomes 1024x768" vd wait-screen 1024x768 "$T_OUT"
 
 cli restore
@@ -194,7 +194,7 @@ cli_start "$work/yes" Vorlen.com set 1024x768 --keep 60
 e2e_wait_exit "$T_OUT" >/dev/null
 cli_output
 assert_eq 0 "$E2E_APP_EXIT" "--keep answered Y exits 0"
-assert_contains "$CLI_OUT" "显示器 1 保留显示模式 1024x768:32。" "and keeps the mode"
+assert_contains "$CLI_OUT" "显示器 1 保留显示模式 1024x768@60:32。" "and keeps the mode"
 screen_becomes 1024x768 "the desktop stays at 1024x768"
 cli restore
 assert_ok "restore brings $E2E_SCREEN back" vd wait-screen "$E2E_SCREEN" "$T_OUT"
@@ -214,7 +214,7 @@ assert_eq 800x600 "$CLI_OUT" "the program ran at 800x600"
 screen_becomes "$E2E_SCREEN" "and the desktop is back at $E2E_SCREEN after it"
 
 cli_start /dev/null Vorlen.exe set 1024x600
-e2e_answer_box "$T"$'\t'"显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。" \
+e2e_answer_box "$T"$'\t'"显示器 1 拒绝了显示模式 1024x600@60:32（BADMODE：不支持该显示模式）。" \
     "Vorlen.exe set 1024x600 shows the refusal in a message box"
 e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 1 "$E2E_APP_EXIT" "and exits 1"
@@ -253,4 +253,27 @@ screen_becomes 1024x768 "the desktop is back at the mode before"
 cli restore
 assert_eq 0 "$CLI_EXIT" "restore exits 0"
 assert_ok "and brings $E2E_SCREEN back" vd wait-screen "$E2E_SCREEN" "$T_OUT"
+# ---- no arguments: Vorlen.com starts the tray program beside it and ends at once
+# The folder it is started in has a Vorlen.exe of its own (the harness's fixture): the one beside
+# Vorlen.com must start, not that one.
+home=$(e2e_workdir no-arguments)
+cp "$E2E_DIST/set" "$home/set"
+cp "$E2E_BIN/fixture.exe" "$home/Vorlen.exe"
+tray_pid() { prefix_process '(^|[\\/ "])Vorlen\.exe'; }
+no_tray_window() { ! vd windows | awk -F'\t' -v t="$T" '$6 == t' | grep -q .; }
+(cd "$home" && exec env LC_ALL="$E2E_APP_LANG" LANG="$E2E_APP_LANG" timeout "$T_OUT" wine "$E2E_DIST/Vorlen.com") \
+    </dev/null >"$home/out" 2>"$home/err"
+assert_eq 0 "$?" "Vorlen.com with no arguments exits 0 at once (not waiting for the tray program)"
+assert_eq "" "$(tr -d '\r' <"$home/out")$(tr -d '\r' <"$home/err")" "and writes nothing"
+assert_ok "the tray program's main window appears" vd wait-window "$T" $((T_OUT * 2))
+assert_ok "the tray program still runs after Vorlen.com ended" tray_pid
+assert_ok "it is the one beside Vorlen.com" output_has "$(e2e_winpath "$E2E_DIST")\\Vorlen.exe" \
+    cat "/proc/$(tray_pid)/cmdline"
+assert_ok "not the current folder's Vorlen.exe" not output_has $'\t'"Vorlen测试夹具" vd windows
+assert_ok "close the main window" vd close "$T"
+assert_ok "the tray program ends" wait_until "$T_OUT" not tray_pid
+assert_ok "its windows are gone" wait_until "$T_OUT" no_tray_window
+if pid=$(tray_pid); then
+    e2e_stop_pid "$pid" # only when it did not end: the next test files start without it
+fi
 e2e_done

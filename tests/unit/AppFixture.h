@@ -21,6 +21,11 @@ inline void UserDblClick(TControl *target) {
     Application->Guard([target] { target->DblClick(); });
 }
 
+// A mode of the fake displays, at 60 Hz unless another rate is named.
+inline plat::DisplayMode Mode(int width, int height, int bits, int frequency = 60) {
+    return {width, height, bits, frequency};
+}
+
 inline const std::string kDefaultSettings = "1024 600\r\n800 480\r\n1 1 1";
 
 class AppTest : public ::testing::Test {
@@ -59,7 +64,7 @@ class AppTest : public ::testing::Test {
         StartMainWindow();
         Application->CreateForm(Form2);
         Application->CreateForm(AboutBox);
-        platform.display.calls.clear();
+        platform.displays.calls.clear();
         platform.boxes.shown.clear();
     }
 

@@ -32,7 +32,7 @@ std::string Utf8(const std::wstring &text) {
     return out;
 }
 
-Command Make(CommandKind kind, ModeArgument mode = {}, std::optional<int> display = {}) {
+Command Make(CommandKind kind, ModeArgument mode = {}, std::optional<std::wstring> display = {}) {
     Command c;
     c.kind = kind;
     c.mode = mode;
@@ -67,9 +67,12 @@ TEST(CommandLine, ReadsEachFormAndRefusesBadInput) {
         {{L"list"}, list, L""},
         {{L"list", L"--json"}, With(list, [](Command &c) { c.json = true; }), L""},
         {{L"list", L"--display", L"2", L"--json"},
-         With(Make(CommandKind::List, {}, 2), [](Command &c) { c.json = true; }),
+         With(Make(CommandKind::List, {}, L"2"), [](Command &c) { c.json = true; }),
          L""},
-        {{L"list", L"--display", L"0"}, Make(CommandKind::List, {}, 0), L""},
+        {{L"list", L"--display", L"0"}, Make(CommandKind::List, {}, L"0"), L""},
+        // --display by device name or by the monitor's ID, kept as given (the commands find it).
+        {{L"list", L"--display", L"\\\\.\\display2"}, Make(CommandKind::List, {}, L"\\\\.\\display2"), L""},
+        {{L"set", L"800x600", L"--display", L"one"}, Make(CommandKind::Set, {800, 600, 0, 0}, L"one"), L""},
         // set: the mode with and without refresh rate and depth, options before and after it.
         {{L"set", L"1024x768"}, set1024, L""},
         {{L"set", L"1024X768"}, set1024, L""},
@@ -80,7 +83,7 @@ TEST(CommandLine, ReadsEachFormAndRefusesBadInput) {
          With(Make(CommandKind::Set, {800, 600, 0, 0}), [](Command &c) { c.testOnly = true; }),
          L""},
         {{L"set", L"800x600", L"--display", L"2", L"--keep", L"15"},
-         With(Make(CommandKind::Set, {800, 600, 0, 0}, 2), [](Command &c) { c.keepSeconds = 15; }),
+         With(Make(CommandKind::Set, {800, 600, 0, 0}, L"2"), [](Command &c) { c.keepSeconds = 15; }),
          L""},
         {{L"set", L"2147483647x1"}, Make(CommandKind::Set, {2147483647, 1, 0, 0}), L""},
         // run: everything after "--" is the program's, options included.
@@ -91,14 +94,14 @@ TEST(CommandLine, ReadsEachFormAndRefusesBadInput) {
               }),
          L""},
         {{L"run", L"--display", L"1", L"640x480:8", L"--", L"game.exe", L"--help", L"--"},
-         With(Make(CommandKind::Run, {640, 480, 0, 8}, 1),
+         With(Make(CommandKind::Run, {640, 480, 0, 8}, L"1"),
               [](Command &c) {
                   c.program = {L"game.exe", L"--help", L"--"};
               }),
          L""},
         // restore
         {{L"restore"}, Make(CommandKind::Restore), L""},
-        {{L"restore", L"--display", L"2"}, Make(CommandKind::Restore, {}, 2), L""},
+        {{L"restore", L"--display", L"2"}, Make(CommandKind::Restore, {}, L"2"), L""},
         // Malformed modes.
         {{L"set", L"1024x"}, {}, L"显示模式无效：1024x"},
         {{L"set", L"x768"}, {}, L"显示模式无效：x768"},
@@ -122,9 +125,9 @@ TEST(CommandLine, ReadsEachFormAndRefusesBadInput) {
         {{L"list", L"--test"}, {}, L"未知的选项：--test"},
         {{L"set", L"1024x768", L"--json"}, {}, L"未知的选项：--json"},
         {{L"restore", L"--keep", L"5"}, {}, L"未知的选项：--keep"},
-        {{L"set", L"1024x768", L"--display"}, {}, L"缺少数字"},
-        {{L"set", L"1024x768", L"--display", L"one"}, {}, L"显示器编号无效：one"},
-        {{L"set", L"1024x768", L"--display", L"-1"}, {}, L"显示器编号无效：-1"},
+        {{L"set", L"1024x768", L"--display"}, {}, L"选项 --display 后缺少显示器。"},
+        {{L"set", L"1024x768", L"--display", L""}, {}, L"显示器无效"},
+        {{L"set", L"1024x768", L"--keep"}, {}, L"选项 --keep 后缺少数字。"},
         {{L"set", L"1024x768", L"--display", L"1", L"--display", L"2"}, {}, L"重复"},
         {{L"set", L"1024x768", L"--keep", L"0"}, {}, L"秒数无效：0"},
         {{L"set", L"1024x768", L"--keep", L"5", L"--test"}, {}, L"不能同时使用"},

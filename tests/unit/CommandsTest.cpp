@@ -63,10 +63,10 @@ TEST_F(CommandsTest, SetAndRestoreAskTheDisplayInOrder) {
     const std::vector<Case> cases = {
         {{L"set", L"1024x768"},
          0,
-         {{"test", kFirst, {1024, 768, 32, 0}}, {"change", kFirst, {1024, 768, 32, 0}}},
+         {{"test", kFirst, {1024, 768, 32, 60}}, {"change", kFirst, {1024, 768, 32, 60}}},
          {1024, 768, 32, 60},
          start2,
-         L"显示器 1 已设置为 1024x768:32。",
+         L"显示器 1 已设置为 1024x768@60:32。",
          L""},
         {{L"set", L"1024x768@75"},
          0,
@@ -75,40 +75,40 @@ TEST_F(CommandsTest, SetAndRestoreAskTheDisplayInOrder) {
          start2,
          L"1024x768@75:32",
          L""},
-        {{L"set", L"800x600:16"},
+        {{L"set", L"800x600@60:16"},
          0,
-         {{"test", kFirst, {800, 600, 16, 0}}, {"change", kFirst, {800, 600, 16, 0}}},
+         {{"test", kFirst, {800, 600, 16, 60}}, {"change", kFirst, {800, 600, 16, 60}}},
          {800, 600, 16, 60},
          start2,
-         L"800x600:16",
+         L"800x600@60:16",
          L""},
         {{L"set", L"--test", L"800x600"},
          0,
-         {{"test", kFirst, {800, 600, 32, 0}}},
+         {{"test", kFirst, {800, 600, 32, 60}}},
          start1,
          start2,
-         L"显示器 1 接受显示模式 800x600:32（未更改）。",
+         L"显示器 1 接受显示模式 800x600@60:32（未更改）。",
          L""},
         {{L"set", L"1024x600"},
          1,
-         {{"test", kFirst, {1024, 600, 32, 0}}},
+         {{"test", kFirst, {1024, 600, 32, 60}}},
          start1,
          start2,
          L"",
-         L"显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。"},
+         L"显示器 1 拒绝了显示模式 1024x600@60:32（BADMODE：不支持该显示模式）。"},
         {{L"set", L"--test", L"1024x600"},
          1,
-         {{"test", kFirst, {1024, 600, 32, 0}}},
+         {{"test", kFirst, {1024, 600, 32, 60}}},
          start1,
          start2,
          L"",
          L"BADMODE"},
         {{L"set", L"800x600", L"--display", L"2"},
          0,
-         {{"test", kSecond, {800, 600, 32, 0}}, {"change", kSecond, {800, 600, 32, 0}}},
+         {{"test", kSecond, {800, 600, 32, 60}}, {"change", kSecond, {800, 600, 32, 60}}},
          start1,
          {800, 600, 32, 60},
-         L"显示器 2 已设置为 800x600:32。",
+         L"显示器 2 已设置为 800x600@60:32。",
          L""},
         {{L"set", L"800x600", L"--display", L"3"},
          3,
@@ -169,7 +169,7 @@ TEST_F(CommandsTest, EveryRefusalIsNamedAndChangesNothing) {
             host = fake::FakeCommandHost();
             displays.refuseWith = code;
             EXPECT_EQ(Run(args), cli::kExitRefused);
-            EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 0}}}));
+            EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 60}}}));
             EXPECT_TRUE(ErrorHas(L"（" + name + L"："));
             EXPECT_EQ(host.started, L"");
             EXPECT_TRUE(host.prompts.empty());
@@ -179,8 +179,8 @@ TEST_F(CommandsTest, EveryRefusalIsNamedAndChangesNothing) {
         host = fake::FakeCommandHost();
         displays.refuseChangeWith = code;
         EXPECT_EQ(Run({L"run", L"1024x768", L"--", L"game.exe"}), cli::kExitRefused);
-        EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 0}},
-                                                    {"change", kFirst, {1024, 768, 32, 0}}}));
+        EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 60}},
+                                                    {"change", kFirst, {1024, 768, 32, 60}}}));
         EXPECT_TRUE(ErrorHas(name));
         EXPECT_EQ(host.started, L"");
         EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
@@ -193,6 +193,73 @@ TEST_F(CommandsTest, EveryRefusalIsNamedAndChangesNothing) {
     }
 }
 
+// ---- --display by number, device name or monitor ID ----------------------------------------------
+
+TEST_F(CommandsTest, DisplayIsFoundByNumberDeviceNameOrIdWhateverTheCase) {
+    const std::wstring id2 =
+        L"\\\\?\\DISPLAY#FAKE0002#4&1a2b3c&0&UID2#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+    std::wstring lowerId = id2;
+    for (wchar_t &c : lowerId)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    struct Case {
+        std::wstring named;
+        int exit;
+        std::wstring changed; // the device changed; "" for none
+    };
+    const std::vector<Case> cases = {
+        {L"2", 0, kSecond},
+        {L"1", 0, kFirst},
+        {L"\\\\.\\DISPLAY2", 0, kSecond},
+        {L"\\\\.\\display2", 0, kSecond},
+        {id2, 0, kSecond},
+        {lowerId, 0, kSecond},
+        {L"\\\\.\\DISPLAY3", cli::kExitNoDisplay, L""},
+        {id2 + L"x", cli::kExitNoDisplay, L""},
+        {L"Fake Monitor B", cli::kExitNoDisplay, L""}, // the monitor's name is not unique: not a name here
+        {L"-1", cli::kExitNoDisplay, L""},
+        {L"DISPLAY2", cli::kExitNoDisplay, L""},
+    };
+    for (const Case &c : cases) {
+        const std::string trace(c.named.begin(), c.named.end());
+        SCOPED_TRACE(trace);
+        displays = fake::FakeDisplayDevices();
+        host = fake::FakeCommandHost();
+        EXPECT_EQ(Run({L"set", L"800x600", L"--display", c.named}), c.exit);
+        const auto requests = Requests();
+        if (c.changed.empty()) {
+            EXPECT_TRUE(requests.empty());
+            EXPECT_TRUE(ErrorHas(L"没有显示器 " + c.named + L"（共有 2 个显示器"));
+            EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
+            EXPECT_EQ(displays.Current(1), (DisplayMode{1024, 768, 32, 60}));
+        } else {
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.back(), (Request{"change", c.changed, {800, 600, 32, 60}}));
+            EXPECT_EQ(host.errors, L"");
+        }
+    }
+    // list and restore find it the same way.
+    host = fake::FakeCommandHost();
+    EXPECT_EQ(Run({L"list", L"--display", lowerId}), 0);
+    EXPECT_NE(host.out.find(L"显示器 2：\\\\.\\DISPLAY2"), std::wstring::npos);
+    EXPECT_EQ(host.out.find(L"DISPLAY1"), std::wstring::npos);
+    host = fake::FakeCommandHost();
+    EXPECT_EQ(Run({L"restore", L"--display", L"\\\\.\\Display2"}), 0);
+    EXPECT_EQ(Requests().back(), (Request{"restore", kSecond, {}}));
+}
+
+// A set on one display leaves the other one as it was, even when the system moves or changes it.
+TEST_F(CommandsTest, SetOnOneDisplayLeavesTheOtherAsItWas) {
+    displays.afterChange = [](fake::FakeDisplayDevices &d, std::size_t index) {
+        if (index == 1)
+            d.Current(0).frequency = 75, d.Device(0).x = 1024; // the system resets display 1 and moves it
+    };
+    EXPECT_EQ(Run({L"set", L"1024x768@60", L"--display", L"2"}), 0);
+    EXPECT_EQ(displays.Current(1), (DisplayMode{1024, 768, 32, 60}));
+    EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
+    EXPECT_EQ(displays.Device(0).x, 0);
+}
+
 // ---- set --keep ------------------------------------------------------------------------------
 
 TEST_F(CommandsTest, KeepStaysOnlyWhenConfirmed) {
@@ -203,7 +270,7 @@ TEST_F(CommandsTest, KeepStaysOnlyWhenConfirmed) {
         std::wstring text;
     };
     const std::vector<Case> cases = {
-        {plat::KeepAnswer::Keep, 0, false, L"显示器 1 保留显示模式 1024x768:32。"},
+        {plat::KeepAnswer::Keep, 0, false, L"显示器 1 保留显示模式 1024x768@60:32。"},
         {plat::KeepAnswer::TimedOut, 1, true, L"未在 3 秒内确认，显示器 1 已恢复为 1280x800@60:32。"},
         {plat::KeepAnswer::Revert, 1, true, L"未保留，显示器 1 已恢复为 1280x800@60:32。"},
     };
@@ -216,8 +283,8 @@ TEST_F(CommandsTest, KeepStaysOnlyWhenConfirmed) {
         host.whileAsking = [&] { whileAsked = displays.Current(0); };
         EXPECT_EQ(Run({L"set", L"1024x768", L"--keep", L"3"}), c.exit);
         EXPECT_EQ(whileAsked, (DisplayMode{1024, 768, 32, 60}));
-        std::vector<Request> expected = {{"test", kFirst, {1024, 768, 32, 0}},
-                                         {"change", kFirst, {1024, 768, 32, 0}}};
+        std::vector<Request> expected = {{"test", kFirst, {1024, 768, 32, 60}},
+                                         {"change", kFirst, {1024, 768, 32, 60}}};
         if (c.changedBack)
             expected.push_back({"change", kFirst, kBackFirst});
         EXPECT_EQ(Requests(), expected);
@@ -240,8 +307,8 @@ TEST_F(CommandsTest, KeepGoesBackOnceWhenTheConsoleClosesDuringTheQuestion) {
         host.emergency();
     };
     EXPECT_EQ(Run({L"set", L"1024x768", L"--keep", L"3"}), 1);
-    EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 0}},
-                                                {"change", kFirst, {1024, 768, 32, 0}},
+    EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {1024, 768, 32, 60}},
+                                                {"change", kFirst, {1024, 768, 32, 60}},
                                                 {"change", kFirst, kBackFirst}}));
 }
 
@@ -288,8 +355,8 @@ TEST_F(CommandsTest, RunRestoresTheModeOnEveryWayOut) {
             EXPECT_EQ(whileRunning, (DisplayMode{800, 600, 32, 60}));
         }
         // Test, change, and exactly one change back to the mode in force before.
-        EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {800, 600, 32, 0}},
-                                                    {"change", kFirst, {800, 600, 32, 0}},
+        EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kFirst, {800, 600, 32, 60}},
+                                                    {"change", kFirst, {800, 600, 32, 60}},
                                                     {"change", kFirst, kBackFirst}}));
         EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
         EXPECT_NE(host.errors.find(c.errorPart), std::wstring::npos);
@@ -310,8 +377,8 @@ TEST_F(CommandsTest, RunRestoresTheModeWhenAnErrorEndsTheWait) {
 TEST_F(CommandsTest, RunOnTheSecondDisplayRestoresThatDisplay) {
     host.programEnd.exitCode = 3;
     EXPECT_EQ(Run({L"run", L"800x600", L"--display", L"2", L"--", L"game.exe"}), 3);
-    EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kSecond, {800, 600, 32, 0}},
-                                                {"change", kSecond, {800, 600, 32, 0}},
+    EXPECT_EQ(Requests(), (std::vector<Request>{{"test", kSecond, {800, 600, 32, 60}},
+                                                {"change", kSecond, {800, 600, 32, 60}},
                                                 {"change", kSecond, {1024, 768, 32, 60}}}));
 }
 
@@ -338,22 +405,27 @@ TEST_F(CommandsTest, RunWithBadInputStartsNothing) {
 
 TEST_F(CommandsTest, ListShowsEveryDisplayWithItsModesSortedOnceAndTheCurrentOneMarked) {
     EXPECT_EQ(Run({L"list"}), 0);
-    EXPECT_EQ(host.out, L"显示器 1：\\\\.\\DISPLAY1，主显示器，位置 (0, 0)，当前 1280x800@60:32\n"
-                        L"适配器：Fake Adapter\n"
-                        L"驱动程序提供的模式（7 个，* 为当前模式）：\n"
-                        L"    800x600@60:16\n"
-                        L"    800x600@60:32\n"
-                        L"    1024x768@60:16\n"
-                        L"    1024x768@60:32\n"
-                        L"    1024x768@75:32\n"
-                        L"    1280x800@60:16\n"
-                        L"  * 1280x800@60:32（当前）\n"
-                        L"\n"
-                        L"显示器 2：\\\\.\\DISPLAY2，位置 (1280, 0)，当前 1024x768@60:32\n"
-                        L"适配器：Fake Adapter \"B\"\n"
-                        L"驱动程序提供的模式（2 个，* 为当前模式）：\n"
-                        L"    800x600@60:32\n"
-                        L"  * 1024x768@60:32（当前）\n");
+    EXPECT_EQ(host.out,
+              L"显示器 1：\\\\.\\DISPLAY1，主显示器，位置 (0, 0)，当前 1280x800@60:32\n"
+              L"适配器：Fake Adapter\n"
+              L"监视器：Fake Monitor\n"
+              L"ID：\\\\?\\DISPLAY#FAKE0001#4&1a2b3c&0&UID1#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}\n"
+              L"驱动程序提供的模式（7 个，* 为当前模式）：\n"
+              L"    800x600@60:16\n"
+              L"    800x600@60:32\n"
+              L"    1024x768@60:16\n"
+              L"    1024x768@60:32\n"
+              L"    1024x768@75:32\n"
+              L"    1280x800@60:16\n"
+              L"  * 1280x800@60:32（当前）\n"
+              L"\n"
+              L"显示器 2：\\\\.\\DISPLAY2，位置 (1280, 0)，当前 1024x768@60:32\n"
+              L"适配器：Fake Adapter \"B\"\n"
+              L"监视器：Fake Monitor B\n"
+              L"ID：\\\\?\\DISPLAY#FAKE0002#4&1a2b3c&0&UID2#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}\n"
+              L"驱动程序提供的模式（2 个，* 为当前模式）：\n"
+              L"    800x600@60:32\n"
+              L"  * 1024x768@60:32（当前）\n");
     EXPECT_TRUE(Requests().empty());
 }
 
@@ -368,6 +440,9 @@ TEST_F(CommandsTest, ListAsJsonIsOneDocumentOfAStableShape) {
         L"      \"number\": 2,\n"
         L"      \"device\": \"\\\\\\\\.\\\\DISPLAY2\",\n"
         L"      \"adapter\": \"Fake Adapter \\\"B\\\"\",\n"
+        L"      \"monitor\": \"Fake Monitor B\",\n"
+        L"      \"id\": "
+        L"\"\\\\\\\\?\\\\DISPLAY#FAKE0002#4&1a2b3c&0&UID2#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}\",\n"
         L"      \"primary\": false,\n"
         L"      \"x\": 1280,\n"
         L"      \"y\": 0,\n"
@@ -421,4 +496,41 @@ TEST_F(CommandsTest, HelpAndUsageErrorsNameTheCommandsAndExitCodes) {
               std::wstring::npos);
     EXPECT_NE(host.errors.find(L"详见 Vorlen --help。"), std::wstring::npos);
     EXPECT_TRUE(displays.calls.empty());
+}
+
+// ---- no arguments: the tray program ---------------------------------------------------------
+
+TEST(TrayProgram, StartedFromTheFolderOfTheRunningExeOnly) {
+    struct Case {
+        std::wstring programFile; // what the system gives as the running exe
+        bool startFails;
+        int exit;
+        std::wstring path; // the program started; empty: none
+        std::wstring error;
+    };
+    const std::vector<Case> cases = {
+        {L"C:\\Program Files\\Vorlen\\Vorlen.com", false, cli::kExitSuccess,
+         L"C:\\Program Files\\Vorlen\\Vorlen.exe", L""},
+        {L"\\\\server\\tools\\vorlen.com", false, cli::kExitSuccess, L"\\\\server\\tools\\Vorlen.exe", L""},
+        {L"D:/portable/Vorlen.com", false, cli::kExitSuccess, L"D:/portable/Vorlen.exe", L""},
+        {L"D:\\tools\\Vorlen.com", true, cli::kExitCannotStart, L"D:\\tools\\Vorlen.exe",
+         L"无法启动托盘程序 D:\\tools\\Vorlen.exe：系统找不到指定的文件。\n"},
+        {L"", false, cli::kExitCannotStart, L"",
+         L"无法启动托盘程序 Vorlen.exe：找不到本程序所在的文件夹。\n"},
+    };
+    for (const Case &c : cases) {
+        fake::FakeProgramStarter starter;
+        fake::FakeCommandHost host;
+        starter.programFile = c.programFile;
+        starter.startFails = c.startFails;
+        EXPECT_EQ(cli::StartTrayProgram(starter, host), c.exit) << c.programFile.size();
+        if (c.path.empty())
+            EXPECT_TRUE(starter.started.empty());
+        else // by its full path, nothing searched; its command line that path alone, quoted
+            EXPECT_EQ(starter.started, (std::vector<std::wstring>{c.path, L"\"" + c.path + L"\""}));
+        EXPECT_EQ(host.errors, c.error);
+        EXPECT_EQ(host.out, L"");
+        EXPECT_EQ(host.started, L""); // not in a job of the command's, and not waited for
+        EXPECT_EQ(host.waits, 0);
+    }
 }

@@ -5,27 +5,23 @@ using Ops = std::vector<std::string>;
 
 namespace {
 
-fake::FakeDisplay::Call OnlyChange(const fake::FakeDisplay &d) {
+fake::FakeDisplayDevices::Call OnlyChange(const fake::FakeDisplayDevices &d) {
     auto changes = d.Changes();
     EXPECT_EQ(changes.size(), 1u);
-    return changes.empty() ? fake::FakeDisplay::Call{} : changes.front();
+    return changes.empty() ? fake::FakeDisplayDevices::Call{} : changes.front();
 }
 
-// The calls of a resolution request whose width, height, depth and refresh rate the driver's mode list
-// offers as entry `entry` (counted from 0): mode 0, the mode in force, the list up to that entry, the
-// change.
-Ops ModeRequest(int entry) {
-    Ops ops{"enum0", "enumcurrent"};
-    for (int i = 0; i <= entry; ++i)
-        ops.push_back("enum");
-    ops.push_back("change");
-    return ops;
+const std::wstring kPrimary = L"\\\\.\\DISPLAY1";
+
+// A request on the primary display naming width, height, depth and refresh rate.
+plat::ModeRequest Named(int width, int height, int bits, int frequency = 60) {
+    return {width, height, bits, frequency};
 }
 
-// Width and height, with the depth and refresh rate the list offers.
-constexpr std::uint32_t kSizeDepthAndRate =
-    win::DM_PELSWIDTH | win::DM_PELSHEIGHT | win::DM_BITSPERPEL | win::DM_DISPLAYFREQUENCY;
-constexpr std::uint32_t kSizeOnly = win::DM_PELSWIDTH | win::DM_PELSHEIGHT;
+// The same at the primary display's place (a restore puts it there).
+plat::ModeRequest AtHome(int width, int height, int bits, int frequency = 60) {
+    return {width, height, bits, frequency, true, 0, 0};
+}
 
 std::vector<TMenuItem *> ColourItems() {
     return {Form1->cl2, Form1->cl16, Form1->cl256, Form1->clzen16, Form1->clzen24, Form1->clzen32};
@@ -44,7 +40,7 @@ std::vector<bool> ColourTicks() {
 
 TEST_F(AppTest, StartupReadsDepthThenSizeAndAsksNoChange) {
     StartMainWindow();
-    EXPECT_EQ(platform.display.Ops(), (Ops{"bits", "width", "height", "enumcurrent"}));
+    EXPECT_EQ(platform.displays.Ops(), (Ops{"devices"})); // one look at the displays, no change
     EXPECT_EQ(StartFrequency, 60u);
     EXPECT_EQ(StartWidth, 1280);
     EXPECT_EQ(StartHeight, 800);
@@ -74,7 +70,7 @@ class StartupDepth : public AppTest, public ::testing::WithParamInterface<DepthT
 } // namespace
 
 TEST_P(StartupDepth, TicksTheDepthFound) {
-    platform.display.current.bits = GetParam().bits;
+    platform.displays.Current(0).bitsPerPixel = GetParam().bits;
     Start();
     std::vector<bool> expected(6, false);
     expected[GetParam().index] = true;
@@ -87,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, StartupDepth,
                                            DepthTick{16, 3}, DepthTick{24, 4}, DepthTick{32, 5}));
 
 TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
-    platform.display.current.bits = 15;
-    platform.display.supported.push_back({1280, 800, 15});
+    platform.displays.Current(0).bitsPerPixel = 15;
+    platform.displays.displays[0].modes.push_back({1280, 800, 15, 60});
     StartMainWindow();
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     EXPECT_EQ(platform.boxes.shown[0].text,
@@ -101,10 +97,10 @@ TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
     // The first click marks its item; the exit then asks for the depth really found (15), not 16.
     UserClick(Form1->clzen32);
     EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     Close();
-    EXPECT_EQ(OnlyChange(platform.display).record.dmBitsPerPel, 15u);
-    EXPECT_EQ(platform.display.current.bits, 15);
+    EXPECT_EQ(OnlyChange(platform.displays).request, Named(1280, 800, 15));
+    EXPECT_EQ(platform.displays.Current(0).bitsPerPixel, 15);
 }
 
 TEST_F(AppTest, DriveRootStartDirGivesTwoBackslashes) {
@@ -118,15 +114,10 @@ TEST_F(AppTest, DriveRootStartDirGivesTwoBackslashes) {
 TEST_F(AppTest, SwitchQueriesModeZeroThenChangesWidthAndHeightAndConfirms) {
     Start();
     UserClick(Form1->Button3);
-    EXPECT_EQ(platform.display.Ops(), ModeRequest(1)); // 1024 x 768 x 32 at 60 Hz is entry 1
-    const auto change = OnlyChange(platform.display);
-    EXPECT_EQ(change.record.dmSize, 156);
-    EXPECT_EQ(change.record.dmFields, kSizeDepthAndRate);
-    EXPECT_EQ(change.record.dmPelsWidth, 1024u);
-    EXPECT_EQ(change.record.dmPelsHeight, 768u);
-    EXPECT_EQ(change.record.dmBitsPerPel, 32u);
-    EXPECT_EQ(change.record.dmDisplayFrequency, 60u);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    const auto change = OnlyChange(platform.displays);
+    EXPECT_EQ(change.device, kPrimary);
+    EXPECT_EQ(change.request, Named(1024, 768, 32));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1024, 768, 32));
     EXPECT_TRUE(ResolutionChanged);
     ASSERT_EQ(platform.boxes.shown.size(), 1u);
     EXPECT_EQ(platform.boxes.shown[0].text, L"当前屏幕分辨率设置为：1024*768");
@@ -152,37 +143,37 @@ TEST_F(AppTest, PresetCommandsAskForTheirResolutions) {
     for (const auto &c : cases) {
         for (bool fromTray : {false, true}) {
             SCOPED_TRACE(std::to_string(c.width) + (fromTray ? " tray" : " button"));
-            platform.display.calls.clear();
+            platform.displays.calls.clear();
             if (fromTray)
                 UserClick(c.trayItem);
             else
                 UserClick(c.button);
-            const auto change = OnlyChange(platform.display);
-            EXPECT_EQ(change.record.dmPelsWidth, c.width);
-            EXPECT_EQ(change.record.dmPelsHeight, c.height);
+            const auto change = OnlyChange(platform.displays);
+            EXPECT_EQ(change.request.width, static_cast<int>(c.width));
+            EXPECT_EQ(change.request.height, static_cast<int>(c.height));
         }
     }
 }
 
 TEST_F(AppTest, FailedModeQueryReportsAndChangesNothing) {
     Start();
-    platform.display.failEnum = true;
+    platform.displays.failModes = true;
     UserClick(Form1->Button2);
-    EXPECT_EQ(platform.display.Ops(), (Ops{"enum0"}));
+    EXPECT_TRUE(platform.displays.Changes().empty());
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"系统出错，无法设置分辨率！"}));
     EXPECT_FALSE(ResolutionChanged);
     // After a real switch the flag stays set, so the exit still restores.
-    platform.display.failEnum = false;
+    platform.displays.failModes = false;
     UserClick(Form1->Button3);
     ASSERT_TRUE(ResolutionChanged);
-    platform.display.failEnum = true;
-    platform.display.calls.clear();
+    platform.displays.failModes = true;
+    platform.displays.calls.clear();
     platform.boxes.shown.clear();
     UserClick(Form1->Button2);
-    EXPECT_EQ(platform.display.Ops(), (Ops{"enum0"}));
+    EXPECT_TRUE(platform.displays.Changes().empty());
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"系统出错，无法设置分辨率！"}));
     EXPECT_TRUE(ResolutionChanged);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1024, 768, 32));
     platform.boxes.shown.clear();
     // Shown even with the confirmation option off.
     Form1->gengaiqueren->SetChecked(false);
@@ -193,7 +184,7 @@ TEST_F(AppTest, FailedModeQueryReportsAndChangesNothing) {
 TEST_F(AppTest, RefusedResolutionIsReportedNotConfirmed) {
     Start();
     UserClick(Form1->Button5); // 1024 * 600: not a mode of this display
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种分辨率：1024*600，屏幕保持原样。"}));
     EXPECT_FALSE(ResolutionChanged);
 
@@ -201,10 +192,10 @@ TEST_F(AppTest, RefusedResolutionIsReportedNotConfirmed) {
     UserClick(Form1->Button3);
     UserClick(Form1->Button6); // 800 * 480: refused
     EXPECT_TRUE(ResolutionChanged);
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     Close();
-    ASSERT_FALSE(platform.display.Changes().empty());
-    EXPECT_EQ(platform.display.Changes().front().record.dmPelsWidth, 1280u);
+    ASSERT_FALSE(platform.displays.Changes().empty());
+    EXPECT_EQ(platform.displays.Changes().front().request.width, 1280);
 }
 
 TEST_F(AppTest, ConfirmationOptionOffShowsNothing) {
@@ -213,14 +204,14 @@ TEST_F(AppTest, ConfirmationOptionOffShowsNothing) {
     UserClick(Form1->Button3);
     UserClick(Form1->Button1);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
 }
 
 TEST_F(AppTest, RestoreBeforeAnySwitchAsksNothing) {
     Start();
     UserClick(Form1->Button1);
     UserClick(Form1->aaa1);
-    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_TRUE(platform.displays.calls.empty());
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -228,40 +219,40 @@ TEST_F(AppTest, RestoreReturnsToTheStartResolutionAfterTwoSwitches) {
     Start();
     UserClick(Form1->Button2);
     UserClick(Form1->Button3);
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     platform.boxes.shown.clear();
     UserClick(Form1->Button1);
-    EXPECT_EQ(platform.display.Ops(), ModeRequest(2)); // 1280 x 800 x 32 at 60 Hz is entry 2
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    EXPECT_EQ(OnlyChange(platform.displays).request, AtHome(1280, 800, 32));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
     EXPECT_FALSE(ResolutionChanged);
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"屏幕分辨率设置成功恢复为：1280*800"}));
     // A second restore asks nothing.
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     UserClick(Form1->Button1);
-    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_TRUE(platform.displays.calls.empty());
 }
 
 TEST_F(AppTest, RefusedOrUnqueryableRestoreKeepsTheFlagSoExitTriesAgain) {
     Start();
     UserClick(Form1->Button3);
     platform.boxes.shown.clear();
-    platform.display.failEnum = true;
+    platform.displays.failModes = true;
     UserClick(Form1->Button1);
     EXPECT_TRUE(ResolutionChanged);
     EXPECT_TRUE(Boxes().empty());
 
-    platform.display.failEnum = false;
-    platform.display.refuseWith = win::DISP_CHANGE_FAILED;
+    platform.displays.failModes = false;
+    platform.displays.refuseWith = win::DISP_CHANGE_FAILED;
     UserClick(Form1->Button1);
     EXPECT_TRUE(ResolutionChanged);
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种分辨率：1280*800，屏幕保持原样。"}));
 
-    platform.display.refuseWith = 0;
-    platform.display.calls.clear();
+    platform.displays.refuseWith = 0;
+    platform.displays.calls.clear();
     Close();
-    ASSERT_FALSE(platform.display.Changes().empty());
-    EXPECT_EQ(platform.display.Changes().front().record.dmPelsWidth, 1280u);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    ASSERT_FALSE(platform.displays.Changes().empty());
+    EXPECT_EQ(platform.displays.Changes().front().request.width, 1280);
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
 }
 
 // ---- Shut-down -----------------------------------------------------------------------------
@@ -272,28 +263,16 @@ struct ShutdownCase {
     const char *name;
     int startBits;
     bool switchRes, restoreRes, optionRes, optionColour;
-    Ops expectedOps;
-    std::vector<std::uint32_t> changeBits; // dmBitsPerPel of each change (0: a resolution change)
+    std::vector<int> changeBits; // the depth of each change (0: the resolution restore)
 };
 
 const ShutdownCase kShutdownCases[] = {
-    {"nothing changed, 32 bits found", 32, false, false, true, true, {"enumcurrent", "change"}, {32}},
-    {"nothing changed, 16 bits found", 16, false, false, true, true, {}, {}},
-    {"switched", 32, true, false, true, false, ModeRequest(2), {0}},
-    {"switched, option off", 32, true, false, false, false, {}, {}},
-    {"switched and restored", 32, true, true, true, false, {}, {}},
-    {"switched, both options",
-     24,
-     true,
-     false,
-     true,
-     true,
-     [] {
-         Ops ops = ModeRequest(9); // 1280 x 800 x 24 is entry 9
-         ops.insert(ops.end(), {"enumcurrent", "change"});
-         return ops;
-     }(),
-     {0, 24}},
+    {"nothing changed, 32 bits found", 32, false, false, true, true, {32}},
+    {"nothing changed, 16 bits found", 16, false, false, true, true, {}},
+    {"switched", 32, true, false, true, false, {0}},
+    {"switched, option off", 32, true, false, false, false, {}},
+    {"switched and restored", 32, true, true, true, false, {}},
+    {"switched, both options", 24, true, false, true, true, {0, 24}},
 };
 
 void PrintTo(const ShutdownCase &c, std::ostream *os) {
@@ -306,7 +285,7 @@ class Shutdown : public AppTest, public ::testing::WithParamInterface<ShutdownCa
 
 TEST_P(Shutdown, RestoresAsTheOptionsSay) {
     const ShutdownCase &c = GetParam();
-    platform.display.current = {1280, 800, c.startBits};
+    platform.displays.Current(0) = Mode(1280, 800, c.startBits);
     Start();
     Form1->gengaiqueren->SetChecked(false);
     if (c.switchRes)
@@ -315,25 +294,21 @@ TEST_P(Shutdown, RestoresAsTheOptionsSay) {
         UserClick(Form1->Button1);
     Form1->tuicuzidonghuifu->SetChecked(c.optionRes);
     Form1->tuicuhuifuyanse->SetChecked(c.optionColour);
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     Close();
-    EXPECT_EQ(platform.display.Ops(), c.expectedOps);
-    const auto changes = platform.display.Changes();
+    const auto changes = platform.displays.Changes();
     ASSERT_EQ(changes.size(), c.changeBits.size());
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (c.changeBits[i] == 0) {
-            EXPECT_EQ(changes[i].record.dmFields, kSizeDepthAndRate);
-            EXPECT_EQ(changes[i].record.dmBitsPerPel, static_cast<std::uint32_t>(c.startBits));
-            EXPECT_EQ(changes[i].record.dmPelsWidth, 1280u);
-            EXPECT_EQ(changes[i].record.dmPelsHeight, 800u);
-        } else {
-            EXPECT_EQ(changes[i].record.dmBitsPerPel, c.changeBits[i]);
-        }
+        EXPECT_EQ(changes[i].device, kPrimary);
+        if (c.changeBits[i] == 0)
+            EXPECT_EQ(changes[i].request, AtHome(1280, 800, c.startBits));
+        else
+            EXPECT_EQ(changes[i].request, Named(1280, 800, c.changeBits[i]));
     }
     // Switched with the option off: the switched resolution stays in force after the program ends.
     const bool staysSwitched = c.switchRes && !c.restoreRes && !c.optionRes;
-    EXPECT_EQ(platform.display.current,
-              (fake::Mode{staysSwitched ? 1024 : 1280, staysSwitched ? 768 : 800, c.startBits}));
+    EXPECT_EQ(platform.displays.Current(0),
+              Mode(staysSwitched ? 1024 : 1280, staysSwitched ? 768 : 800, c.startBits));
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Application->Terminated());
 }
@@ -362,21 +337,24 @@ TEST_P(ShutdownFailure, IsNotReportedAndTheExitGoesOn) {
     Form1->gengaiqueren->SetChecked(false);
     UserClick(Form1->Button3);
     UserClick(Form1->clzen16);
-    ASSERT_EQ(platform.display.current, (fake::Mode{1024, 768, 16}));
+    ASSERT_EQ(platform.displays.Current(0), Mode(1024, 768, 16));
     if (GetParam().unqueryable)
-        platform.display.failEnum = true;
+        platform.displays.failModes = true;
     else
-        platform.display.refuseWith = win::DISP_CHANGE_FAILED;
-    platform.display.calls.clear();
+        platform.displays.refuseWith = win::DISP_CHANGE_FAILED;
+    platform.displays.calls.clear();
     Close();
     // No resolution change goes out when the list cannot be read; the depth request always does.
-    const auto changes = platform.display.Changes();
+    std::vector<fake::FakeDisplayDevices::Call> changes;
+    for (const auto &change : platform.displays.Changes())
+        if (change.device == kPrimary)
+            changes.push_back(change);
     ASSERT_EQ(changes.size(), GetParam().unqueryable ? 1u : 2u);
     if (!GetParam().unqueryable) {
-        EXPECT_EQ(changes.front().record.dmPelsWidth, 1280u);
+        EXPECT_EQ(changes.front().request.width, 1280);
     }
-    EXPECT_EQ(changes.back().record.dmBitsPerPel, 32u);
-    EXPECT_EQ(platform.display.current.width, 1024);
+    EXPECT_EQ(changes.back().request.bitsPerPixel, 32);
+    EXPECT_EQ(platform.displays.Current(0).width, 1024);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(SetFile(), "1024 600\r\n800 480\r\n1 1 0"); // the confirmation option unticked
     EXPECT_TRUE(Application->Terminated());
@@ -390,16 +368,16 @@ INSTANTIATE_TEST_SUITE_P(Requests, ShutdownFailure,
 TEST_F(AppTest, SwitchToTheResolutionInForceIsRequestedAndConfirmed) {
     Start();
     UserClick(Form1->Button4); // 1280 * 800, the start resolution
-    const auto change = OnlyChange(platform.display);
-    EXPECT_EQ(change.record.dmPelsWidth, 1280u);
-    EXPECT_EQ(change.record.dmPelsHeight, 800u);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    const auto change = OnlyChange(platform.displays);
+    EXPECT_EQ(change.request.width, 1280);
+    EXPECT_EQ(change.request.height, 800);
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1280*800"}));
     EXPECT_TRUE(ResolutionChanged);
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     Form1->tuicuhuifuyanse->SetChecked(false);
     Close();
-    EXPECT_EQ(OnlyChange(platform.display).record.dmPelsWidth, 1280u);
+    EXPECT_EQ(OnlyChange(platform.displays).request.width, 1280);
 }
 
 TEST_F(AppTest, TrayExitClosesLikeTheCloseBox) {
@@ -409,7 +387,7 @@ TEST_F(AppTest, TrayExitClosesLikeTheCloseBox) {
     UserClick(Form1->clzen16);
     Form1->gengaiqueren->SetChecked(true);
     UserClick(Form1->N5);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
     EXPECT_EQ(SetFile(), kDefaultSettings);
     EXPECT_TRUE(Application->Terminated());
 }
@@ -428,16 +406,10 @@ TEST_F(AppTest, ColourCommandsRequestTheirDepthAndMoveTheMark) {
                                      {Form1->clzen24, 24, 4}, {Form1->clzen32, 32, 5}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bits);
-        platform.display.calls.clear();
+        platform.displays.calls.clear();
         UserClick(c.item);
-        // The depth, with the width and height in force; no mode-0 query before it.
-        EXPECT_EQ(platform.display.Ops(), (Ops{"enumcurrent", "change"}));
-        const auto change = OnlyChange(platform.display);
-        EXPECT_EQ(change.record.dmSize, 156);
-        EXPECT_EQ(change.record.dmFields, win::DM_BITSPERPEL | win::DM_PELSWIDTH | win::DM_PELSHEIGHT);
-        EXPECT_EQ(change.record.dmBitsPerPel, c.bits);
-        EXPECT_EQ(change.record.dmPelsWidth, 1280u);
-        EXPECT_EQ(change.record.dmPelsHeight, 800u);
+        // The depth, with the width, height and refresh rate in force.
+        EXPECT_EQ(OnlyChange(platform.displays).request, Named(1280, 800, static_cast<int>(c.bits)));
         EXPECT_EQ(ChosenBitsPerPel, static_cast<int>(c.bits));
         std::vector<bool> expected(6, false);
         expected[c.index] = true;
@@ -451,19 +423,19 @@ TEST_F(AppTest, ColourRecordTakesTheResolutionInForce) {
     Start();
     Form1->gengaiqueren->SetChecked(false);
     UserClick(Form1->Button3);
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     UserClick(Form1->clzen16);
-    const auto change = OnlyChange(platform.display);
-    EXPECT_EQ(change.record.dmPelsWidth, 1024u);
-    EXPECT_EQ(change.record.dmPelsHeight, 768u);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 16}));
+    const auto change = OnlyChange(platform.displays);
+    EXPECT_EQ(change.request.width, 1024);
+    EXPECT_EQ(change.request.height, 768);
+    EXPECT_EQ(platform.displays.Current(0), Mode(1024, 768, 16));
 }
 
 TEST_F(AppTest, ClickOnTheMarkedItemRequestsAgainAndKeepsTheMenu) {
     Start();
     ui.ClearCalls();
     UserClick(Form1->clzen32);
-    EXPECT_EQ(OnlyChange(platform.display).record.dmBitsPerPel, 32u);
+    EXPECT_EQ(OnlyChange(platform.displays).request.bitsPerPixel, 32);
     EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
     // The menu is not touched at all: no mark is cleared and set again.
     EXPECT_TRUE(ui.CallsOf("SetMenuItemChecked").empty());
@@ -471,7 +443,7 @@ TEST_F(AppTest, ClickOnTheMarkedItemRequestsAgainAndKeepsTheMenu) {
 
 TEST_F(AppTest, RefusedDepthIsReportedAndTheMarkStays) {
     Start();
-    platform.display.refuseWith = win::DISP_CHANGE_BADMODE;
+    platform.displays.refuseWith = win::DISP_CHANGE_BADMODE;
     UserClick(Form1->cl16);
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种颜色质量：4位，颜色质量保持原样。"}));
     EXPECT_EQ(ColourTicks(), (std::vector<bool>{false, false, false, false, false, true}));
@@ -479,7 +451,7 @@ TEST_F(AppTest, RefusedDepthIsReportedAndTheMarkStays) {
 }
 
 TEST_F(AppTest, SixteenBitsFoundPickedBackMeansNoColourRequestAtExit) {
-    platform.display.current.bits = 16;
+    platform.displays.Current(0).bitsPerPixel = 16;
     Start();
     EXPECT_TRUE(Form1->clzen16->Checked());
     UserClick(Form1->clzen32);
@@ -487,77 +459,59 @@ TEST_F(AppTest, SixteenBitsFoundPickedBackMeansNoColourRequestAtExit) {
     UserClick(Form1->clzen16);
     EXPECT_TRUE(Form1->clzen16->Checked());
     EXPECT_FALSE(Form1->clzen32->Checked());
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     Close();
-    EXPECT_TRUE(platform.display.Changes().empty());
+    EXPECT_TRUE(platform.displays.Changes().empty());
 }
 
 TEST_F(AppTest, DepthPickLeavesTheResolutionStateAlone) {
     Start();
     UserClick(Form1->clzen16);
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     UserClick(Form1->Button1);
-    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_TRUE(platform.displays.calls.empty());
 }
 
 // ---- Refresh rate and depth of a resolution request ------------------------------------------
 
 // A switch asks for the refresh rate and depth in force, the restore and the exit restore for the
-// start mode's refresh rate at the depth in force; each names them only when the driver's mode list
-// offers that width and height with them, and asks for width and height alone otherwise.
+// start mode's refresh rate at the depth in force; each names the depth and a refresh rate always:
+// the one wanted when the driver's list offers it at that size and depth, else the nearest offered
+// (the highest below it, else the lowest above it).
 namespace {
 
 enum Action { Switch, Restore, ExitRestore };
 
-const fake::Mode kRateStart{1280, 800, 32, 75}; // the mode in force at start
+const plat::DisplayMode kRateStart{1280, 800, 32, 75}; // the mode in force at start
 
 struct RateCase {
     const char *name;
     Action action;
-    std::vector<fake::Mode> modes; // the driver's list
-    int rateBeforeRequest;         // the refresh rate in force when the request is made
-    std::uint32_t fields;          // of the request
-    std::uint32_t frequency;       // named in the request (fields with DM_DISPLAYFREQUENCY)
+    std::vector<plat::DisplayMode> modes; // the driver's list
+    int frequency;                        // named in the request
 };
 
 const RateCase kRateCases[] = {
     {"switch, offered at the rate in force",
      Switch,
      {kRateStart, {1024, 768, 32, 60}, {1024, 768, 32, 75}},
-     75,
-     kSizeDepthAndRate,
      75},
-    {"switch, offered at another rate only", Switch, {kRateStart, {1024, 768, 32, 60}}, 75, kSizeOnly, 0},
+    {"switch, offered at a lower rate only", Switch, {kRateStart, {1024, 768, 32, 60}}, 60},
+    {"switch, offered at higher rates only",
+     Switch,
+     {kRateStart, {1024, 768, 32, 100}, {1024, 768, 32, 85}},
+     85},
     {"switch, the rate offered at another depth only",
      Switch,
      {kRateStart, {1024, 768, 16, 75}, {1024, 768, 32, 60}},
-     75,
-     kSizeOnly,
-     0},
-    {"restore, the start rate offered",
-     Restore,
-     {{1280, 800, 32, 60}, kRateStart, {1024, 768, 32, 60}},
-     60,
-     kSizeDepthAndRate,
-     75},
-    {"restore, the start rate not offered",
-     Restore,
-     {{1280, 800, 32, 60}, {1024, 768, 32, 60}},
-     60,
-     kSizeOnly,
-     0},
+     60},
+    {"restore, the start rate offered", Restore, {{1280, 800, 32, 60}, kRateStart, {1024, 768, 32, 60}}, 75},
+    {"restore, the start rate not offered", Restore, {{1280, 800, 32, 60}, {1024, 768, 32, 60}}, 60},
     {"exit restore, the start rate offered",
      ExitRestore,
      {{1280, 800, 32, 60}, kRateStart, {1024, 768, 32, 60}},
-     60,
-     kSizeDepthAndRate,
      75},
-    {"exit restore, the start rate not offered",
-     ExitRestore,
-     {{1280, 800, 32, 60}, {1024, 768, 32, 60}},
-     60,
-     kSizeOnly,
-     0},
+    {"exit restore, the start rate not offered", ExitRestore, {{1280, 800, 32, 60}, {1024, 768, 32, 60}}, 60},
 };
 
 void PrintTo(const RateCase &c, std::ostream *os) {
@@ -568,43 +522,32 @@ class RequestedRate : public AppTest, public ::testing::WithParamInterface<RateC
 
 } // namespace
 
-TEST_P(RequestedRate, NamesDepthAndRefreshRateOnlyWhenTheModeListOffersThem) {
+TEST_P(RequestedRate, NamesTheDepthAndTheNearestRefreshRateOffered) {
     const RateCase &c = GetParam();
-    platform.display.current = kRateStart;
-    platform.display.supported = c.modes;
+    platform.displays.Current(0) = kRateStart;
+    platform.displays.displays[0].modes = c.modes;
     Start();
     Form1->gengaiqueren->SetChecked(false);
     Form1->tuicuhuifuyanse->SetChecked(false);
     if (c.action != Switch) {
-        UserClick(Form1->Button3); // to 1024 x 768, then the driver runs it at its own rate
+        UserClick(Form1->Button3); // to 1024 x 768: the list offers it at 60 Hz only
+        ASSERT_EQ(platform.displays.Current(0), Mode(1024, 768, 32, 60));
     }
-    platform.display.current.frequency = c.rateBeforeRequest;
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     if (c.action == Switch)
         UserClick(Form1->Button3);
     else if (c.action == Restore)
         UserClick(Form1->Button1);
     else
         Close();
-    const auto change = OnlyChange(platform.display);
-    EXPECT_EQ(change.record.dmFields, c.fields);
-    const std::uint32_t width = c.action == Switch ? 1024 : 1280, height = c.action == Switch ? 768 : 800;
-    EXPECT_EQ(change.record.dmPelsWidth, width);
-    EXPECT_EQ(change.record.dmPelsHeight, height);
-    if (c.fields & win::DM_DISPLAYFREQUENCY) {
-        EXPECT_EQ(change.record.dmDisplayFrequency, c.frequency);
-        EXPECT_EQ(change.record.dmBitsPerPel, 32u);
-        EXPECT_EQ(platform.display.current, (fake::Mode{static_cast<int>(width), static_cast<int>(height), 32,
-                                                        static_cast<int>(c.frequency)}));
+    const auto change = OnlyChange(platform.displays);
+    if (c.action == Switch) {
+        EXPECT_EQ(change.request, Named(1024, 768, 32, c.frequency));
+        EXPECT_EQ(platform.displays.Current(0), Mode(1024, 768, 32, c.frequency));
+    } else {
+        EXPECT_EQ(change.request, AtHome(1280, 800, 32, c.frequency));
+        EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32, c.frequency));
     }
-    // The list is read from mode 0 on until it ends or offers the mode.
-    std::uint32_t expectedNumber = 0;
-    for (const auto &call : platform.display.calls) {
-        if (call.op == "enum") {
-            EXPECT_EQ(call.modeNumber, expectedNumber++);
-        }
-    }
-    EXPECT_GT(expectedNumber, 0u);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -614,22 +557,20 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestedRate, ::testing::ValuesIn(kRateCases
 TEST_F(AppTest, SwitchAfterADepthChangeKeepsThatDepth) {
     Start();
     UserClick(Form1->clzen16);
-    ASSERT_EQ(platform.display.current.bits, 16);
-    platform.display.calls.clear();
+    ASSERT_EQ(platform.displays.Current(0).bitsPerPixel, 16);
+    platform.displays.calls.clear();
     platform.boxes.shown.clear();
     UserClick(Form1->Button2);
-    const auto change = OnlyChange(platform.display);
-    EXPECT_EQ(change.record.dmFields, kSizeDepthAndRate);
-    EXPECT_EQ(change.record.dmBitsPerPel, 16u);
-    EXPECT_EQ(platform.display.current, (fake::Mode{800, 600, 16}));
+    EXPECT_EQ(OnlyChange(platform.displays).request, Named(800, 600, 16));
+    EXPECT_EQ(platform.displays.Current(0), Mode(800, 600, 16));
 }
 
 // A refused request is reported as before, whatever it named.
 TEST_F(AppTest, RefusedRequestNamingTheRateIsReportedAsBefore) {
     Start();
-    platform.display.refuseWith = win::DISP_CHANGE_BADMODE;
+    platform.displays.refuseWith = win::DISP_CHANGE_BADMODE;
     UserClick(Form1->Button3);
-    EXPECT_EQ(OnlyChange(platform.display).record.dmFields, kSizeDepthAndRate);
+    EXPECT_EQ(OnlyChange(platform.displays).request, Named(1024, 768, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"显示器不支持这种分辨率：1024*768，屏幕保持原样。"}));
     EXPECT_FALSE(ResolutionChanged);
 }

@@ -5,7 +5,7 @@
 #include "app/Program.h"
 
 TEST_F(AppTest, ARunFromStartToTheCloseBoxEndsWithExitCode0) {
-    platform.display.current.bits = 24;
+    platform.displays.Current(0).bitsPerPixel = 24;
     ui.loopActions.push_back([] {
         ASSERT_NE(Form1, nullptr);
         EXPECT_TRUE(Form1->Visible());
@@ -16,7 +16,7 @@ TEST_F(AppTest, ARunFromStartToTheCloseBoxEndsWithExitCode0) {
         Form1->Perform(win::WM_CLOSE);
     });
     EXPECT_EQ(ProgramMain(), 0);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 24}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 24));
     EXPECT_EQ(SetFile(), kDefaultSettings);
     EXPECT_TRUE(platform.shell.icons.empty()); // the tray icon leaves with the program
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1024*768"}));
@@ -33,5 +33,5 @@ TEST_F(AppTest, ARefusedTrayIconEndsTheProgramWithTheApplicationError) {
     const std::wstring tail = L".\nCannot Create System Shell Notification Icon";
     ASSERT_GE(box.text.size(), tail.size());
     EXPECT_EQ(box.text.substr(box.text.size() - tail.size()), tail);
-    EXPECT_TRUE(platform.display.Changes().empty());
+    EXPECT_TRUE(platform.displays.Changes().empty());
 }

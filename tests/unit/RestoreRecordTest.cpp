@@ -161,13 +161,30 @@ TEST(RestoreRecord, OnlyTheRecordsOfGoneOwnersAreActedOn) {
             ASSERT_EQ(report.displays.size(), 1u);
             EXPECT_EQ(report.displays[0].outcome, RecoveryOutcome::Restored);
             EXPECT_EQ(plat::DeviceName(report.displays[0].device), kFirst);
-            // The mode found before, with its rate named.
+            // The mode found before, with its rate named, at the display's recorded place.
             ASSERT_FALSE(displays.Requests().empty());
-            EXPECT_EQ(displays.Requests().back().request, (plat::ModeRequest{1280, 800, 32, 60}));
+            EXPECT_EQ(displays.Requests().back().request, (plat::ModeRequest{1280, 800, 32, 60, true, 0, 0}));
         } else {
             EXPECT_TRUE(displays.Requests().empty());
         }
     }
+}
+
+TEST(RestoreRecord, TheRecordedPlacesComeBackAndTheOtherDisplaysKeepTheirModes) {
+    fake::FakeDisplayDevices displays;
+    fake::FakeRestoreRecords records;
+    LeaveRecord(displays, records, kGone); // the first display, 1280 wide, set to 800x600
+    // The second display moved left with the first one's edge, and someone changed its depth.
+    displays.displays[1].device.x = 800;
+    displays.displays[1].device.current = {1024, 768, 16, 60};
+    displays.displays[1].modes.push_back({1024, 768, 16, 60});
+
+    plat::RecoverGoneOwners(records, displays);
+    EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
+    EXPECT_EQ(displays.displays[0].device.x, 0);
+    EXPECT_EQ(displays.displays[1].device.x, 1280); // back at its recorded place
+    EXPECT_EQ(displays.displays[1].device.y, 0);
+    EXPECT_EQ(displays.Current(1), (DisplayMode{1024, 768, 16, 60})); // not the owner's to undo
 }
 
 TEST(RestoreRecord, TheModeOfARunWhoseProgramStillRunsIsKept) {
@@ -325,7 +342,7 @@ TEST_F(RecordCommandsTest, RunAndKeepHoldARecordWhileTheModeIsTheirsAndRemoveItA
         EXPECT_EQ(changesWhenRecorded, 1u);
         ASSERT_EQ(record.displays.size(), 2u);
         EXPECT_EQ(record.displays[0].before, (DisplayMode{1280, 800, 32, 60}));
-        EXPECT_EQ(record.displays[0].set, (DisplayMode{800, 600, 32, 0}));
+        EXPECT_EQ(record.displays[0].set, (DisplayMode{800, 600, 32, 60})); // as requested: the rate in force
         EXPECT_EQ(record.displays[0].changed, 1u);
         const bool run = c.args[0] == L"run";
         EXPECT_EQ(record.keeper, run ? host.program : ProcessIdentity{});

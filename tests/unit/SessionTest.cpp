@@ -15,8 +15,8 @@ class SessionTest : public AppTest {
         UserClick(Form1->gengaiqueren); // unticked: no confirmations, and the save writes 0 for it
         UserClick(Form1->Button3);      // 1024 * 768
         UserClick(Form1->clzen16);
-        ASSERT_EQ(platform.display.current, (fake::Mode{1024, 768, 16}));
-        platform.display.calls.clear();
+        ASSERT_EQ(platform.displays.Current(0), Mode(1024, 768, 16));
+        platform.displays.calls.clear();
         platform.boxes.shown.clear();
     }
 
@@ -42,8 +42,8 @@ TEST_F(SessionTest, LogOffRestoresTheDisplaySavesAndEndsWithoutAMessage) {
     Start();
     ChangeThings();
     EXPECT_EQ(EndSession(kTrue), (std::vector<std::intptr_t>{1, 1})); // every window agrees
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 800, 32}));
-    EXPECT_EQ(platform.display.Changes().size(), 2u); // the restore ran once, not once per window
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
+    EXPECT_EQ(platform.displays.Changes().size(), 2u); // the restore ran once, not once per window
     EXPECT_EQ(SetFile(), "1024 600\r\n800 480\r\n1 1 0");
     EXPECT_EQ(platform.files.replaceCalls.size(), 1u);
     EXPECT_TRUE(Boxes().empty());
@@ -55,7 +55,7 @@ TEST_F(SessionTest, LogOffFollowsTheTwoRestoreOptions) {
     UserClick(Form1->tuicuzidonghuifu); // unticked: the resolution stays
     ChangeThings();
     EndSession(kTrue);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1024, 768, 32));
     EXPECT_EQ(SetFile(), "1024 600\r\n800 480\r\n0 1 0");
 }
 
@@ -85,7 +85,7 @@ TEST_F(SessionTest, ACancelledLogOffChangesNothing) {
     ChangeThings();
     EndSession(0);
     EXPECT_FALSE(Application->Terminated());
-    EXPECT_TRUE(platform.display.Changes().empty());
+    EXPECT_TRUE(platform.displays.Changes().empty());
     EXPECT_TRUE(platform.files.replaceCalls.empty());
     // The program runs on and shows its messages as before.
     UserClick(Form1->baocun);
@@ -100,7 +100,7 @@ TEST_F(SessionTest, ASecondStartCallsTheFirstCopyAndTouchesNothing) {
     EXPECT_EQ(ProgramMain(), 0);
     EXPECT_EQ(platform.instances.claims, std::vector<std::wstring>{kAppTitle});
     EXPECT_EQ(platform.instances.calls, std::vector<std::wstring>{kComeForwardMessage});
-    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_TRUE(platform.displays.calls.empty());
     EXPECT_TRUE(platform.files.replaceCalls.empty());
     EXPECT_TRUE(platform.shell.notifies.empty());
     EXPECT_EQ(ui.LiveWindowCount(), 0);
@@ -129,5 +129,5 @@ TEST_F(SessionTest, TheFirstCopyComesForwardWhenCalled) {
         EXPECT_EQ(ui.foreground, Form1->Handle());
     }
     EXPECT_EQ(platform.shell.icons.size(), 1u); // the tray icon stays, once
-    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_TRUE(platform.displays.calls.empty());
 }

@@ -133,7 +133,7 @@ TEST_F(AppTest, BadOptionValueChangesNothingAtAll) {
     EXPECT_EQ(Captions()[0], L"自定义 1024 * 600");
     // The preset buttons still apply what the captions show.
     UserClick(Form1->Button5);
-    EXPECT_EQ(platform.display.Changes().back().record.dmPelsWidth, 1024u);
+    EXPECT_EQ(platform.displays.Changes().back().request.width, 1024);
 }
 
 TEST_F(AppTest, SaveThenLoadGivesBackTheSameState) {

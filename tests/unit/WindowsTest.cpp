@@ -40,13 +40,13 @@ TEST_F(AppTest, OptionItemsStartTickedAndToggleOnlyTheirTick) {
     for (TMenuItem *item : {Form1->tuicuzidonghuifu, Form1->tuicuhuifuyanse, Form1->gengaiqueren}) {
         SCOPED_TRACE(item->Name);
         EXPECT_TRUE(item->Checked());
-        platform.display.calls.clear();
+        platform.displays.calls.clear();
         platform.boxes.shown.clear();
         UserClick(item);
         EXPECT_FALSE(item->Checked());
         UserClick(item);
         EXPECT_TRUE(item->Checked());
-        EXPECT_TRUE(platform.display.calls.empty());
+        EXPECT_TRUE(platform.displays.calls.empty());
         EXPECT_TRUE(platform.boxes.shown.empty());
     }
     for (TMenuItem *item : {Form1->cl2, Form1->clzen16})
@@ -110,7 +110,7 @@ TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
     });
     ASSERT_NE(null, ui.calls.end());
     EXPECT_EQ(null->target, static_cast<plat::WindowHandle>(tracks[0].args[2]));
-    EXPECT_EQ(platform.display.current, (fake::Mode{1024, 768, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1024, 768, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1024*768"}));
 }
 
@@ -182,7 +182,7 @@ TEST_P(DialogOk, StoresBothNumbersOrNeither) {
     UserClick(Form1->BitBtn1);
     Form2->Edit1->SetText(c.width);
     Form2->Edit2->SetText(c.height);
-    platform.display.calls.clear();
+    platform.displays.calls.clear();
     const std::string fileBefore = SetFile();
     UserClick(Form2->Button1);
     if (c.stored) {
@@ -203,7 +203,7 @@ TEST_P(DialogOk, StoresBothNumbersOrNeither) {
     // Preset 2 is never touched; neither the display nor the file changes.
     EXPECT_EQ(Form1->Button6->Caption(), L"自定义 800 * 480");
     EXPECT_EQ(CustomWidth2, 800);
-    EXPECT_TRUE(platform.display.calls.empty());
+    EXPECT_TRUE(platform.displays.calls.empty());
     EXPECT_EQ(SetFile(), fileBefore);
 }
 
@@ -247,7 +247,7 @@ TEST_F(AppTest, EditedPresetAppliesAtOnce) {
     Form2->Edit2->SetText(L"720");
     UserClick(Form2->Button1);
     UserClick(Form1->zidinyi_t1);
-    EXPECT_EQ(platform.display.current, (fake::Mode{1280, 720, 32}));
+    EXPECT_EQ(platform.displays.Current(0), Mode(1280, 720, 32));
     EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"当前屏幕分辨率设置为：1280*720"}));
 }
 
@@ -474,16 +474,26 @@ TEST_F(AppTest, TheDialogShowsTheTextsSetWhileItHadNoWindow) {
     EXPECT_EQ(ui.GetText(Form2->Edit2->Handle()), L"480");
 }
 
-TEST_F(AppTest, TheMainWindowShowsBeforeTheApplicationWindow) {
+// The taskbar button is the application window's. A taskbar that looks at the windows again when one
+// activates (Wine's does) shows it only if the application window is visible before the main window
+// shows and activates; shown after it, the button stays away until some other window opens.
+TEST_F(AppTest, TheApplicationWindowShowsWithoutActivatingBeforeTheMainWindow) {
     Start();
     ui.ClearCalls();
     ui.loopActions.push_back([this] {
         std::vector<plat::WindowHandle> shown;
+        std::vector<std::int64_t> commands;
         for (const auto &call : ui.CallsOf("ShowWindow"))
-            if (call.args[0] != win::SW_HIDE)
+            if (call.args[0] != win::SW_HIDE) {
                 shown.push_back(call.target);
-        EXPECT_EQ(shown, (std::vector<plat::WindowHandle>{Form1->Handle(), Application->Handle()}));
+                commands.push_back(call.args[0]);
+            }
+        EXPECT_EQ(shown, (std::vector<plat::WindowHandle>{Application->Handle(), Form1->Handle()}));
+        ASSERT_EQ(commands.size(), 2u);
+        EXPECT_TRUE(commands[0] == win::SW_SHOWNA || commands[0] == win::SW_SHOWNOACTIVATE)
+            << "the main window keeps the activation: " << commands[0];
         EXPECT_TRUE(ui.IsVisible(Application->Handle())); // the taskbar button is there
+        EXPECT_TRUE(ui.IsVisible(Form1->Handle()));
         Form1->Perform(win::WM_CLOSE);
     });
     Application->Run();

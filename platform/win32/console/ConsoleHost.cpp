@@ -1,9 +1,10 @@
 // Vorlen.com's command host: output to the console (or the pipe or file it is redirected to), the
-// keep question answered with Y or N on standard input. In a file of its own under console/, so that
-// Vorlen.exe, which has no use for it, does not carry its code.
+// keep question answered with Y or N on standard input; and its starter of the tray program. In a
+// file of its own under console/, so that Vorlen.exe, which has no use for it, does not carry its code.
 #include <atomic>
 #include <string>
 
+#include "platform/win32/Trace.h"
 #include "platform/win32/Win32CommandHost.h"
 
 namespace plat::win32 {
@@ -117,6 +118,46 @@ KeepAnswer ConsoleCommandHost::AskToKeep(int seconds, const KeepQuestion &questi
     if (consoleOut)
         Out(L"\n");
     return answer;
+}
+
+// ---- The tray program, started by Vorlen.com with no arguments ----------------------------------
+
+std::wstring Win32ProgramStarter::ProgramFile() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            TraceFailure("GetModuleFileNameW");
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        if (path.size() >= 32768) // still cut short at the longest path Windows has: no usable path
+            return {};
+        path.resize(path.size() * 2); // cut short: again with a larger buffer
+    }
+}
+
+bool Win32ProgramStarter::StartDetached(const std::wstring &path, const std::wstring &commandLine,
+                                        std::wstring &error) {
+    std::wstring line = commandLine; // CreateProcessW may write into it
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
+        const DWORD code = ::GetLastError();
+        TraceFailure("CreateProcessW", static_cast<long>(code));
+        error = SystemMessage(code);
+        return false;
+    }
+    // Nothing here waits for the tray program or asks about it: both handles go at once, and a failed
+    // close would change nothing for it (their results are ignored on purpose).
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return true;
 }
 
 } // namespace plat::win32

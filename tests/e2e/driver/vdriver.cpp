@@ -444,6 +444,30 @@ int CmdChangeMode(const Args &args) {
     return result == DISP_CHANGE_SUCCESSFUL ? kOk : kFailed;
 }
 
+// Every display attached to the desktop as this process sees it, one a line:
+// "device<TAB>WxH@HZ:BPP<TAB>x y<TAB>primary|secondary".
+int CmdDisplays(const Args &) {
+    bool any = false;
+    DISPLAY_DEVICEW device{};
+    device.cb = sizeof device;
+    for (DWORD index = 0; EnumDisplayDevicesW(nullptr, index, &device, 0);
+         ++index, device.cb = sizeof device) {
+        if (!(device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP))
+            continue;
+        DEVMODEW mode{};
+        mode.dmSize = sizeof mode;
+        if (!EnumDisplaySettingsExW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode, 0))
+            return Fail(L"no current mode for " + std::wstring(device.DeviceName));
+        OutLine(std::wstring(device.DeviceName) + L"\t" + std::to_wstring(mode.dmPelsWidth) + L"x" +
+                std::to_wstring(mode.dmPelsHeight) + L"@" + std::to_wstring(mode.dmDisplayFrequency) + L":" +
+                std::to_wstring(mode.dmBitsPerPel) + L"\t" + std::to_wstring(mode.dmPosition.x) + L" " +
+                std::to_wstring(mode.dmPosition.y) + L"\t" +
+                (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE ? L"primary" : L"secondary"));
+        any = true;
+    }
+    return any ? kOk : Fail(L"no display attached to the desktop");
+}
+
 // ---- notification area ----
 
 HWND TrayWindow() {
@@ -458,6 +482,36 @@ int CmdTaskbarRect(const Args &) {
     if (!tray || !GetWindowRect(tray, &rect))
         return Fail(L"no Shell_TrayWnd on this desktop");
     OutLine(RectText(rect));
+    return kOk;
+}
+
+// Wine's explorer gives each window with a taskbar button an owner-drawn Button child of
+// Shell_TrayWnd whose control id is that window's handle; a button it keeps hidden is no button on
+// the screen. One line per button: "visible|hidden<TAB>x y w h<TAB>window<TAB>pid<TAB>title".
+int CmdTaskbarButtons(const Args &) {
+    HWND tray = TrayWindow();
+    if (!tray)
+        return Fail(L"no Shell_TrayWnd on this desktop");
+    std::vector<HWND> buttons;
+    EnumChildWindows(
+        tray,
+        [](HWND child, LPARAM list) {
+            if (_wcsicmp(ClassOf(child).c_str(), L"Button") == 0)
+                reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttons));
+    for (HWND button : buttons) {
+        const HWND target = reinterpret_cast<HWND>(GetWindowLongPtrW(button, GWLP_ID));
+        DWORD pid = 0;
+        if (target)
+            GetWindowThreadProcessId(target, &pid);
+        RECT rect{};
+        GetWindowRect(button, &rect);
+        OutLine(std::wstring(IsWindowVisible(button) ? L"visible" : L"hidden") + L"\t" + RectText(rect) +
+                L"\t" + Hex(reinterpret_cast<UINT_PTR>(target)) + L"\t" + std::to_wstring(pid) + L"\t" +
+                (target ? TitleOf(target) : L""));
+    }
     return kOk;
 }
 
@@ -627,7 +681,9 @@ const std::map<std::wstring, Command> &Commands() {
         {L"wait-screen", {L"wait-screen <W>x<H> [timeout-s]", 1, 2, CmdWaitScreen}},
         {L"bits", {L"bits <title>", 1, 1, CmdBits}},
         {L"change-mode", {L"change-mode <W> <H> [bits]", 2, 3, CmdChangeMode}},
+        {L"displays", {L"displays", 0, 0, CmdDisplays}},
         {L"taskbar-rect", {L"taskbar-rect", 0, 0, CmdTaskbarRect}},
+        {L"taskbar-buttons", {L"taskbar-buttons", 0, 0, CmdTaskbarButtons}},
         {L"tray-rect", {L"tray-rect", 0, 0, CmdTrayRect}},
         {L"tray-icons", {L"tray-icons", 0, 0, CmdTrayIcons}},
         {L"tooltip-texts", {L"tooltip-texts", 0, 0, CmdTooltipTexts}},
