@@ -1,9 +1,10 @@
 #!/bin/bash
-# The restore record of the command line: a run or a set --keep killed before it could restore leaves
-# its record in the registry (HKCU\Software\Vorlen\RestoreRecords); the next command puts the mode
-# back once the owner, and the program run keeps, are gone, leaves a mode someone changed since, and
-# removes the record. Ctrl+C during run and during --keep, and a log-off during Vorlen.exe's --keep
-# question, restore on the normal path.
+# The restore record: a run or a set --keep killed before it could restore, or the tray program killed
+# after a switch with its exit restore ticked, leaves its record in the registry
+# (HKCU\Software\Vorlen\RestoreRecords); the next command, or the next start of the tray program (with
+# a balloon at its icon), puts the mode back once the owner, and the program run keeps, are gone,
+# leaves a mode someone changed since, and removes the record. Ctrl+C during run and during --keep,
+# and a log-off during Vorlen.exe's --keep question, restore on the normal path.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_program_test
 [ -f "$E2E_DIST/Vorlen.com" ] || e2e_skip "no Vorlen.com in the distribution folder [$E2E_DIST]"
@@ -172,5 +173,51 @@ assert_ok "a log-off ends it" vd end-session "$E2E_TITLE"
 e2e_wait_exit "$T_OUT" >/dev/null
 screen_becomes "$E2E_SCREEN" "the desktop is back at $E2E_SCREEN"
 assert_eq 0 "$(record_count)" "and the record is gone"
+
+# ---- the tray program killed after a switch with the exit restore ticked ---------------------------
+T=$E2E_TITLE
+tray=$(e2e_workdir tray)
+printf '1024 600\r\n800 480\r\n1 1 0' >"$tray/set" # both exit restores ticked, no confirmation box
+BALLOON="已恢复上次未能恢复的显示模式…"
+balloon_shown() { vd tooltip-texts 2>/dev/null | tr -d '\r' | grep -qxF "$BALLOON"; }
+
+e2e_start_app "$E2E_DIST" "$tray"
+assert_ok "the tray program's window appears" vd wait-window "$T" "$T_OUT"
+assert_ok "click 800 * 600" vd click "$T" "800 * 600"
+screen_becomes 800x600 "the desktop is at 800x600"
+assert_eq 1 "$(record_count)" "the switch left a record"
+kill_app KILL
+screen_is 800x600 "killed, the program restored nothing"
+assert_eq 1 "$(record_count)" "the record outlives the program"
+
+e2e_start_app "$E2E_DIST" "$tray"
+assert_ok "started again, its window appears" vd wait-window "$T" "$T_OUT"
+screen_becomes "$E2E_SCREEN" "the next start put the mode found before back"
+assert_ok "and says so in a balloon of its tray icon" wait_until "$T_OUT" balloon_shown
+e2e_screenshot "$E2E_OUT/record-balloon.png"
+assert_ok "without a message box" not vd msgbox-wait 1
+assert_eq 0 "$(record_count)" "the record is gone"
+assert_ok "close it" vd close "$T"
+e2e_wait_exit "$T_OUT" >/dev/null
+assert_eq 0 "$E2E_APP_EXIT" "it exits 0"
+
+# The same, with the mode changed in between: the next start leaves it alone.
+e2e_start_app "$E2E_DIST" "$tray"
+assert_ok "the window appears" vd wait-window "$T" "$T_OUT"
+assert_ok "click 800 * 600" vd click "$T" "800 * 600"
+screen_becomes 800x600 "the desktop is at 800x600"
+kill_app KILL
+assert_eq 0 "$(vd change-mode 1024 768)" "someone sets 1024x768 meanwhile"
+screen_becomes 1024x768 "the desktop is at 1024x768"
+e2e_start_app "$E2E_DIST" "$tray"
+assert_ok "started again, its window appears" vd wait-window "$T" "$T_OUT"
+assert_eq 0 "$(record_count)" "the record is gone"
+screen_is 1024x768 "the mode someone set stays"
+# The balloon would follow the icon's addition at once, in the same queue of the notification area.
+assert_ok "its tray icon is there" wait_until "$T_OUT" output_has "$T" vd tray-icons
+assert_ok "and no balloon" not balloon_shown
+assert_ok "close it" vd close "$T"
+e2e_wait_exit "$T_OUT" >/dev/null
+screen_is 1024x768 "its exit leaves the mode it did not set"
 
 e2e_done
