@@ -30,7 +30,7 @@ class ScopedKey {
     ScopedKey() = default;
     ~ScopedKey() {
         if (key_)
-            ::RegCloseKey(key_);
+            (void)::RegCloseKey(key_); // on purpose unchecked: nothing is left to do about it
     }
     ScopedKey(const ScopedKey &) = delete;
     ScopedKey &operator=(const ScopedKey &) = delete;
