@@ -32,7 +32,10 @@ const DisplayDevice *FindDevice(const std::vector<DisplayDevice> &devices, const
 // refresh rate) and stays on the same side of the changed display. The system may shift them so that
 // they stay adjacent, as Windows does; one that it moved off its side, or whose mode it changed, is
 // put back with its mode and a position (DM_POSITION) on its side, at the same distance from the
-// changed display's edge as before. Returns the DISP_CHANGE_* result of the change of `device`.
+// changed display's edge as before. Each put-back is a change of its own with flags 0: a change kept
+// for later (CDS_NORESET) is only valid with CDS_UPDATEREGISTRY, and the call that applies such
+// changes (ChangeDisplaySettingsEx with no device) brings in the stored settings, which another
+// program may have rewritten. Returns the DISP_CHANGE_* result of the change of `device`.
 long ChangeKeepingOthers(IDisplayDevices &displays, const std::wstring &device, const ModeRequest &request);
 
 // Puts the displays back as the program found them (`layout`, read at its start): `device` with

@@ -4,7 +4,8 @@
 # 1's refresh rate and leaves display 2 alone, the restore button and the exit restore bring both back
 # exactly (size, depth, rate and position); the command line keeps the rate of a mode left without
 # one, leaves the other display alone, finds a display by its device name or its monitor's ID, lists
-# both with their monitors; an unknown ID changes nothing. Every mode is read from X, from outside.
+# both with their monitors; an unknown ID changes nothing. The window's restore brings back what the
+# program found, also after another program rewrote the stored settings. Every mode is read from X, from outside.
 source "$(dirname "${BASH_SOURCE[0]}")/lib-monitors.sh"
 mon_setup
 [ -f "${E2E_DIST:-}/Vorlen.exe" ] || e2e_skip "no Vorlen.exe in the distribution folder [${E2E_DIST:-unset}]"
@@ -67,6 +68,14 @@ e2e_start_app "$E2E_DIST" "$work"
 vd wait-window "$T" $((E2E_TIMEOUT * 2)) >/dev/null || e2e_abort "the window appears on the two-monitor desktop"
 assert_eq "1024 * 768" "$(vd get-text "$T" Static 0)" "the resolution text shows display 1 as found"
 
+# A depth change keeps the size and the rate of display 1 and leaves display 2 alone.
+assert_ok "pick 真彩色 16位" vd menu "$T" "颜色质量" "真彩色 16位"
+assert_ok "the program's process sees 16 bits" wait_until "$E2E_TIMEOUT" output_is 16 vd bits "$T"
+assert_eq "$START" "$(x_heads)" "the depth change keeps display 1 at 1024x768@75 and display 2 as it was"
+assert_ok "pick 真彩色 32位 again" vd menu "$T" "颜色质量" "真彩色 32位"
+assert_ok "the program's process sees 32 bits again" wait_until "$E2E_TIMEOUT" output_is 32 vd bits "$T"
+assert_eq "$START" "$(x_heads)" "and so does the change back"
+
 assert_ok "click 800 * 600" vd click "$T" "800 * 600"
 e2e_answer_box "$T"$'\t'"当前屏幕分辨率设置为：800*600" "the switch is confirmed"
 assert_ok "display 1 at 800x600@$RATE1 (the rate in force, offered), display 2 as it was, right of display 1" \
@@ -77,6 +86,23 @@ e2e_answer_box "$T"$'\t'"屏幕分辨率设置成功恢复为：1024*768" "the r
 assert_ok "the restore brings both displays back exactly" wait_until "$E2E_TIMEOUT" output_is "$START" x_heads
 assert_ok "Wine sees both as found, depth included" wait_until "$E2E_TIMEOUT" mon_wine_sees \
     '\\.\DISPLAY1 1024x768@75:32 0 0 primary' '\\.\DISPLAY2 1280x720@120:32 1024 0 secondary'
+
+# Another program changes display 1 for good (into the stored settings): the restore still brings back
+# what the program found at start, where Vorlen.com restore (the stored settings) goes to the new one.
+assert_ok "click 800 * 600" vd click "$T" "800 * 600"
+e2e_answer_box "$T"$'\t'"当前屏幕分辨率设置为：800*600" "the switch is confirmed"
+assert_ok "display 1 at 800x600@$RATE1" wait_until "$E2E_TIMEOUT" output_is "$SWITCHED" x_heads
+assert_ok "another program stores 1280x720@60 for display 1" vd store-mode '\\.\DISPLAY1' 1280 720 60
+assert_ok "display 1 at 1280x720@60" wait_until "$E2E_TIMEOUT" output_has "1280x720@60+0+0 " x_heads
+assert_ok "click 恢复系统原来的设置" vd click "$T" "恢复系统原来的设置"
+e2e_answer_box "$T"$'\t'"屏幕分辨率设置成功恢复为：1024*768" "the restore is confirmed"
+assert_ok "the restore brings both displays back as found, not as stored since" \
+    wait_until "$E2E_TIMEOUT" output_is "$START" x_heads
+mon_cli restore
+assert_eq 0 "$CLI_EXIT" "Vorlen.com restore exits 0"
+assert_ok "Vorlen.com restore goes to the stored settings: display 1 at 1280x720@60" \
+    wait_until "$E2E_TIMEOUT" output_has "1280x720@60+0+0 " x_heads
+assert_ok "start state" mon_reset
 
 assert_ok "click 800 * 600 again" vd click "$T" "800 * 600"
 e2e_answer_box "$T"$'\t'"当前屏幕分辨率设置为：800*600" "the second switch is confirmed"

@@ -444,6 +444,25 @@ int CmdChangeMode(const Args &args) {
     return result == DISP_CHANGE_SUCCESSFUL ? kOk : kFailed;
 }
 
+// Another program's lasting change of one display: the mode, written into the system's stored settings
+// as well (CDS_UPDATEREGISTRY), as a settings dialog does it.
+int CmdStoreMode(const Args &args) {
+    long width = 0, height = 0, rate = 0;
+    if (!ParseInt(args[1], width) || !ParseInt(args[2], height) || !ParseInt(args[3], rate))
+        return Fail(L"store-mode wants numbers");
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    mode.dmDisplayFrequency = static_cast<DWORD>(rate);
+    mode.dmBitsPerPel = 32;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY | DM_BITSPERPEL;
+    const LONG result =
+        ChangeDisplaySettingsExW(args[0].c_str(), &mode, nullptr, CDS_UPDATEREGISTRY, nullptr);
+    OutLine(std::to_wstring(result));
+    return result == DISP_CHANGE_SUCCESSFUL ? kOk : kFailed;
+}
+
 // Every display attached to the desktop as this process sees it, one a line:
 // "device<TAB>WxH@HZ:BPP<TAB>x y<TAB>primary|secondary".
 int CmdDisplays(const Args &) {
@@ -682,6 +701,7 @@ const std::map<std::wstring, Command> &Commands() {
         {L"bits", {L"bits <title>", 1, 1, CmdBits}},
         {L"change-mode", {L"change-mode <W> <H> [bits]", 2, 3, CmdChangeMode}},
         {L"displays", {L"displays", 0, 0, CmdDisplays}},
+        {L"store-mode", {L"store-mode <device> <W> <H> <HZ>", 4, 4, CmdStoreMode}},
         {L"taskbar-rect", {L"taskbar-rect", 0, 0, CmdTaskbarRect}},
         {L"taskbar-buttons", {L"taskbar-buttons", 0, 0, CmdTaskbarButtons}},
         {L"tray-rect", {L"tray-rect", 0, 0, CmdTrayRect}},
