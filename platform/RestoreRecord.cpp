@@ -127,11 +127,12 @@ bool OwnRecord::Write(const std::vector<DisplayDevice> &devices, const std::wstr
         return false;
     name_.swap(name);
     bytes_.swap(bytes);
+    written_ = true;
     return true;
 }
 
 void OwnRecord::AddKeeper(const ProcessIdentity &keeper) {
-    if (name_.empty())
+    if (!written_)
         return;
     StoredHeader header;
     std::memcpy(&header, bytes_.data(), sizeof header);
@@ -145,11 +146,10 @@ void OwnRecord::AddKeeper(const ProcessIdentity &keeper) {
 }
 
 void OwnRecord::Remove() {
-    if (name_.empty())
+    if (!written_.exchange(false))
         return;
     // On purpose unchecked: see the header; a record left behind is found and dropped later.
     (void)records_.Remove(name_);
-    name_.clear();
 }
 
 RecoveryReport RecoverGoneOwners(IRestoreRecords &records, IDisplayDevices &displays) {

@@ -8,6 +8,7 @@
 // RestoreRecord.cpp) is portable: the record's stored form, and the recovery both entries run at start.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -105,8 +106,9 @@ class OwnRecord {
 
   private:
     IRestoreRecords &records_;
-    std::wstring name_; // empty: nothing written
-    std::string bytes_; // as written
+    std::wstring name_;                // of the record last written
+    std::string bytes_;                // as written
+    std::atomic<bool> written_{false}; // and not removed since (Remove may come from another thread)
 };
 
 // What the recovery did with one display of a record.
