@@ -518,7 +518,7 @@ int Recover(plat::IDisplayDevices &displays, plat::ICommandHost &host, bool asOu
     }
     if (!asOutput) {
         if (!text.str().empty())
-            host.Note(text.str());
+            host.Notice(text.str()); // standard error only: Vorlen.exe shows no box for it
         return exitCode;
     }
     if (report.records == 0)

@@ -41,9 +41,8 @@ class ICommandHost {
     virtual void Out(const std::wstring &text) = 0;
     // An error: standard error; without a console also a message box.
     virtual void Error(const std::wstring &text) = 0;
-    // A note beside the command's own work (what was put back at start): standard error only, never
-    // a message box.
-    virtual void Note(const std::wstring &text) = 0;
+    // How a command ended that the user chose (a mode not kept): standard error only, never a box.
+    virtual void Notice(const std::wstring &text) = 0;
     // The help text: standard output; without a console and without a standard output a message box.
     virtual void Help(const std::wstring &text) = 0;
 

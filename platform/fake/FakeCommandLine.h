@@ -15,7 +15,8 @@ namespace fake {
 // A command host that keeps what is written and answers as a test sets it up.
 class FakeCommandHost : public plat::ICommandHost {
   public:
-    std::wstring out, errors, help, notes;
+    std::wstring out, errors, help;
+    std::wstring notices; // the texts of Notice (no box), each with a line end
     FakeRestoreRecords records;
     std::vector<std::wstring> prompts; // the prompts of AskToKeep, one per second left
     plat::KeepQuestion question;       // the last question asked
@@ -30,8 +31,8 @@ class FakeCommandHost : public plat::ICommandHost {
 
     void Out(const std::wstring &text) override { out += text; }
     void Error(const std::wstring &text) override { errors += text + L"\n"; }
+    void Notice(const std::wstring &text) override { notices += text + L"\n"; }
     void Help(const std::wstring &text) override { help += text; }
-    void Note(const std::wstring &text) override { notes += text + L"\n"; }
     plat::IRestoreRecords &Records() override { return records; }
     plat::KeepAnswer AskToKeep(int seconds, const plat::KeepQuestion &question) override;
     bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;

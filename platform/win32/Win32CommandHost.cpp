@@ -122,12 +122,6 @@ void Win32CommandHost::SetEmergencyExit(std::function<void()> action) {
     ::ReleaseSRWLockExclusive(&emergencyLock_);
 }
 
-void Win32CommandHost::Note(const std::wstring &text) {
-    // Without a standard error (Vorlen.exe from a shortcut) the note has nowhere to go, on purpose:
-    // what was put back shows on the screen.
-    WriteText(STD_ERROR_HANDLE, text + L"\n");
-}
-
 bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstring &error) {
     // From here Ctrl+C ends the wait instead of the process.
     SetWaiting(true);

@@ -46,8 +46,6 @@ class Win32CommandHost : public ICommandHost {
     ProgramEnd WaitForProgram() override;
     ProcessIdentity StartedProgram() override { return IdentityOf(process_); }
     void SetEmergencyExit(std::function<void()> action) override;
-    // Standard error, for both hosts (Vorlen.exe shows no box for a note).
-    void Note(const std::wstring &text) override;
     IRestoreRecords &Records() override { return records_; }
     // Runs the emergency action now (the console's close, the session's end): the process ends next.
     void EmergencyExitNow();
@@ -75,6 +73,7 @@ class ConsoleCommandHost final : public Win32CommandHost {
   public:
     void Out(const std::wstring &text) override;
     void Error(const std::wstring &text) override;
+    void Notice(const std::wstring &text) override;
     void Help(const std::wstring &text) override;
     KeepAnswer AskToKeep(int seconds, const KeepQuestion &question) override;
 };
@@ -92,6 +91,7 @@ class WindowedCommandHost final : public Win32CommandHost {
     explicit WindowedCommandHost(std::wstring caption) : caption_(std::move(caption)) {}
     void Out(const std::wstring &text) override;
     void Error(const std::wstring &text) override;
+    void Notice(const std::wstring &text) override;
     void Help(const std::wstring &text) override;
     KeepAnswer AskToKeep(int seconds, const KeepQuestion &question) override;
 

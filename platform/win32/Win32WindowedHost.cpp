@@ -105,6 +105,12 @@ void WindowedCommandHost::Error(const std::wstring &text) {
     ::MessageBoxW(nullptr, text.c_str(), caption_.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
+void WindowedCommandHost::Notice(const std::wstring &text) {
+    // The user just answered the question this tells about: no box, only standard error when there
+    // is one (nowhere to go without it, on purpose).
+    WriteText(STD_ERROR_HANDLE, text + L"\n");
+}
+
 void WindowedCommandHost::Help(const std::wstring &text) {
     if (HasStandardHandle(STD_OUTPUT_HANDLE) && WriteText(STD_OUTPUT_HANDLE, text))
         return;

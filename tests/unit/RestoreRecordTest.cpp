@@ -411,7 +411,7 @@ TEST_F(RecordCommandsTest, EveryCommandFirstRestoresWhatAGoneOwnerLeftAndSaysSo)
         LeaveRecord(displays, host.records, kGone);
         EXPECT_EQ(Run(args), 0);
         EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
-        EXPECT_EQ(host.notes, L"已恢复上次未能恢复的显示模式：\\\\.\\DISPLAY1 恢复为 1280x800@60:32。\n");
+        EXPECT_EQ(host.notices, L"已恢复上次未能恢复的显示模式：\\\\.\\DISPLAY1 恢复为 1280x800@60:32。\n");
         EXPECT_TRUE(host.records.stored.empty());
         EXPECT_EQ(host.errors, L""); // a note, not an error (Vorlen.exe shows errors in a box)
     }
@@ -468,7 +468,7 @@ TEST_F(RecordCommandsTest, RestoreRecordedActsOnlyOnTheRecordsAndSaysWhatItDid) 
             displays.Current(0) = {1024, 768, 32, 60};
         EXPECT_EQ(Run({L"restore", L"--recorded"}), c.exit);
         EXPECT_EQ(host.out, c.out);
-        EXPECT_EQ(host.notes, L"");
+        EXPECT_EQ(host.notices, L"");
         EXPECT_EQ(displays.Current(0), c.after);
         for (const auto &request : displays.Requests())
             EXPECT_NE(request.op, "restore"); // never the stored settings

@@ -46,6 +46,10 @@ void ConsoleCommandHost::Error(const std::wstring &text) {
     WriteText(STD_ERROR_HANDLE, text + L"\n");
 }
 
+void ConsoleCommandHost::Notice(const std::wstring &text) {
+    Error(text);
+}
+
 void ConsoleCommandHost::Help(const std::wstring &text) {
     Out(text);
 }
