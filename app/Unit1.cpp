@@ -98,6 +98,8 @@ std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
 // ---- Start-up and shut-down ----------------------------------------------------------------
 
 void TForm1::FormCreate(TObject *) {
+    // First, so that a second start during a start-up box finds this copy.
+    Application->OnRegisteredMessage(kComeForwardMessage, [this] { ComeForward(); });
     RecoverAtStart(); // before the modes are read: those put back are the ones found
     // Every display as found, kept for the restores; the window acts on the primary one.
     StartLayout = Displays().Devices();
@@ -126,7 +128,6 @@ void TForm1::FormCreate(TObject *) {
     CustomWidth2 = 800;
     CustomHeight2 = 480;
     EditSlot = 0;
-    Application->OnRegisteredMessage(kComeForwardMessage, [this] { ComeForward(); });
     try {
         congdiaoruClick(nullptr);
     } catch (...) {
@@ -337,6 +338,8 @@ void TForm1::baocunClick(TObject *) {
 // ---- Custom resolution dialog --------------------------------------------------------------
 
 void TForm1::OpenCustomDialog(std::int32_t slot) {
+    if (!Form2)
+        return; // not made yet: start-up has not finished
     EditSlot = slot;
     Form2->StaticText1->SetCaption(L"自定义屏幕分辨率 #" + IntToStr(EditSlot));
     Form2->Edit1->SetText(IntToStr(slot == 1 ? CustomWidth1 : CustomWidth2));
@@ -366,6 +369,14 @@ void TForm1::N5Click(TObject *) {
 }
 
 void TForm1::ComeForward() {
+    // A box of the program is open (also one of the start-up): it comes forward, and the windows it
+    // disables stay beneath it.
+    if (Application->BringOpenBoxForward())
+        return;
+    // Nothing is shown before start-up has finished: the start shows the main window and brings it
+    // forward itself.
+    if (!Application->Running())
+        return;
     if (Application->IsMinimized())
         TrayIcon1->Restore();
     Show();
@@ -411,6 +422,8 @@ void TForm1::N25Click(TObject *) {
 }
 
 void TForm1::N13Click(TObject *) {
+    if (!AboutBox)
+        return; // not made yet: start-up has not finished
     AboutBox->Show();
     AboutBox->BringToFront();
 }

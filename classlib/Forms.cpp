@@ -557,7 +557,9 @@ void TApplication::FormDestroyed(TForm *form) {
 
 int TApplication::Run() {
     plat::IUi *ui = plat::Current().ui;
-    if (mainForm_) {
+    // A program ended during its start-up (its exit chosen from the tray while a start-up box was
+    // open) shows nothing.
+    if (mainForm_ && !terminated_) {
         // The application window carries the taskbar button: it shows just before the main form. A
         // taskbar may look at the windows again only when a window is made or activated (Wine's
         // does), so the application window must be visible by the time the main form activates.
@@ -565,6 +567,7 @@ int TApplication::Run() {
             ui->ShowWindow(handle_, win::SW_SHOWNA);
         mainForm_->Show();
     }
+    running_ = true;
     if (!terminated_)
         exitCode_ = ui->RunMessageLoop();
     return exitCode_;
@@ -615,6 +618,11 @@ void TApplication::Restore() {
 }
 
 bool TApplication::ActivateFormInUse() {
+    // A form disabled by an open box does not come over it: the box comes forward instead. (A box
+    // that is closing is no longer found: the form in use gets the activation then.)
+    if (plat::IMessageBoxes *boxes = plat::Current().messageBoxes;
+        openBoxes_ > 0 && boxes && boxes->BringOpenBoxForward())
+        return true;
     plat::IUi *ui = plat::Current().ui;
     TForm *target = Screen ? Screen->ActiveForm() : nullptr;
     if (!target || !target->HandleAllocated() || !ui->IsVisible(target->Handle()))
@@ -656,7 +664,20 @@ int TApplication::MessageBox(const std::wstring &text, const std::wstring &capti
         owner = active->Handle();
     else if (mainForm_ && mainForm_->HandleAllocated() && ui->IsVisible(mainForm_->Handle()))
         owner = mainForm_->Handle();
+    ++openBoxes_;
+    struct Closes {
+        int &open;
+        ~Closes() { --open; }
+    } closes{openBoxes_};
     return boxes->Show(owner, text, caption, flags);
+}
+
+bool TApplication::BringOpenBoxForward() {
+    if (openBoxes_ == 0)
+        return false;
+    if (plat::IMessageBoxes *boxes = plat::Current().messageBoxes)
+        (void)boxes->BringOpenBoxForward(); // a box not found (closing just now) needs nothing more
+    return true;
 }
 
 void TApplication::ShowException(const Exception &error) {

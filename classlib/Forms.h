@@ -137,6 +137,8 @@ class TApplication : public TComponent, public plat::IMessageSink, private TAppl
 
     // Shows the main form and runs the message loop until Terminate; answers the exit code (0).
     int Run();
+    // Start-up has finished: the forms are made and the main form has been shown by Run.
+    bool Running() const { return running_; }
     void Terminate();
     bool Terminated() const { return terminated_; }
     void ProcessMessages();
@@ -154,6 +156,9 @@ class TApplication : public TComponent, public plat::IMessageSink, private TAppl
 
     // A message box with a text and a caption (MessageBoxW flags), owned by the active form.
     int MessageBox(const std::wstring &text, const std::wstring &caption, std::uint32_t flags);
+    // While a message box of the program is open, brings it to the foreground (the windows it
+    // disables stay beneath it) and answers true; false when none is open.
+    bool BringOpenBoxForward();
     // The default error report: the error's text (with a full stop added), the title as caption,
     // an error icon and OK. The program goes on.
     void ShowException(const Exception &error);
@@ -194,7 +199,9 @@ class TApplication : public TComponent, public plat::IMessageSink, private TAppl
     std::vector<TForm *> forms_;
     std::vector<TWindowHook> hooks_;
     bool terminated_ = false;
+    bool running_ = false;
     bool endingSession_ = false;
+    int openBoxes_ = 0; // message boxes open now (nested ones counted each)
     struct RegisteredAction {
         std::uint32_t message;
         std::function<void()> action;

@@ -94,6 +94,8 @@ bool ParseMode(const std::wstring &text, ModeArgument &mode) {
     return true;
 }
 
+constexpr const wchar_t *kRunNeedsSeparator = L"run 命令在程序之前需要 --。";
+
 ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
     ParseResult result;
     Command &command = result.command;
@@ -171,6 +173,9 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
             }
             continue;
         }
+        // A word after run's mode is the program the user forgot to put behind "--".
+        if (command.kind == CommandKind::Run && haveMode)
+            return Fail(kRunNeedsSeparator);
         if (!wantsMode || haveMode)
             return Fail(L"多余的参数：" + arg);
         if (!ParseMode(arg, command.mode))
@@ -185,7 +190,7 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
         return Fail(L"--test 与 --keep 不能同时使用。");
     if (command.kind == CommandKind::Run) {
         if (!sawSeparator)
-            return Fail(L"run 命令在程序之前需要 --。");
+            return Fail(kRunNeedsSeparator);
         command.program.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
         if (command.program.empty() || command.program[0].empty())
             return Fail(L"-- 之后缺少要运行的程序。");

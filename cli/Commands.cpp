@@ -436,16 +436,21 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         return kExitSuccess;
     }
     const long result = restorer.Restore();
+    const bool restored = result == win::DISP_CHANGE_SUCCESSFUL;
     Text why;
     if (answer == plat::KeepAnswer::TimedOut)
         why << L"未在 " << command.keepSeconds << L" 秒内确认";
     else
         why << L"未保留";
-    if (result != win::DISP_CHANGE_SUCCESSFUL)
+    if (!restored)
         why << L"，但" << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result) << L"。";
     else
         why << L"，" << name << L" 已恢复为 " << RequestText(restorer.Previous()) << L"。";
-    host.Error(why.str());
+    // Going back as the user chose is no error to show in a box; a time-out or a failed restore is.
+    if (answer == plat::KeepAnswer::Revert && restored)
+        host.Notice(why.str());
+    else
+        host.Error(why.str());
     return kExitRefused;
 }
 

@@ -102,6 +102,9 @@ class IMessageBoxes {
     // MessageBoxW(owner, text, caption, flags): modal; returns the button pressed.
     virtual int Show(WindowHandle owner, const std::wstring &text, const std::wstring &caption,
                      std::uint32_t flags) = 0;
+    // Brings the message box this thread shows (the innermost, when boxes are nested) to the
+    // foreground. False when the thread shows none.
+    virtual bool BringOpenBoxForward() = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -135,7 +135,22 @@ void FakeInstances::CallFirstCopy(const std::wstring &message) {
 int FakeMessageBoxes::Show(plat::WindowHandle owner, const std::wstring &text, const std::wstring &caption,
                            std::uint32_t flags) {
     shown.push_back({owner, text, caption, flags});
-    return win::IDOK;
+    if (!whileShown)
+        return win::IDOK;
+    const Box box = shown.back();
+    ++open;
+    struct Closes {
+        int &open;
+        ~Closes() { --open; }
+    } closes{open};
+    return whileShown(box);
+}
+
+bool FakeMessageBoxes::BringOpenBoxForward() {
+    if (open == 0)
+        return false;
+    ++broughtForward;
+    return true;
 }
 
 std::vector<std::wstring> FakeMessageBoxes::Texts() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -105,8 +106,13 @@ class FakeMessageBoxes : public plat::IMessageBoxes {
         std::uint32_t flags;
     };
     std::vector<Box> shown;
+    // Runs while the box is open (another program, or the user, acts meanwhile); the box's answer.
+    std::function<int(const Box &)> whileShown;
+    int open = 0;           // boxes open now
+    int broughtForward = 0; // BringOpenBoxForward calls while a box was open
     int Show(plat::WindowHandle owner, const std::wstring &text, const std::wstring &caption,
              std::uint32_t flags) override;
+    bool BringOpenBoxForward() override;
     std::vector<std::wstring> Texts() const;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,32 @@ void Win32Instances::CallFirstCopy(const std::wstring &message) {
 int Win32MessageBoxes::Show(WindowHandle owner, const std::wstring &text, const std::wstring &caption,
                             std::uint32_t flags) {
     return ::MessageBoxW(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
+}
+
+namespace {
+
+// The first visible, enabled dialog-class window of the thread: the message box the user can answer
+// (a box that opened another one above it is disabled by it).
+BOOL CALLBACK FindAnswerableBox(HWND window, LPARAM found) {
+    wchar_t className[8];
+    if (::GetClassNameW(window, className, 8) == 6 && std::wcscmp(className, L"#32770") == 0 &&
+        ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+bool Win32MessageBoxes::BringOpenBoxForward() {
+    HWND box = nullptr;
+    // Its answer tells only whether the callback stopped it early: `box` says what was found.
+    (void)::EnumThreadWindows(::GetCurrentThreadId(), &FindAnswerableBox, reinterpret_cast<LPARAM>(&box));
+    if (!box)
+        return false;
+    Traced(::SetForegroundWindow(box), "SetForegroundWindow");
+    return true;
 }
 
 } // namespace plat::win32

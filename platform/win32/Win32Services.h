@@ -40,6 +40,7 @@ class Win32MessageBoxes final : public IMessageBoxes {
   public:
     int Show(WindowHandle owner, const std::wstring &text, const std::wstring &caption,
              std::uint32_t flags) override;
+    bool BringOpenBoxForward() override;
 };
 
 } // namespace plat::win32

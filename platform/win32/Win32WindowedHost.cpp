@@ -1,5 +1,6 @@
 // The windowed command host (Vorlen.exe started with arguments): no console; errors in a message
 // box; the question whether to keep a new mode in a small dialog that counts the seconds down.
+#include "platform/win32/HelpWindow.h"
 #include "platform/win32/Win32CommandHost.h"
 
 namespace plat::win32 {
@@ -114,7 +115,7 @@ void WindowedCommandHost::Notice(const std::wstring &text) {
 void WindowedCommandHost::Help(const std::wstring &text) {
     if (HasStandardHandle(STD_OUTPUT_HANDLE) && WriteText(STD_OUTPUT_HANDLE, text))
         return;
-    ::MessageBoxW(nullptr, text.c_str(), caption_.c_str(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+    ShowHelpWindow(caption_, text);
 }
 
 KeepAnswer WindowedCommandHost::AskToKeep(int seconds, const KeepQuestion &question) {

@@ -9,14 +9,18 @@
 #                          rounds it), "off" when the output shows nothing
 #   mon_output <n>         the X output of Windows display n (1: DUMMY0, the primary; 2: DUMMY1)
 #   mon_cli <args...>      runs Vorlen.com; sets CLI_EXIT, CLI_OUT, CLI_ERR (without CRs)
+#   mon_mouse_park         moves the pointer to the middle of display 2 (nothing there), for example
+#                          between two clicks at the same place (xdotool's mousemove --sync to where
+#                          the pointer already is waits 15 s for a motion that never comes)
 #
 # Start state: display 1 (DUMMY0, primary) 1024x768 at 75 Hz at (0, 0), display 2 (DUMMY1) 1280x720
 # at 120 Hz to its right, at (1024, 0). Every head offers 800x600, 1024x768, 1280x720 and 1920x1080
 # at two rates each (60/75, 60/75, 60/120, 60/144) and the dummy driver's own standard modes besides.
 #
-# This session has no taskbar and no notification area (Wine draws them only in a virtual desktop):
-# the tray tests stay on lib.sh's virtual desktop. The program's windows and message boxes are there as
-# usual, and the driver (vd) works on them.
+# This session has no taskbar (Wine draws one only in a virtual desktop), so the taskbar button's test
+# stays on lib.sh's desktop. The notification icons show in Wine's own small window at (0, 0), where
+# vd tray-icons, e2e_tray_click and vd tray-menu work as on the virtual desktop; the program's windows
+# and message boxes are there as usual, and vd works on them (see README.md).
 
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -37,6 +41,12 @@ mon_head() {
         current && /^ +v:/ { for (i = 1; i <= NF; i++) if ($i ~ /Hz$/) { sub(/Hz$/, "", $i); hz = $i }
                              split(geo, g, "+"); printf "%s@%.0f+%s+%s\n", g[1], hz, g[2], g[3]; done = 1; exit }
         END { if (!done) print "off" }'
+}
+
+mon_mouse_park() {
+    local w h x y
+    IFS='x@+' read -r w h _ x y <<<"$(mon_head DUMMY1)"
+    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
 }
 
 # mon_heads_are <head0> <head1>: both outputs are in those modes now (for wait_until).

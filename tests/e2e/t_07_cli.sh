@@ -131,6 +131,12 @@ for row in "${bad[@]}"; do
     screen_is "$E2E_SCREEN" "[${args[*]}] changes nothing"
 done
 
+# A program after run's mode without "--": the message says what is missing.
+cli run 800x600 notepad
+assert_eq 2 "$CLI_EXIT" "[run 800x600 notepad] exits 2"
+assert_contains "$CLI_ERR" "用法错误：run 命令在程序之前需要 --。" "[run 800x600 notepad] asks for --"
+screen_is "$E2E_SCREEN" "[run 800x600 notepad] changes nothing"
+
 # ---- run: the program's exit code, the mode while it runs, the mode restored after
 cli run 800x600 -- cmd /c exit 7
 assert_eq 7 "$CLI_EXIT" "run 800x600 -- cmd /c exit 7 exits 7"
@@ -248,6 +254,23 @@ e2e_answer_box "$T"$'\t'"未在 2 秒内确认，显示器 1 已恢复为 1024x7
     "not answered, it goes back and says so in a message box"
 e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 1 "$E2E_APP_EXIT" "and exits 1"
+screen_becomes 1024x768 "the desktop is back at the mode before"
+
+# 恢复(N) clicked: the mode goes back and the command ends with 1, without a box about what the
+# user chose (a box would keep the process from ending).
+cli_start /dev/null Vorlen.exe set 800x600 --keep 60
+assert_ok "Vorlen.exe --keep again: the countdown dialog appears" vd wait-window "$T" "$T_OUT"
+assert_ok "the desktop is at 800x600 meanwhile" vd wait-screen 800x600 "$T_OUT"
+if rect=$(vd control-rect "$T" "恢复(&N)"); then
+    read -r x y w h <<<"$rect"
+    assert_ok "click 恢复(&N) with the mouse" e2e_click_at $((x + w / 2)) $((y + h / 2))
+else
+    e2e_fail "the dialog has a button 恢复(&N)" "$rect"
+fi
+e2e_wait_exit "$T_OUT" >/dev/null
+cli_output
+assert_eq 1 "$E2E_APP_EXIT" "went back as asked: exit 1, and no box held the process"
+assert_eq "未保留，显示器 1 已恢复为 1024x768@60:32。" "$CLI_ERR" "standard error says that it went back"
 screen_becomes 1024x768 "the desktop is back at the mode before"
 
 cli restore

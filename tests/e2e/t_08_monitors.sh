@@ -102,8 +102,10 @@ assert_eq "$(((pw - ww) / 2)) $(((ph - wh) / 2)) $ww $wh" "$(vd window-rect "$E2
 assert_ok "the tray icon shows" wait_until "$E2E_TIMEOUT" e2e_tray_icon_center "$E2E_TITLE"
 assert_ok "a left click on the tray icon" e2e_tray_click "$E2E_TITLE" left
 assert_ok "puts the window into the tray" wait_until "$E2E_TIMEOUT" not vd is-visible "$E2E_TITLE"
+mon_mouse_park
 assert_ok "a second one" e2e_tray_click "$E2E_TITLE" left
 assert_ok "brings it back" vd wait-window "$E2E_TITLE" "$E2E_TIMEOUT"
+mon_mouse_park
 assert_ok "a right click on the tray icon" e2e_tray_click "$E2E_TITLE" right
 assert_ok "退出 in the tray menu" vd tray-menu 退出 "$E2E_TIMEOUT"
 e2e_wait_exit "$E2E_TIMEOUT" >/dev/null

@@ -5,6 +5,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "platform/fake/FakeCommandLine.h"
 
 using cli::Command;
 using cli::CommandKind;
@@ -134,9 +135,12 @@ TEST(CommandLine, ReadsEachFormAndRefusesBadInput) {
         {{L"set", L"1024x768", L"800x600"}, {}, L"多余的参数：800x600"},
         {{L"list", L"1024x768"}, {}, L"多余的参数"},
         {{L"set", L"1024x768", L"--", L"x"}, {}, L"只有 run"},
-        // run without "--", or with nothing after it.
-        {{L"run", L"800x600", L"cmd", L"/c", L"exit", L"0"}, {}, L"多余的参数：cmd"},
-        {{L"run", L"800x600"}, {}, L"需要 --"},
+        // run without "--" (the program right after the mode, or after an option), or with nothing
+        // after it.
+        {{L"run", L"800x600", L"cmd", L"/c", L"exit", L"0"}, {}, L"run 命令在程序之前需要 --。"},
+        {{L"run", L"800x600", L"notepad"}, {}, L"run 命令在程序之前需要 --。"},
+        {{L"run", L"800x600", L"--display", L"1", L"notepad"}, {}, L"run 命令在程序之前需要 --。"},
+        {{L"run", L"800x600"}, {}, L"run 命令在程序之前需要 --。"},
         {{L"run", L"800x600", L"--"}, {}, L"缺少要运行的程序"},
     };
     for (const Case &c : cases) {
@@ -151,6 +155,13 @@ TEST(CommandLine, ReadsEachFormAndRefusesBadInput) {
             EXPECT_EQ(result.error, L"");
         } else {
             EXPECT_NE(result.error.find(c.errorPart), std::wstring::npos) << Utf8(result.error);
+            // Run as a command: the usage error is what the user is told, exit code 2, and no
+            // display is touched.
+            fake::FakeDisplayDevices displays;
+            fake::FakeCommandHost host;
+            EXPECT_EQ(cli::RunCommandLine(c.args, displays, host), cli::kExitUsage);
+            EXPECT_EQ(host.errors.find(L"用法错误：" + result.error + L"\n"), 0u) << Utf8(host.errors);
+            EXPECT_TRUE(displays.Requests().empty());
         }
     }
 }

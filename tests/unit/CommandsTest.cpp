@@ -263,16 +263,21 @@ TEST_F(CommandsTest, SetOnOneDisplayLeavesTheOtherAsItWas) {
 // ---- set --keep ------------------------------------------------------------------------------
 
 TEST_F(CommandsTest, KeepStaysOnlyWhenConfirmed) {
+    // Where the closing text goes: the normal output, an error (a box in Vorlen.exe), or a notice
+    // (standard error only: the user chose it).
+    enum class Told { Out, Error, Notice };
     struct Case {
         plat::KeepAnswer answer;
         int exit;
         bool changedBack;
+        Told told;
         std::wstring text;
     };
     const std::vector<Case> cases = {
-        {plat::KeepAnswer::Keep, 0, false, L"显示器 1 保留显示模式 1024x768@60:32。"},
-        {plat::KeepAnswer::TimedOut, 1, true, L"未在 3 秒内确认，显示器 1 已恢复为 1280x800@60:32。"},
-        {plat::KeepAnswer::Revert, 1, true, L"未保留，显示器 1 已恢复为 1280x800@60:32。"},
+        {plat::KeepAnswer::Keep, 0, false, Told::Out, L"显示器 1 保留显示模式 1024x768@60:32。"},
+        {plat::KeepAnswer::TimedOut, 1, true, Told::Error,
+         L"未在 3 秒内确认，显示器 1 已恢复为 1280x800@60:32。"},
+        {plat::KeepAnswer::Revert, 1, true, Told::Notice, L"未保留，显示器 1 已恢复为 1280x800@60:32。"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.exit);
@@ -290,7 +295,14 @@ TEST_F(CommandsTest, KeepStaysOnlyWhenConfirmed) {
         EXPECT_EQ(Requests(), expected);
         EXPECT_EQ(displays.Current(0),
                   (c.changedBack ? DisplayMode{1280, 800, 32, 60} : DisplayMode{1024, 768, 32, 60}));
-        EXPECT_NE((c.exit == 0 ? host.out : host.errors).find(c.text), std::wstring::npos);
+        const std::wstring *texts[] = {&host.out, &host.errors, &host.notices};
+        for (Told where : {Told::Out, Told::Error, Told::Notice}) {
+            const std::wstring &written = *texts[static_cast<int>(where)];
+            if (where == c.told)
+                EXPECT_EQ(written, c.text + L"\n");
+            else
+                EXPECT_EQ(written, L"") << static_cast<int>(where);
+        }
         EXPECT_EQ(host.prompts,
                   (std::vector<std::wstring>{L"保留新的显示模式吗？按 Y 保留，按 N 恢复；3 秒后自动恢复。",
                                              L"保留新的显示模式吗？按 Y 保留，按 N 恢复；2 秒后自动恢复。",
@@ -313,9 +325,18 @@ TEST_F(CommandsTest, KeepGoesBackOnceWhenTheConsoleClosesDuringTheQuestion) {
 }
 
 TEST_F(CommandsTest, KeepReportsAChangeBackThatFails) {
-    displays.refuseRestoreWith = win::DISP_CHANGE_FAILED;
-    EXPECT_EQ(Run({L"set", L"1024x768", L"--keep", L"1"}), 1);
-    EXPECT_TRUE(ErrorHas(L"未在 1 秒内确认，但显示器 1 无法恢复为 1280x800@60:32（FAILED："));
+    // Also after the user chose to go back: the display still shows the mode not wanted.
+    for (plat::KeepAnswer answer : {plat::KeepAnswer::TimedOut, plat::KeepAnswer::Revert}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        displays = fake::FakeDisplayDevices();
+        host = fake::FakeCommandHost();
+        host.keepAnswer = answer;
+        displays.refuseRestoreWith = win::DISP_CHANGE_FAILED;
+        EXPECT_EQ(Run({L"set", L"1024x768", L"--keep", L"1"}), 1);
+        const std::wstring why = answer == plat::KeepAnswer::Revert ? L"未保留" : L"未在 1 秒内确认";
+        EXPECT_TRUE(ErrorHas(why + L"，但显示器 1 无法恢复为 1280x800@60:32（FAILED："));
+        EXPECT_EQ(host.notices, L"");
+    }
 }
 
 // ---- run -------------------------------------------------------------------------------------

@@ -206,6 +206,32 @@ int CmdIsForeground(const Args &args) {
     return kFailed;
 }
 
+// The foreground window, as `windows` shows a window: a box and the window it belongs to may share
+// a title.
+int CmdForeground(const Args &) {
+    HWND fg = GetForegroundWindow();
+    if (!fg)
+        return Fail(L"no foreground window");
+    DWORD pid = 0;
+    GetWindowThreadProcessId(fg, &pid);
+    OutLine(Hex(reinterpret_cast<UINT_PTR>(fg)) + L"\t" + std::to_wstring(pid) + L"\t" + ClassOf(fg) + L"\t" +
+            TitleOf(fg));
+    return kOk;
+}
+
+// Returns once the thread owning the window has taken out of its queue every message posted to it
+// before (from any process): what they do has been done.
+int CmdDrain(const Args &args) {
+    HWND wnd = FindMainWindow(args[0]);
+    if (!wnd)
+        return NoWindow(args[0]);
+    std::wstring error;
+    if (!DrainQueue(wnd, TimeoutArg(args, 1), error))
+        return Fail(error);
+    OutLine(L"drained");
+    return kOk;
+}
+
 // ---- controls ----
 
 // control-rect <title> <text>: the screen rectangle of the control with that text (labels included).
@@ -684,6 +710,8 @@ const std::map<std::wstring, Command> &Commands() {
         {L"client-rect", {L"client-rect <title>", 1, 1, CmdClientRect}},
         {L"is-visible", {L"is-visible <title>", 1, 1, CmdIsVisible}},
         {L"is-foreground", {L"is-foreground <title>", 1, 1, CmdIsForeground}},
+        {L"foreground", {L"foreground", 0, 0, CmdForeground}},
+        {L"drain", {L"drain <title> [timeout-s]", 1, 2, CmdDrain}},
         {L"click", {L"click <title> <button-caption>", 2, 2, CmdClick}},
         {L"control-rect", {L"control-rect <title> <text>", 2, 2, CmdControlRect}},
         {L"get-text", {L"get-text <title> <class|*> <index>", 3, 3, CmdGetText}},
