@@ -5,6 +5,7 @@
 #include "classlib/SysUtils.h"
 #include "platform/DisplayChanges.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -122,6 +123,9 @@ void TForm1::FormCreate(TObject *) {
     TrayIcon1->SetHide(true);
     TrayIcon1->SetIconIndex(1);
     StartDir = Files().GetCurrentDir();
+    // At a drive root the settings path holds two backslashes in a row, which the file system accepts;
+    // the messages that the file is missing or its data wrong show it so. The read and save failures
+    // name the file with the path-join helper (one backslash).
     SettingsPath = StartDir + L"\\" + L"set";
     CustomWidth1 = 1024;
     CustomHeight1 = 600;
@@ -296,7 +300,7 @@ void TForm1::congdiaoruClick(TObject *) {
     SettingsFile.bytes.clear();
     std::uint32_t error = 0;
     if (!Files().ReadFile(SettingsFile.path, SettingsFile.bytes, error))
-        throw EInOutError(LoadFailureText(SettingsPath, error));
+        throw EInOutError(LoadFailureText(plat::JoinPath(StartDir, L"set"), error));
     SettingsValues read;
     const bool readable = ReadSettingsValues(SettingsFile.bytes, read);
     SettingsFile.bytes.clear();
@@ -332,7 +336,7 @@ void TForm1::baocunClick(TObject *) {
     const bool written = Files().ReplaceFileContent(SettingsFile.path, SettingsFile.bytes, error);
     SettingsFile.bytes.clear();
     if (!written)
-        throw EInOutError(SaveFailureText(SettingsPath, error));
+        throw EInOutError(SaveFailureText(plat::JoinPath(StartDir, L"set"), error));
 }
 
 // ---- Custom resolution dialog --------------------------------------------------------------
@@ -389,7 +393,8 @@ constexpr const wchar_t *kFeedbackFolder = L"Tessaloon_用户反馈表v1.0";
 } // namespace
 
 void TForm1::OpenHelpDocument(const std::wstring &name) {
-    const std::wstring path = StartDir + L"\\" + L"帮助\\" + name;
+    const std::wstring path =
+        StartDir + L"\\" + L"帮助\\" + name; // two backslashes at a drive root, as shown
     if (Files().FileExists(path))
         (void)plat::Current().shell->Execute(Handle(), L"open", path, win::SW_SHOWMAXIMIZED); // result unused
     else
@@ -413,7 +418,7 @@ void TForm1::N25Click(TObject *) {
                                 win::MB_OK);
         return;
     }
-    const std::wstring tool = StartDir + L"\\" + kFeedbackFolder + L"\\" + L"Tessaloon_用户反馈表v1.0.exe";
+    const std::wstring tool = folder + L"\\" + L"Tessaloon_用户反馈表v1.0.exe";
     if (Files().FileExists(tool))
         (void)plat::Current().shell->Execute(Handle(), L"open", tool, win::SW_SHOWNORMAL); // result unused
     else

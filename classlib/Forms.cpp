@@ -123,14 +123,37 @@ void TForm::FillCreateParams(plat::CreateParams &params) {
     // A form centred on the screen at its first showing gets its window there, so that the showing
     // need not move it (each move of a top-level window is a round of work for the system). Where it
     // is stored (Left, Top) changes only when it is placed.
-    if (!placedOnce_ && position_ == poScreenCenter)
+    if (!placedOnce_ && position_ == poScreenCenter) {
         CentreOnScreen(params.width, params.height, params.x, params.y);
+        KeepTitleBarInWorkArea(params.width, params.height, params.x, params.y);
+    }
 }
 
 void TForm::CentreOnScreen(int width, int height, int &x, int &y) {
     plat::IUi *ui = plat::Current().ui;
     x = (ui->ScreenWidth() - width) / 2;
     y = (ui->ScreenHeight() - height) / 2;
+}
+
+void TForm::KeepTitleBarInWorkArea(int width, int height, int &x, int &y) const {
+    const plat::Rect area = Ui()->WorkArea(HandleAllocated() ? Handle() : 0);
+    const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    if (width <= areaWidth && height <= areaHeight)
+        return;
+    x = width > areaWidth ? area.left : std::clamp(x, area.left, area.right - width);
+    y = height > areaHeight ? area.top : std::clamp(y, area.top, area.bottom - height);
+}
+
+void TForm::FitIntoWorkArea() {
+    plat::IUi *ui = Ui();
+    if (!HandleAllocated() || !placedOnce_ || ui->IsIconic(Handle()))
+        return; // placed when first shown; a minimised window is placed again when restored
+    const plat::Rect outer = ui->GetWindowRect(Handle());
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    int x = outer.left, y = outer.top;
+    KeepTitleBarInWorkArea(width, height, x, y);
+    if (x != outer.left || y != outer.top)
+        SetBoundsExactly(Unscale(x), Unscale(y), Width(), Height(), {x, y, x + width, y + height});
 }
 
 void TForm::FrameSize(int &width, int &height) const {
@@ -249,6 +272,7 @@ void TForm::PlaceFirstTime() {
             y = std::max(0, mainTop + (main->Scale(main->Height()) - height) / 2);
         }
     }
+    KeepTitleBarInWorkArea(width, height, x, y);
     // The stored place may round at other DPIs; the window goes exactly where it was computed (a
     // window made there already stays).
     const plat::Rect place{x, y, x + width, y + height};
@@ -450,6 +474,12 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message &m) {
             m.result = 0;
             return true;
         }
+        break;
+    case win::WM_DISPLAYCHANGE:
+        // Another resolution: a window now larger than the screen keeps its title bar on it. Passed
+        // on: the controls need not know, and the default handling does nothing with it.
+        if (window == Handle())
+            FitIntoWorkArea();
         break;
     case win::WM_MOVE:
     case win::WM_SIZE:

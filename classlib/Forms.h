@@ -77,6 +77,11 @@ class TForm : public TWinControl {
     void PlaceFirstTime();
     // The top-left corner, in device pixels, of a window of that outer size centred on the screen.
     static void CentreOnScreen(int width, int height, int &x, int &y);
+    // Moves the top-left corner (device pixels) of a window of that outer size that is larger than the
+    // work area of its monitor so that its title bar stays there: on a side where it is larger it
+    // starts at the work area's edge, on the other it stays inside. One that fits stays where it is.
+    void KeepTitleBarInWorkArea(int width, int height, int &x, int &y) const;
+    void FitIntoWorkArea(); // the same for the window where it is now (after a display change)
     void ApplyClientSize();
     void FrameSize(int &width, int &height) const; // outer minus client size, 96-DPI pixels
     void StylesFor(std::uint32_t &style, std::uint32_t &exStyle) const;

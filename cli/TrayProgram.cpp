@@ -1,5 +1,7 @@
 #include "cli/Commands.h"
 
+#include "platform/Paths.h"
+
 namespace cli {
 
 int StartTrayProgram(plat::IProgramStarter &starter, plat::ICommandHost &host) {
@@ -9,7 +11,7 @@ int StartTrayProgram(plat::IProgramStarter &starter, plat::ICommandHost &host) {
         host.Error(L"无法启动托盘程序 " + std::wstring(kTrayProgram) + L"：找不到本程序所在的文件夹。");
         return kExitCannotStart;
     }
-    const std::wstring tray = self.substr(0, slash + 1) + kTrayProgram;
+    const std::wstring tray = plat::JoinPath(self.substr(0, slash + 1), kTrayProgram);
     std::wstring error;
     // A path holds no quotes and this one ends in the file name: quoted as it is, it reads back whole.
     if (!starter.StartDetached(tray, L"\"" + tray + L"\"", error)) {

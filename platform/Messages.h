@@ -53,6 +53,7 @@ constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
 // wParam: the new DPI in both words; lParam: the suggested outer rectangle (a RECT, the layout of
 // plat::Rect), in device pixels at the new DPI.
 constexpr std::uint32_t WM_DPICHANGED = 0x02E0;
+constexpr std::uint32_t WM_DISPLAYCHANGE = 0x007E;
 constexpr std::uint32_t WM_USER = 0x0400;
 constexpr std::uint32_t DM_GETDEFID = WM_USER + 0;
 constexpr std::uintptr_t DC_HASDEFID = 0x534B;

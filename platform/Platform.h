@@ -234,6 +234,10 @@ class IUi {
     virtual short GetKeyState(int virtualKey) = 0;
     virtual int ScreenWidth() = 0; // of the primary screen as it is now
     virtual int ScreenHeight() = 0;
+    // The work area (the screen without the taskbar), screen coordinates, of the monitor the window is
+    // on, of the primary one for window 0: the monitor's work area as it is now, never beyond the
+    // monitor (GetMonitorInfoW rcWork; the taskbar may set it after a display change).
+    virtual Rect WorkArea(WindowHandle window) = 0;
 
     // Menus. A bar (CreateMenu) or popup (CreatePopupMenu); items are addressed by command id.
     virtual MenuHandle CreateMenu(bool popup) = 0;

@@ -10,7 +10,16 @@ if [ "$what" = all ] || [ "$what" = native ]; then
     cmake --build "$root/build/native" -j"$jobs"
 fi
 if [ "$what" = all ] || [ "$what" = win ]; then
-    cmake -S "$root" -B "$root/build/win" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+    # clang, lld and LTO over the MinGW-w64 sysroot; WIN_TOOLCHAIN=cmake/mingw-w64-x86_64.cmake builds
+    # with MinGW-w64's GCC instead.
+    toolchain=$(realpath "${WIN_TOOLCHAIN:-$root/cmake/clang-mingw-w64-x86_64.cmake}")
+    # CMake keeps the compiler a build folder was first configured with and ignores another toolchain
+    # file given later: a folder not made by this script with this toolchain starts afresh.
+    stamp=$root/build/win/toolchain.used
+    if [ "$(cat "$stamp" 2>/dev/null)" != "$toolchain" ]; then
+        rm -rf "$root/build/win/CMakeCache.txt" "$root/build/win/CMakeFiles"
+    fi
+    cmake -S "$root" -B "$root/build/win" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+    echo "$toolchain" >"$stamp"
     cmake --build "$root/build/win" -j"$jobs"
 fi

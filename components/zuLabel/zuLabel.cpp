@@ -1,6 +1,8 @@
 #include "components/zuLabel/zuLabel.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 
 // ---------------------------------------------------------------------------------------------
 // Gradient arithmetic
@@ -227,14 +229,73 @@ void TzuLabel::DrawGradient(TCanvas &canvas, const TRect &rect, bool rightToLeft
     }
 }
 
+namespace {
+
+// The dashes and gaps, in pixels at 96 DPI, that a 1-pixel pen of each broken style draws: on, off,
+// on, off ... (0 ends the list).
+const unsigned char *DashPattern(TPenStyle style) {
+    static const unsigned char dash[] = {18, 6, 0};
+    static const unsigned char dot[] = {3, 3, 0};
+    static const unsigned char dashDot[] = {9, 6, 3, 6, 0};
+    static const unsigned char dashDotDot[] = {9, 3, 3, 3, 3, 3, 0};
+    switch (style) {
+    case psDash:
+        return dash;
+    case psDot:
+        return dot;
+    case psDashDot:
+        return dashDot;
+    case psDashDotDot:
+        return dashDotDot;
+    default:
+        return nullptr; // drawn solid
+    }
+}
+
+} // namespace
+
 void TzuLabel::DrawUnderline(TCanvas &canvas) {
     canvas.Pen.SetStyle(lineStyle_);
     canvas.Pen.SetColor(lineColor_);
     canvas.Pen.SetWidth(lineWidth_);
     // On the last row of the surface, from the second column to the last but one.
     const TRect surface = ClientRect();
-    canvas.MoveTo(1, surface.bottom - 1);
-    canvas.LineTo(surface.right - 1, surface.bottom - 1);
+    const int pixel = Scale(1);
+    if (pixel <= 1) {
+        canvas.MoveTo(1, surface.bottom - 1);
+        canvas.LineTo(surface.right - 1, surface.bottom - 1);
+        return;
+    }
+    if (lineStyle_ == psClear)
+        return;
+    // Scaled, the pen would stay one device pixel thin (a wide pen of a broken style draws solid):
+    // the line is filled instead, as many rows thick as the pen shows at 96 DPI scaled (the half of a
+    // wide pen below the last row falls outside), and a broken line as a row of scaled dashes and
+    // dots. It runs between the same columns as the pen's.
+    const int thickness = Scale(lineWidth_ / 2 + 1);
+    const int left = 1, right = surface.right - 1;
+    const int top = surface.bottom - thickness;
+    const TColor brushColor = canvas.Brush.Color();
+    const TBrushStyle brushStyle = canvas.Brush.Style();
+    canvas.Brush.SetColor(lineColor_);
+    canvas.Brush.SetStyle(bsSolid);
+    const unsigned char *pattern = lineWidth_ == 1 ? DashPattern(lineStyle_) : nullptr;
+    if (!pattern) {
+        if (left < right)
+            canvas.FillRect({left, top, right, surface.bottom});
+    } else {
+        // Each dash from its place at 96 DPI scaled, so that rounding does not add up along the line.
+        int at96 = 0;
+        for (std::size_t i = 0; left + Scale(at96) < right; i = pattern[i + 1] ? i + 1 : 0) {
+            const int from = left + Scale(at96);
+            at96 += pattern[i];
+            const int to = std::min(right, left + Scale(at96));
+            if (i % 2 == 0) // the odd entries are the gaps
+                canvas.FillRect({from, top, to, surface.bottom});
+        }
+    }
+    canvas.Brush.SetColor(brushColor);
+    canvas.Brush.SetStyle(brushStyle);
 }
 
 void TzuLabel::DrawText3D(TCanvas &canvas) {

@@ -717,6 +717,11 @@ int FakeUi::ScreenWidth() {
 int FakeUi::ScreenHeight() {
     return screenHeight;
 }
+plat::Rect FakeUi::WorkArea(plat::WindowHandle) {
+    if (workArea.right <= workArea.left || workArea.bottom <= workArea.top)
+        return {0, 0, screenWidth, screenHeight};
+    return workArea;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Menus

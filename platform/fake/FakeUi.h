@@ -136,6 +136,7 @@ class FakeUi : public plat::IUi {
     // ---- settable state ----
     int dpi = 96;
     int screenWidth = 1280, screenHeight = 800;
+    plat::Rect workArea{}; // WorkArea's answer; empty: the whole screen (screenWidth x screenHeight)
     int cursorX = 0, cursorY = 0;
     std::map<int, short> keyStates; // virtual key -> GetKeyState answer (negative: down)
     std::deque<int> popupAnswers;   // TrackPopupMenu answers these in turn, then 0
@@ -243,6 +244,7 @@ class FakeUi : public plat::IUi {
     int SmallIconSize(plat::WindowHandle window) override; // 16 scaled by `dpi`
     int ScreenWidth() override;
     int ScreenHeight() override;
+    plat::Rect WorkArea(plat::WindowHandle window) override;
     plat::MenuHandle CreateMenu(bool popup) override;
     void DestroyMenu(plat::MenuHandle menu) override;
     void AppendMenuItem(plat::MenuHandle menu, std::uint32_t flags, int id, plat::MenuHandle submenu,

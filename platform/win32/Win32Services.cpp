@@ -313,6 +313,16 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
         (attributes & kKeptAttributes) ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_NORMAL;
     if (!::SetFileAttributesW(temporary.c_str(), kept))
         return fail(FileStep::Replace, "SetFileAttributesW", ::GetLastError());
+    // A file that another program holds open without sharing delete cannot be replaced, and a failed
+    // replace may leave a file of its own behind (Wine's leaves an empty rf….tmp beside the target, or
+    // in the folder above it when the path is long): so the target is opened for delete, without
+    // sharing, first. It is closed again at once, just before the replace.
+    {
+        ScopedHandle exclusive(::CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!exclusive.Valid())
+            return fail(FileStep::Replace, "CreateFileW(target)", ::GetLastError());
+    } // a failed close of it changes nothing for the replace
     if (!::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                         nullptr))
         return fail(FileStep::Replace, "ReplaceFileW", ::GetLastError());

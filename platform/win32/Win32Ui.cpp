@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Ui.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Decimal.h"
@@ -405,9 +406,16 @@ std::wstring Win32Ui::GetText(WindowHandle window) {
 }
 
 void Win32Ui::SetBounds(WindowHandle window, int x, int y, int width, int height) {
-    Traced(::SetWindowPos(ToHwnd(window), nullptr, x, y, width, height,
-                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER),
-           "SetWindowPos");
+    // A move only, when the size stays: asked to size as well, the default handling holds a top-level
+    // window to the largest size the user could drag it to, about the screen's, and a window larger
+    // than the screen (moved into its corner after a change of resolution) would lose its bottom.
+    // (A window that cannot be asked is sized as asked; SetWindowPos then tells why.)
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    RECT now{};
+    if (::GetWindowRect(ToHwnd(window), &now) && now.right - now.left == width &&
+        now.bottom - now.top == height)
+        flags |= SWP_NOSIZE;
+    Traced(::SetWindowPos(ToHwnd(window), nullptr, x, y, width, height, flags), "SetWindowPos");
 }
 
 Rect Win32Ui::GetWindowRect(WindowHandle window) {
@@ -534,6 +542,22 @@ int Win32Ui::ScreenWidth() {
 }
 int Win32Ui::ScreenHeight() {
     return ::GetSystemMetrics(SM_CYSCREEN);
+}
+
+Rect Win32Ui::WorkArea(WindowHandle window) {
+    const HMONITOR monitor = window ? ::MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST)
+                                    : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!Traced(::GetMonitorInfoW(monitor, &info), "GetMonitorInfoW"))
+        return {0, 0, ScreenWidth(), ScreenHeight()}; // the primary screen, as the placement knows it
+    // Right after a display change the work area may still be the old one: never beyond the monitor.
+    const RECT &work = info.rcWork, &screen = info.rcMonitor;
+    const Rect area{std::max(work.left, screen.left), std::max(work.top, screen.top),
+                    std::min(work.right, screen.right), std::min(work.bottom, screen.bottom)};
+    if (area.right <= area.left || area.bottom <= area.top)
+        return {screen.left, screen.top, screen.right, screen.bottom};
+    return area;
 }
 
 // --- Menus ---------------------------------------------------------------------------------

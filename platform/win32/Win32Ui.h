@@ -77,6 +77,7 @@ class Win32Ui final : public IUi {
     int SmallIconSize(WindowHandle window) override;
     int ScreenWidth() override;
     int ScreenHeight() override;
+    Rect WorkArea(WindowHandle window) override;
 
     MenuHandle CreateMenu(bool popup) override;
     void DestroyMenu(MenuHandle menu) override;

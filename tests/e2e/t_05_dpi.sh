@@ -98,6 +98,15 @@ assert_ok "the gradient runs across all $lw columns" \
 line=$(convert "$E2E_OUT/vorlen-label-144dpi.png" -crop "$((lw - 2))x1+$((lx + 1))+$((ly + lh - 1))" +repage \
     -unique-colors -depth 8 txt:- | awk '/^[0-9]/ {print $3}' | sort -u | tr '\n' ' ')
 assert_eq "#000000 " "$line" "the bottom line is black along the label's last row"
+# row_colours <file.png> <x> <y> <width>: the colours of one row, each once.
+row_colours() {
+    convert "$1" -crop "${4}x1+${2}+${3}" +repage -unique-colors -depth 8 txt:- | awk '/^[0-9]/ {print $3}' |
+        sort -u | tr '\n' ' '
+}
+assert_eq "#000000 " "$(row_colours "$E2E_OUT/vorlen-label-144dpi.png" $((lx + 1)) $((ly + lh - 2)) $((lw - 2)))" \
+    "the bottom line is $(scaled 1) pixels thick: the row above the last is black too"
+assert_ok "and the row above the line is the gradient's" \
+    not grep -qx "#000000 " <<<"$(row_colours "$E2E_OUT/vorlen-label-144dpi.png" $((lx + 1)) $((ly + lh - 3)) $((lw - 2)))"
 
 # ---- the custom resolution dialog
 assert_ok "click 自定义设置" vd click "$T" "$D"
@@ -116,10 +125,54 @@ e2e_mouse_park
 assert_ok "the About box is painted all over" \
     wait_until "$T_OUT" painted_all_over "$A" "$E2E_OUT/vorlen-about-144dpi-client.png"
 e2e_screenshot "$E2E_OUT/vorlen-about-144dpi.png" "$A"
+# The dotted line under the About box's heading: dots of 3 pixels and gaps of 3 at 96 DPI, scaled
+# (4 or 5 pixels at 144), on the label's last $(scaled 1) rows; not the pen's 3-pixel dots on one row.
+# lime_runs <file.png> <x> <y> <width>: the lengths of the runs of lime pixels along one row.
+lime_runs() {
+    convert "$1" -crop "${4}x1+${2}+${3}" +repage -depth 8 txt:- | awk '/^[0-9]/ {print $3}' |
+        awk '{ if ($1 == "#00FF00") n++; else if (n) { printf "%d ", n; n = 0 } } END { if (n) printf "%d", n }'
+}
+if heading=$(vd control-rect "$A" "Vorlen屏幕分辨率设置v2.1"); then
+    read -r hx hy hw hh <<<"$heading"
+    e2e_screenshot "$E2E_OUT/vorlen-about-heading-144dpi.png"
+    last=$(lime_runs "$E2E_OUT/vorlen-about-heading-144dpi.png" "$hx" $((hy + hh - 1)) "$hw")
+    above=$(lime_runs "$E2E_OUT/vorlen-about-heading-144dpi.png" "$hx" $((hy + hh - 2)) "$hw")
+    higher=$(lime_runs "$E2E_OUT/vorlen-about-heading-144dpi.png" "$hx" $((hy + hh - 3)) "$hw")
+    e2e_log "About heading $heading: lime runs on the last row [$last], above [$above], higher [$higher]"
+    assert_ok "the About box's dotted line: at least 20 dots on the last row" test "$(wc -w <<<"$last")" -ge 20
+    assert_ok "each dot is 4 or 5 pixels long (3 at 96 DPI scaled)" \
+        test -z "$(tr ' ' '\n' <<<"${last% *}" | grep -vx '[45]')"
+    assert_eq "$last" "$above" "the dots are $(scaled 1) rows high: the row above the last has them too"
+    assert_eq "" "$higher" "and the row above those has none"
+else
+    e2e_fail "the About box's heading is found" "$heading"
+fi
 assert_ok "OK closes the About box" vd click "$A" "OK"
 assert_ok "the About box is hidden" vd wait-gone "$A" "$T_OUT"
 
-assert_ok "close" vd close "$T"
+# ---- 800 x 600: the main window is larger than the screen now, its title bar and close button stay on it
+read -r _ _ ow oh <<<"$(vd window-rect "$T")"
+assert_ok "click 800 * 600" vd click "$T" "800 * 600"
+assert_ok "the desktop becomes 800x600" vd wait-screen 800x600 "$T_OUT"
+e2e_answer_box "$T"$'\t'"当前屏幕分辨率设置为：800*600" "the switch is confirmed"
+# at_corner: the main window's top-left corner is the screen's.
+at_corner() {
+    local rect
+    rect=$(vd window-rect "$T") || return 1
+    [ "${rect% * *}" == "0 0" ]
+}
+assert_ok "the main window goes to the screen's corner" wait_until "$T_OUT" at_corner
+assert_eq "0 0 $ow $oh" "$(vd window-rect "$T")" "its size kept"
+e2e_screenshot "$E2E_OUT/vorlen-main-144dpi-800x600.png"
+if bar=$(vd title-bar "$T"); then
+    e2e_pass "the title bar and its close button are on the screen ($bar)"
+    read -r _ _ _ _ _ cx cy <<<"$bar"
+    assert_ok "a real click on the close button" e2e_click_at "$cx" "$cy"
+else
+    e2e_fail "the title bar and its close button are on the screen" "$bar"
+    vd close "$T" >/dev/null
+fi
 e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 0 "$E2E_APP_EXIT" "the program ends with exit code 0"
+assert_ok "and puts $E2E_SCREEN back at its exit" vd wait-screen "$E2E_SCREEN" "$T_OUT"
 e2e_done

@@ -100,6 +100,41 @@ for length in 252 258; do
     assert_eq "" "$(others_beside_set "$work")" "$length: nothing is left beside set"
 done
 
+# ---- a settings file held open by another program without sharing, in a short and a long folder
+HOLDER="Vorlen测试夹具：占用文件"
+holder_running() { e2e_alive "$holder"; }
+for length in short 258; do
+    if [ "$length" = short ]; then
+        work=$(e2e_workdir held)
+    else
+        work=$(folder_of_length "$(e2e_workdir "held-$length")" "$length")
+        [ -n "$work" ] || { e2e_fail "a start folder of $length characters is made"; continue; }
+    fi
+    parent=$(dirname "$work")
+    printf '%s' "$SAVED" >"$work/set"
+    parent_before=$(ls -A "$parent")
+    e2e_start_app "$E2E_DIST" "$work"
+    assert_ok "held $length: the main window appears" vd wait-window "$T" $((T_OUT * 2))
+    assert_ok "held $length: untick 更改后出现确认框, a change the save would write" \
+        vd menu "$T" "选项" "更改后出现确认框"
+    (cd "$work" && exec env LC_ALL="$E2E_APP_LANG" LANG="$E2E_APP_LANG" \
+        wine "$E2E_BIN/fixture.exe" hold "$(e2e_winpath "$work/set")") >>"$E2E_OUT/$E2E_TEST_NAME.holder.log" 2>&1 &
+    holder=$!
+    assert_ok "held $length: another program holds set open without sharing" vd wait-window "$HOLDER" "$T_OUT"
+    assert_ok "held $length: close request" vd close "$T"
+    assert_eq "$T"$'\t'"无法保存设置文件 $(e2e_winpath "$work")\\set：文件正被另一个程序使用。原文件保持不变。" \
+        "$(vd msgbox-wait "$T_OUT")" "held $length: the exit says that another program uses the file"
+    assert_ok "held $length: the report is answered" vd msgbox-ok "$T_OUT"
+    e2e_wait_exit "$T_OUT" >/dev/null
+    assert_eq 0 "$E2E_APP_EXIT" "held $length: the shut-down goes on: exit code 0"
+    assert_ok "held $length: the other program lets the file go" vd close "$HOLDER"
+    assert_ok "held $length: and ends" wait_until "$T_OUT" not holder_running
+    holder_running && e2e_stop_pid "$holder" # only when it did not end by itself (a failure above)
+    assert_eq "$(printf '%s' "$SAVED" | od -An -c)" "$(bytes "$work/set")" "held $length: set keeps its bytes"
+    assert_eq "" "$(others_beside_set "$work")" "held $length: nothing is left beside set"
+    assert_eq "$parent_before" "$(ls -A "$parent")" "held $length: nothing new in the folder above"
+done
+
 # ---- log-off
 work=$(e2e_workdir log-off)
 cp "$E2E_DIST/set" "$work/set"

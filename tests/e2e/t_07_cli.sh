@@ -182,9 +182,11 @@ cli_start /dev/null Vorlen.com set 1024x768 --keep 2
 e2e_wait_exit "$T_OUT" >/dev/null
 cli_output
 assert_eq 1 "$E2E_APP_EXIT" "--keep 2 with no answer exits 1"
-assert_contains "$CLI_OUT" "保留新的显示模式吗？按 Y 保留，按 N 恢复；2 秒后自动恢复。" "it asks after the change, counting the seconds"
-assert_contains "$CLI_OUT" "1 秒后自动恢复。" "down to the last second"
-assert_eq "未在 2 秒内确认，显示器 1 已恢复为 1280x800@60:32。" "$CLI_ERR" "and says that it went back"
+assert_contains "$CLI_ERR" "保留新的显示模式吗？按 Y 保留，按 N 恢复；2 秒后自动恢复。" \
+    "it asks after the change, counting the seconds, on standard error"
+assert_contains "$CLI_ERR" "1 秒后自动恢复。" "down to the last second"
+assert_ok "the redirected standard output gets no question" not grep -q "自动恢复" "$work/out"
+assert_eq "未在 2 秒内确认，显示器 1 已恢复为 1280x800@60:32。" "$(tail -n1 <<<"$CLI_ERR")" "and says that it went back"
 assert_ok "the desktop is back at $E2E_SCREEN" vd wait-screen "$E2E_SCREEN" "$T_OUT"
 
 printf 'n\n' >"$work/no"
@@ -192,7 +194,7 @@ cli_start "$work/no" Vorlen.com set 1024x768 --keep 60
 e2e_wait_exit "$T_OUT" >/dev/null
 cli_output
 assert_eq 1 "$E2E_APP_EXIT" "--keep answered N exits 1 before its time"
-assert_eq "未保留，显示器 1 已恢复为 1280x800@60:32。" "$CLI_ERR" "and says that it went back"
+assert_eq "未保留，显示器 1 已恢复为 1280x800@60:32。" "$(tail -n1 <<<"$CLI_ERR")" "and says that it went back"
 screen_becomes "$E2E_SCREEN" "the desktop is back at $E2E_SCREEN"
 
 printf 'y\n' >"$work/yes"
@@ -204,6 +206,47 @@ assert_contains "$CLI_OUT" "显示器 1 保留显示模式 1024x768@60:32。" "a
 screen_becomes 1024x768 "the desktop stays at 1024x768"
 cli restore
 assert_ok "restore brings $E2E_SCREEN back" vd wait-screen "$E2E_SCREEN" "$T_OUT"
+
+# ---- set --keep answered through a pipe: only a line's first character that is not a blank answers
+# keep_through_pipe <input> <keep|revert|none> <what>: pipes the input (printf format) into
+# `set 1024x768 --keep 3`; checks the exit code, the last line on standard error and the mode left.
+keep_through_pipe() {
+    local input=$1 expect=$2 what=$3
+    E2E_APP_EXIT=
+    # shellcheck disable=SC2059 # the input is a printf format on purpose (\r, \n)
+    printf "$input" | (cd "$work" && exec env LC_ALL="$E2E_APP_LANG" LANG="$E2E_APP_LANG" \
+        wine "$E2E_DIST/Vorlen.com" set 1024x768 --keep 3) >"$work/out" 2>"$work/err" &
+    E2E_APP_PID=$!
+    e2e_wait_exit "$T_OUT" >/dev/null
+    cli_output
+    case $expect in
+    keep)
+        assert_eq 0 "$E2E_APP_EXIT" "$what: exit 0"
+        assert_contains "$CLI_OUT" "显示器 1 保留显示模式 1024x768:32。" "$what: the mode is kept"
+        screen_becomes 1024x768 "$what: the desktop stays at 1024x768"
+        cli restore
+        screen_becomes "$E2E_SCREEN" "$what: restore brings $E2E_SCREEN back"
+        ;;
+    revert)
+        assert_eq 1 "$E2E_APP_EXIT" "$what: exit 1"
+        assert_eq "未保留，显示器 1 已恢复为 1280x800@60:32。" "$(tail -n1 <<<"$CLI_ERR")" "$what: it goes back at once"
+        screen_becomes "$E2E_SCREEN" "$what: the desktop is back at $E2E_SCREEN"
+        ;;
+    none)
+        assert_eq 1 "$E2E_APP_EXIT" "$what: exit 1"
+        assert_eq "未在 3 秒内确认，显示器 1 已恢复为 1280x800@60:32。" "$(tail -n1 <<<"$CLI_ERR")" \
+            "$what: no answer, so it goes back when the time is over"
+        screen_becomes "$E2E_SCREEN" "$what: the desktop is back at $E2E_SCREEN"
+        ;;
+    esac
+    assert_ok "$what: no question on the redirected standard output" not grep -q "自动恢复" "$work/out"
+}
+keep_through_pipe 'okay\n' none "piped [okay]"
+keep_through_pipe 'any\n' none "piped [any]"
+keep_through_pipe ' Y\n' keep "piped [ Y]"
+keep_through_pipe 'n\n' revert "piped [n]"
+keep_through_pipe '' none "piped nothing"
+keep_through_pipe 'okay\r\nY\r\n' keep "piped [okay] then [Y] with CR LF line ends"
 
 # ---- Vorlen.exe with arguments: no tray; errors in a message box; the countdown dialog
 cli_start /dev/null Vorlen.exe list

@@ -534,6 +534,8 @@ TEST(TrayProgram, StartedFromTheFolderOfTheRunningExeOnly) {
          L"C:\\Program Files\\Vorlen\\Vorlen.exe", L""},
         {L"\\\\server\\tools\\vorlen.com", false, cli::kExitSuccess, L"\\\\server\\tools\\Vorlen.exe", L""},
         {L"D:/portable/Vorlen.com", false, cli::kExitSuccess, L"D:/portable/Vorlen.exe", L""},
+        {L"R:\\Vorlen.com", false, cli::kExitSuccess, L"R:\\Vorlen.exe", L""}, // a drive's root
+        {L"\\\\?\\C:\\Vorlen.com", false, cli::kExitSuccess, L"\\\\?\\C:\\Vorlen.exe", L""},
         {L"D:\\tools\\Vorlen.com", true, cli::kExitCannotStart, L"D:\\tools\\Vorlen.exe",
          L"无法启动托盘程序 D:\\tools\\Vorlen.exe：系统找不到指定的文件。\n"},
         {L"", false, cli::kExitCannotStart, L"",

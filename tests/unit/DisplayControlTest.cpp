@@ -103,11 +103,46 @@ TEST_F(AppTest, UnknownDepthIsReportedUnmarkedAndRestoredAsFoundAtExit) {
     EXPECT_EQ(platform.displays.Current(0).bitsPerPixel, 15);
 }
 
-TEST_F(AppTest, DriveRootStartDirGivesTwoBackslashes) {
-    platform.files.currentDir = L"C:\\";
-    Start();
-    EXPECT_EQ(SettingsPath, L"C:\\\\set");
+struct StartFolder {
+    const wchar_t *startDir;
+    const wchar_t *settingsPath; // as the file is opened and shown in the missing-file messages
+    const wchar_t *named;        // as the read and save failures name it
+};
+const StartFolder kStartFolders[] = {
+    {L"R:\\", L"R:\\\\set", L"R:\\set"},
+    {L"C:\\dir", L"C:\\dir\\set", L"C:\\dir\\set"},
+    {L"\\\\server\\share", L"\\\\server\\share\\set", L"\\\\server\\share\\set"},
+};
+void PrintTo(const StartFolder &c, std::ostream *os) {
+    *os << testing::PrintToString(std::wstring(c.startDir));
 }
+class StartFolders : public AppTest, public ::testing::WithParamInterface<StartFolder> {};
+
+TEST_P(StartFolders, TheSettingsPathKeepsTheStartFolderAndTheFailuresNameTheFileWithOneSeparator) {
+    const StartFolder &c = GetParam();
+    platform.files.currentDir = c.startDir;
+    platform.files.files = {{c.settingsPath, kDefaultSettings}};
+    Start();
+    EXPECT_EQ(SettingsPath, c.settingsPath);
+    // A failed save names the file with one separator.
+    platform.files.failAt = plat::FileStep::Replace;
+    platform.files.failCode = win::ERROR_SHARING_VIOLATION;
+    UserClick(Form1->baocun);
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{std::wstring(L"无法保存设置文件 ") + c.named +
+                                                 L"：文件正被另一个程序使用。原文件保持不变。"});
+    // The missing-file message shows the settings path as it is.
+    platform.files.files.clear();
+    platform.boxes.shown.clear();
+    UserClick(Form1->congdiaoru);
+    EXPECT_EQ(Boxes(),
+              std::vector<std::wstring>{std::wstring(L"设置文件不存在,无法读取  ") + c.settingsPath});
+}
+
+std::string StartFolderName(const ::testing::TestParamInfo<StartFolder> &info) {
+    static const char *const names[] = {"DriveRoot", "Folder", "Unc"};
+    return names[info.index];
+}
+INSTANTIATE_TEST_SUITE_P(Folders, StartFolders, ::testing::ValuesIn(kStartFolders), StartFolderName);
 
 // ---- Resolution switching ------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // The windows at other scalings: every window rectangle and every painting in device pixels at the
 // window's DPI (the layout is designed at 96 DPI), and the re-layout when a window moves to a monitor
 // with another scaling (WM_DPICHANGED).
+#include <algorithm>
+
 #include "AppFixture.h"
 
 #include "platform/Messages.h"
@@ -133,34 +135,46 @@ TEST_P(ScalingAt, WindowsAreLaidOutInDevicePixels) {
 
 TEST_P(ScalingAt, HeadingPaintsItsGradientAndLineOverItsDeviceWidth) {
     const Box heading = At(Rectangles()[0], GetParam());
-    const struct { int dpi, width, height; } c{GetParam(), heading.width, heading.height};
+    // The bottom line's rows: the pen's one at 96 DPI, scaled elsewhere.
+    const struct {
+        int dpi, width, height, lineRows;
+    } c{GetParam(), heading.width, heading.height, GetParam() == 96 ? 1 : 2};
     StartAt(c.dpi);
     fake::FakeCanvas *canvas = ui.PaintWindow(Form1->zuLabel1->Handle());
     ASSERT_NE(canvas, nullptr);
     const auto fills = canvas->Of("FillRect");
-    // The label's background over the whole surface, then one fill per column.
-    ASSERT_EQ(fills.size(), static_cast<std::size_t>(c.width) + 1);
+    // The label's background over the whole surface, then one fill per column (and, scaled, the line).
+    const std::size_t lineFills = c.dpi == 96 ? 0 : 1;
+    ASSERT_EQ(fills.size(), static_cast<std::size_t>(c.width) + 1 + lineFills);
     EXPECT_EQ(fills[0].args, (std::vector<std::int64_t>{0, 0, c.width, c.height}));
     EXPECT_EQ(fills[1].args, (std::vector<std::int64_t>{c.width - 1, 0, c.width, c.height}));
-    EXPECT_EQ(fills.back().args, (std::vector<std::int64_t>{0, 0, 1, c.height}));
+    EXPECT_EQ(fills[static_cast<std::size_t>(c.width)].args, (std::vector<std::int64_t>{0, 0, 1, c.height}));
     EXPECT_EQ(canvas->Of("NearestColor").size(), static_cast<std::size_t>(c.width));
     // The brush of each column: the first column near fuchsia, the last white.
     std::vector<std::uint32_t> brushes;
     for (const auto &call : canvas->calls)
         if (call.op == "SetBrush")
             brushes.push_back(static_cast<std::uint32_t>(call.args[0]));
-    ASSERT_GE(brushes.size(), static_cast<std::size_t>(c.width));
-    const std::vector<std::uint32_t> columns(brushes.end() - c.width, brushes.end());
+    ASSERT_GE(brushes.size(), static_cast<std::size_t>(c.width) + lineFills);
+    const std::vector<std::uint32_t> columns(brushes.end() - c.width - lineFills, brushes.end() - lineFills);
     EXPECT_EQ(columns.front(), 0xFF01FFu);
     EXPECT_EQ(columns.back(), 0xFFFFFFu);
     EXPECT_EQ(columns[static_cast<std::size_t>(c.width) - 1 - c.width / 2] & 0xFF00FFu, 0xFF00FFu);
-    // The bottom line on the last row, from the second column to the last but one.
+    // The bottom line on the last rows, from the second column to the last but one: at 96 DPI drawn
+    // with the pen, scaled as a black fill as thick as the scaling (a pen would stay one pixel thin).
     const auto moves = canvas->Of("MoveTo");
     const auto lines = canvas->Of("LineTo");
-    ASSERT_EQ(moves.size(), 1u);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(moves[0].args, (std::vector<std::int64_t>{1, c.height - 1}));
-    EXPECT_EQ(lines[0].args, (std::vector<std::int64_t>{c.width - 1, c.height - 1}));
+    if (c.dpi == 96) {
+        ASSERT_EQ(moves.size(), 1u);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(moves[0].args, (std::vector<std::int64_t>{1, c.height - 1}));
+        EXPECT_EQ(lines[0].args, (std::vector<std::int64_t>{c.width - 1, c.height - 1}));
+    } else {
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(fills.back().args,
+                  (std::vector<std::int64_t>{1, c.height - c.lineRows, c.width - 1, c.height}));
+        EXPECT_EQ(brushes.back(), 0x000000u);
+    }
 }
 
 TEST_P(ScalingAt, SurfacesArePaintedAllOver) {
@@ -206,6 +220,39 @@ TEST_P(ScalingAt, SurfacesArePaintedAllOver) {
         EXPECT_GE(fills[0].args[2], client.right);
         EXPECT_GE(fills[0].args[3], client.bottom);
     }
+}
+
+// A switch to 800 x 600: at 144 DPI the main window (816 x 729) and the dialog (654 x 644) no longer
+// fit the work area and go to its corner, title bar first; at 96 DPI every window stays where it was.
+TEST_P(ScalingAt, ADisplayChangeKeepsEveryTitleBarOnTheScreen) {
+    const int dpi = GetParam();
+    StartAt(dpi);
+    TForm *const forms[] = {Form1, Form2, AboutBox};
+    std::vector<Box> before;
+    for (TForm *form : forms)
+        before.push_back(BoxOf(ui, form));
+    ui.screenWidth = 800;
+    ui.screenHeight = 600;
+    ui.workArea = {0, 0, 800, 572};
+    for (TForm *form : forms)
+        ui.Deliver(form->Handle(), win::WM_DISPLAYCHANGE, 32, 800 | (600 << 16));
+    for (std::size_t i = 0; i < std::size(forms); ++i) {
+        SCOPED_TRACE(testing::Message() << "form " << i);
+        const Box now = BoxOf(ui, forms[i]);
+        EXPECT_EQ(now.width, before[i].width);
+        EXPECT_EQ(now.height, before[i].height);
+        if (now.width > 800 || now.height > 572) {
+            EXPECT_EQ(now.y, 0); // the title bar at the top of the work area
+            EXPECT_EQ(now.x, now.width > 800 ? 0 : std::clamp(before[i].x, 0, 800 - now.width));
+        } else {
+            EXPECT_EQ(now, before[i]);
+        }
+    }
+    if (dpi == 96) // nothing moves
+        for (std::size_t i = 0; i < std::size(forms); ++i)
+            EXPECT_EQ(BoxOf(ui, forms[i]), before[i]);
+    else // the main window is too large at 144 and 192 DPI
+        EXPECT_EQ(BoxOf(ui, Form1), (Box{0, 0, before[0].width, before[0].height}));
 }
 
 // A window moved to a monitor with another scaling takes the rectangle Windows suggests, lays its

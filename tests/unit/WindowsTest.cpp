@@ -274,11 +274,20 @@ TEST_F(AppTest, InternalErrorWhenNoPresetIsBeingEdited) {
 
 // ---- Help menu -----------------------------------------------------------------------------
 
-// The start directory: a folder, or a drive's root (whose settings path gets two backslashes).
-class HelpDocuments : public AppTest, public ::testing::WithParamInterface<const wchar_t *> {};
+// The start directory: a folder, or a drive's root, whose paths hold two backslashes after the drive;
+// the messages show them so. Each with the help documents' folder as the messages show it.
+struct HelpFolder {
+    const wchar_t *startDir;
+    const wchar_t *helpDir;
+};
+void PrintTo(const HelpFolder &c, std::ostream *os) {
+    *os << testing::PrintToString(std::wstring(c.startDir));
+}
+class HelpDocuments : public AppTest, public ::testing::WithParamInterface<HelpFolder> {};
 
 TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
-    const std::wstring startDir = GetParam();
+    const std::wstring startDir = GetParam().startDir;
+    const std::wstring helpDir = GetParam().helpDir;
     struct Case {
         TMenuItem *TForm1::*item;
         const wchar_t *document;
@@ -288,7 +297,7 @@ TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
     platform.files.currentDir = startDir;
     Start();
     for (const auto &c : cases) {
-        const std::wstring path = startDir + L"\\帮助\\" + c.document;
+        const std::wstring path = helpDir + c.document;
         platform.files.files.erase(path);
         platform.shell.executes.clear();
         platform.boxes.shown.clear();
@@ -309,8 +318,10 @@ TEST_P(HelpDocuments, OpenMaximisedOrAreReportedMissing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StartDirs, HelpDocuments, ::testing::Values(L"C:\\Vorlen", L"D:\\"),
-                         [](const ::testing::TestParamInfo<const wchar_t *> &info) {
+INSTANTIATE_TEST_SUITE_P(StartDirs, HelpDocuments,
+                         ::testing::Values(HelpFolder{L"C:\\Vorlen", L"C:\\Vorlen\\帮助\\"},
+                                           HelpFolder{L"D:\\", L"D:\\\\帮助\\"}),
+                         [](const ::testing::TestParamInfo<HelpFolder> &info) {
                              return info.index == 0 ? "Folder" : "DriveRoot";
                          });
 

@@ -55,7 +55,8 @@ TEST(TForm, FirstShowingPlacesByPositionWithTheScreenAsItIsThen) {
     } cases[] = {
         {poScreenCenter, 1280, 800, 0, 0, 0, 0, 544, 486, 368, 157},
         {poScreenCenter, 800, 600, 0, 0, 0, 0, 375, 240, 212, 180},
-        {poScreenCenter, 800, 600, 0, 0, 0, 0, 1000, 700, -100, -50},
+        {poScreenCenter, 800, 600, 0, 0, 0, 0, 1000, 700, 0, 0},   // larger: its title bar on the screen
+        {poScreenCenter, 1280, 800, 0, 0, 0, 0, 1088, 972, 96, 0}, // taller only: centred across
         {poMainFormCenter, 1280, 800, 368, 157, 544, 486, 436, 429, 422, 185},
         {poMainFormCenter, 1280, 800, 0, 0, 300, 200, 436, 429, 0, 0}, // clamped at 0
         {poMainFormCenter, 1280, 800, 10, 700, 544, 486, 436, 429, 64, 728},
@@ -80,6 +81,78 @@ TEST(TForm, FirstShowingPlacesByPositionWithTheScreenAsItIsThen) {
         EXPECT_EQ(form.Left(), c.x);
         EXPECT_EQ(form.Top(), c.y);
         EXPECT_TRUE(form.PlacedOnce());
+    }
+}
+
+// A window larger than the work area (here 800 x 600 with a 28-pixel taskbar) keeps its title bar
+// inside it; one that fits is placed as ever, the taskbar notwithstanding.
+TEST(TForm, AWindowLargerThanTheWorkAreaIsPlacedWithItsTitleBarThere) {
+    const struct {
+        TPosition position;
+        plat::Rect workArea;
+        int w, h;
+        int x, y; // expected
+    } cases[] = {
+        {poScreenCenter, {0, 0, 800, 572}, 544, 486, 128, 57},  // fits: centred on the screen
+        {poScreenCenter, {0, 0, 800, 572}, 816, 729, 0, 0},     // wider and taller
+        {poScreenCenter, {0, 0, 800, 572}, 700, 580, 50, 0},    // taller only: stays centred across
+        {poScreenCenter, {0, 0, 800, 572}, 820, 300, 0, 150},   // wider only
+        {poScreenCenter, {0, 30, 800, 600}, 816, 729, 0, 30},   // the taskbar at the top
+        {poScreenCenter, {0, 30, 800, 600}, 300, 590, 250, 30}, // clamped to the work area's top
+        {poMainFormCenter, {0, 0, 800, 572}, 654, 644, 0, 0},   // over the main form, too tall
+        {poMainFormCenter, {0, 0, 800, 572}, 436, 429, 54, 28}, // over the main form, fits
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "case #" << &c - cases);
+        WindowedEnv env;
+        env.ui.screenWidth = 800;
+        env.ui.screenHeight = 600;
+        env.ui.workArea = c.workArea;
+        SizedForm main(&env.app, 544, 486, poDesigned);
+        env.app.AddForm(&main);
+        main.SetBounds(0, 0, 544, 486);
+        SizedForm form(&env.app, c.w, c.h, c.position);
+        form.Show();
+        const fake::FakeWindow &w = env.ui.Window(form.Handle());
+        EXPECT_EQ(w.x, c.x);
+        EXPECT_EQ(w.y, c.y);
+        EXPECT_EQ(w.width, c.w);
+        EXPECT_EQ(w.height, c.h);
+    }
+}
+
+// After a display change a window now larger than the work area is moved so that its title bar is
+// there; the others stay where they are.
+TEST(TForm, ADisplayChangeKeepsTheTitleBarOfALargeWindowOnTheScreen) {
+    const struct {
+        int x, y, w, h;      // placed on 1280 x 800
+        plat::Rect workArea; // after the change
+        int newX, newY;      // expected
+    } cases[] = {
+        {232, 35, 816, 729, {0, 0, 800, 572}, 0, 0},
+        {368, 157, 544, 486, {0, 0, 800, 572}, 368, 157},  // fits (partly off the screen): left alone
+        {96, 0, 1088, 729, {0, 0, 1024, 740}, 0, 0},       // wider only: fits the height, stays inside
+        {100, 200, 300, 760, {0, 0, 1024, 740}, 100, 0},   // taller only: to the top, across as it was
+        {100, 200, 300, 700, {0, 0, 1024, 740}, 100, 200}, // fits, though it runs off the bottom
+        {232, 35, 816, 729, {0, 0, 1280, 772}, 232, 35},   // back on a large screen: not moved
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "case #" << &c - cases);
+        WindowedEnv env;
+        SizedForm form(&env.app, c.w, c.h, poDesigned);
+        form.SetBounds(c.x, c.y, c.w, c.h);
+        form.Show();
+        env.ui.screenWidth = c.workArea.right;
+        env.ui.screenHeight = c.workArea.bottom + 28;
+        env.ui.workArea = c.workArea;
+        env.ui.Deliver(form.Handle(), win::WM_DISPLAYCHANGE, 32, 0);
+        const fake::FakeWindow &w = env.ui.Window(form.Handle());
+        EXPECT_EQ(w.x, c.newX);
+        EXPECT_EQ(w.y, c.newY);
+        EXPECT_EQ(w.width, c.w);
+        EXPECT_EQ(w.height, c.h);
+        EXPECT_EQ(form.Left(), c.newX);
+        EXPECT_EQ(form.Top(), c.newY);
     }
 }
 

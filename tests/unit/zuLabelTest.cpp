@@ -325,6 +325,106 @@ TEST_F(zuLabelPaint, BottomLineRunsAlongTheLastRowWithThePen) {
     }
 }
 
+// Scaled, the line is filled (a pen stays one device pixel thin, and a wide pen of a broken style draws
+// solid): as thick as the scaling, a broken line as a row of scaled dashes from the second column to
+// the last but one. Label 249 x 33 at 96 DPI: 374 x 50 at 144, 498 x 66 at 192.
+TEST_F(zuLabelPaint, ScaledBottomLineIsFilledAsThickAsTheScaling) {
+    struct Rect4 {
+        std::int64_t left, top, right, bottom;
+    };
+    const struct Case {
+        int dpi;
+        TPenStyle style;
+        int width;
+        std::size_t count;        // fills of the line
+        std::vector<Rect4> first; // its first fills
+        Rect4 last;               // its last fill
+    } cases[] = {
+        {144, psSolid, 1, 1, {{1, 48, 373, 50}}, {1, 48, 373, 50}},
+        {192, psInsideFrame, 1, 1, {{1, 64, 497, 66}}, {1, 64, 497, 66}},
+        // Dots of 3 and gaps of 3 at 96 DPI: 4.5 pixels at 144, rounded from each dot's place.
+        {144, psDot, 1, 42, {{1, 48, 6, 50}, {10, 48, 15, 50}, {19, 48, 24, 50}}, {370, 48, 373, 50}},
+        {192, psDot, 1, 42, {{1, 64, 7, 66}, {13, 64, 19, 66}}, {493, 64, 497, 66}},
+        // A dash of 9 then a dot of 3, with gaps of 6: 13.5, 9, 4.5, 9 at 144.
+        {144, psDashDot, 1, 21, {{1, 48, 15, 50}, {24, 48, 28, 50}, {37, 48, 51, 50}}, {361, 48, 373, 50}},
+        // A wide pen of a broken style draws solid; width 3 shows 2 rows at 96 DPI (its lower row is
+        // outside the label), 3 at 144.
+        {144, psDash, 3, 1, {{1, 47, 373, 50}}, {1, 47, 373, 50}},
+        {144, psClear, 1, 0, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " DPI, style " << c.style << ", width " << c.width);
+        platform.ui.dpi = c.dpi;
+        TzuLabel label(nullptr);
+        Place(label, 249, 33, L"");
+        label.SetLine(true);
+        label.SetLineStyle(c.style);
+        label.SetLineColor(clLime);
+        label.SetLineWidth(c.width);
+        // The brush as the label leaves it without the line.
+        label.SetLine(false);
+        PaintOnce(label);
+        const TColor brushColor = canvas.Brush.Color();
+        const TBrushStyle brushStyle = canvas.Brush.Style();
+        label.SetLine(true);
+        const auto drawn = PaintOnce(label);
+        EXPECT_TRUE(OfOp(drawn, "LineTo").empty());
+        // The label's own background fill comes first; the rest is the line.
+        auto fills = OfOp(drawn, "FillRect");
+        ASSERT_GE(fills.size(), 1u);
+        fills.erase(fills.begin());
+        ASSERT_EQ(fills.size(), c.count);
+        if (c.count == 0)
+            continue;
+        for (std::size_t i = 0; i < c.first.size(); ++i)
+            EXPECT_EQ(fills[i].args, (std::vector<std::int64_t>{c.first[i].left, c.first[i].top,
+                                                                c.first[i].right, c.first[i].bottom}))
+                << "fill " << i;
+        EXPECT_EQ(fills.back().args,
+                  (std::vector<std::int64_t>{c.last.left, c.last.top, c.last.right, c.last.bottom}));
+        for (const auto &f : fills) {
+            EXPECT_EQ(f.brushColor, 0x00FF00u);
+            EXPECT_TRUE(f.brushSolid);
+        }
+        // The line leaves the brush as it found it.
+        EXPECT_EQ(canvas.Brush.Color(), brushColor);
+        EXPECT_EQ(canvas.Brush.Style(), brushStyle);
+    }
+}
+
+TEST_F(zuLabelPaint, ScaledDotsAreEvenlySpacedAlongTheWholeLine) {
+    for (const int dpi : {120, 144, 168, 192, 240}) {
+        platform.ui.dpi = dpi;
+        TzuLabel label(nullptr);
+        Place(label, 161, 25, L"");
+        label.SetLine(true);
+        label.SetLineStyle(psDot);
+        auto fills = OfOp(PaintOnce(label), "FillRect");
+        const int right = label.ClientRect().right - 1;
+        const double dot = 3.0 * dpi / 96;
+        if (dpi < 144) { // one device pixel still: the pen draws it
+            EXPECT_EQ(fills.size(), 1u) << dpi;
+            continue;
+        }
+        fills.erase(fills.begin());
+        ASSERT_FALSE(fills.empty()) << dpi;
+        EXPECT_EQ(fills.front().args[0], 1) << dpi;
+        EXPECT_LE(fills.back().args[2], right) << dpi;
+        // Not another dot fits after the last one: the row reaches the line's end.
+        EXPECT_GT(fills.back().args[2] + dot + 1, right) << dpi;
+        for (std::size_t i = 0; i < fills.size(); ++i) {
+            const auto &a = fills[i].args;
+            if (i + 1 < fills.size()) { // the last one may be cut at the end
+                // Each end is rounded on its own: at most a pixel off the exact length.
+                EXPECT_NEAR(static_cast<double>(a[2] - a[0]), dot, 1.0) << dpi << " dot " << i;
+                EXPECT_NEAR(static_cast<double>(fills[i + 1].args[0] - a[2]), dot, 1.0)
+                    << dpi << " gap " << i;
+            }
+            EXPECT_EQ(a[3] - a[1], (dpi * 2 + 96) / 192) << dpi; // rows: 1 pixel at 96 DPI scaled, rounded
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Shadow and caption
 // ---------------------------------------------------------------------------------------------
@@ -534,6 +634,27 @@ TEST_F(ProgramHeading, AboutBoxHeading) {
     EXPECT_EQ(line[0].penColor, 0x00FF00u);
     // The label's painting left a clear brush: the dots' gaps stay transparent.
     EXPECT_TRUE(line[0].textTransparent);
+}
+
+TEST_F(ProgramHeading, AboutBoxDotsAt144Dpi) {
+    ui.dpi = 144;
+    Start();
+    fake::FakeCanvas *device = nullptr;
+    const auto drawn = PaintHeading(AboutBox->zuLabel1, device);
+    ASSERT_NE(device, nullptr);
+    // 161 x 25 at 96 DPI is 242 x 38: a row of 27 lime dots 2 pixels high, no pen line.
+    const auto ops = Ops(drawn);
+    EXPECT_EQ(std::vector<std::string>(ops.begin(), ops.begin() + 2),
+              (std::vector<std::string>{"FillRect", "DrawText"}));
+    EXPECT_TRUE(OfOp(drawn, "LineTo").empty());
+    auto dots = OfOp(drawn, "FillRect");
+    ASSERT_EQ(dots.size(), 28u);
+    dots.erase(dots.begin());
+    EXPECT_EQ(dots.front().args, (std::vector<std::int64_t>{1, 36, 6, 38}));
+    EXPECT_EQ(dots[1].args, (std::vector<std::int64_t>{10, 36, 15, 38}));
+    EXPECT_EQ(dots.back().args, (std::vector<std::int64_t>{235, 36, 240, 38}));
+    for (const auto &d : dots)
+        EXPECT_EQ(d.brushColor, 0x00FF00u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/KeepAnswerLines.h"
 #include "platform/win32/Trace.h"
 #include "platform/win32/Win32CommandHost.h"
 
@@ -11,27 +12,29 @@ namespace plat::win32 {
 
 namespace {
 
-// One answer read from standard input when it is not a console (a pipe or a file): a line whose
-// first letter is Y or N. The reader blocks in ReadFile, so it runs in a thread of its own, which
-// may still be blocked when the process ends; its state is therefore never freed.
+// One answer read from standard input when it is not a console (a pipe or a file): the first line
+// that starts with Y or N (KeepAnswerLines). The reader blocks in ReadFile, so it runs in a thread of
+// its own, which may still be blocked when the process ends; its state is therefore never freed.
 struct PipedAnswer {
     HANDLE input = nullptr;
-    HANDLE ready = nullptr; // set when `answer` holds Y or N
-    std::atomic<wchar_t> answer{0};
+    HANDLE ready = nullptr; // set when `answer` holds Keep or Revert
+    std::atomic<KeepAnswer> answer{KeepAnswer::TimedOut};
 };
 
 DWORD WINAPI ReadPipedAnswer(void *parameter) {
     auto *state = static_cast<PipedAnswer *>(parameter);
+    KeepAnswerLines lines;
     char c = 0;
     DWORD got = 0;
     while (::ReadFile(state->input, &c, 1, &got, nullptr) && got == 1) {
-        if (c == 'y' || c == 'Y' || c == 'n' || c == 'N') {
-            state->answer = (c == 'y' || c == 'Y') ? L'Y' : L'N';
+        const KeepAnswer answer = lines.Take(c);
+        if (answer != KeepAnswer::TimedOut) {
+            state->answer = answer;
             ::SetEvent(state->ready);
             return 0;
         }
     }
-    return 0; // end of input: no answer
+    return 0; // end of input: no answer, the question runs out its time
 }
 
 } // namespace
@@ -59,6 +62,11 @@ KeepAnswer ConsoleCommandHost::AskToKeep(int seconds, const KeepQuestion &questi
     const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
     const bool consoleIn = Usable(input) && IsConsole(input);
     const bool consoleOut = Usable(output) && IsConsole(output);
+    // The question goes where the user sees it: to the console, else to standard error. A redirected
+    // standard output gets the command's output only.
+    const DWORD promptTo = consoleOut ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+    const HANDLE prompt = ::GetStdHandle(promptTo);
+    const bool consolePrompt = Usable(prompt) && IsConsole(prompt);
 
     static PipedAnswer piped; // see PipedAnswer: never freed
     HANDLE answerReady = nullptr;
@@ -81,8 +89,10 @@ KeepAnswer ConsoleCommandHost::AskToKeep(int seconds, const KeepQuestion &questi
     SetWaiting(true);
     const ULONGLONG start = ::GetTickCount64();
     for (int left = seconds; left > 0 && answer == KeepAnswer::TimedOut; --left) {
-        // On a console the line is written again in place; elsewhere one line a second.
-        Out((consoleOut ? L"\r" : L"") + question.prompt(left) + (consoleOut ? L"" : L"\n"));
+        // On a console the line is written again in place; elsewhere one line a second. Nobody to tell
+        // when the handle is closed: the answer still comes from the input.
+        (void)WriteText(promptTo, (consolePrompt ? L"\r" : L"") + question.prompt(left) +
+                                      (consolePrompt ? L"" : L"\n"));
         const ULONGLONG until = start + static_cast<ULONGLONG>(seconds - left + 1) * 1000;
         for (;;) {
             const ULONGLONG now = ::GetTickCount64();
@@ -98,7 +108,7 @@ KeepAnswer ConsoleCommandHost::AskToKeep(int seconds, const KeepQuestion &questi
             if (woke != WAIT_OBJECT_0 + 1)
                 break; // the second is over
             if (!consoleIn) {
-                answer = piped.answer == L'Y' ? KeepAnswer::Keep : KeepAnswer::Revert;
+                answer = piped.answer;
                 break;
             }
             INPUT_RECORD record;
@@ -119,8 +129,8 @@ KeepAnswer ConsoleCommandHost::AskToKeep(int seconds, const KeepQuestion &questi
         }
     }
     SetWaiting(false);
-    if (consoleOut)
-        Out(L"\n");
+    if (consolePrompt)
+        (void)WriteText(promptTo, L"\n"); // as above
     return answer;
 }
 

@@ -175,6 +175,31 @@ int CmdClientRect(const Args &args) {
     return kOk;
 }
 
+// The part of the window's title bar that is on the screen, and the first point of it, from the
+// screen's side, that the window itself answers is its close button (WM_NCHITTEST, HTCLOSE).
+int CmdTitleBar(const Args &args) {
+    HWND wnd = FindMainWindow(args[0]);
+    TITLEBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!wnd || !GetTitleBarInfo(wnd, &info))
+        return NoWindow(args[0]);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT shown{};
+    if (!IntersectRect(&shown, &info.rcTitleBar, &screen))
+        return Fail(L"the title bar " + RectText(info.rcTitleBar) + L" is off the screen " +
+                    RectText(screen));
+    const int y = (shown.top + shown.bottom) / 2;
+    for (int x = shown.right - 1; x >= shown.left; --x) {
+        DWORD_PTR hit = 0;
+        if (SendMessageTimeoutW(wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000, &hit) &&
+            hit == HTCLOSE) {
+            OutLine(RectText(shown) + L"\tclose " + std::to_wstring(x) + L" " + std::to_wstring(y));
+            return kOk;
+        }
+    }
+    return Fail(L"no point of the title bar on the screen " + RectText(shown) + L" is the close button");
+}
+
 int CmdIsVisible(const Args &args) {
     const auto windows = WindowsTitled(args[0]);
     if (windows.empty()) {
@@ -708,6 +733,7 @@ const std::map<std::wstring, Command> &Commands() {
         {L"syscommand", {L"syscommand <title> minimize|maximize|restore|close", 2, 2, CmdSysCommand}},
         {L"window-rect", {L"window-rect <title>", 1, 1, CmdWindowRect}},
         {L"client-rect", {L"client-rect <title>", 1, 1, CmdClientRect}},
+        {L"title-bar", {L"title-bar <title>", 1, 1, CmdTitleBar}},
         {L"is-visible", {L"is-visible <title>", 1, 1, CmdIsVisible}},
         {L"is-foreground", {L"is-foreground <title>", 1, 1, CmdIsForeground}},
         {L"foreground", {L"foreground", 0, 0, CmdForeground}},
