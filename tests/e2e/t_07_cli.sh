@@ -222,7 +222,7 @@ keep_through_pipe() {
     case $expect in
     keep)
         assert_eq 0 "$E2E_APP_EXIT" "$what: exit 0"
-        assert_contains "$CLI_OUT" "显示器 1 保留显示模式 1024x768:32。" "$what: the mode is kept"
+        assert_contains "$CLI_OUT" "显示器 1 保留显示模式 1024x768@60:32。" "$what: the mode is kept"
         screen_becomes 1024x768 "$what: the desktop stays at 1024x768"
         cli restore
         screen_becomes "$E2E_SCREEN" "$what: restore brings $E2E_SCREEN back"
