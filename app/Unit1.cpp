@@ -47,32 +47,33 @@ void ShowResolutionRefused(std::int32_t width, std::int32_t height) {
 
 constexpr const wchar_t *kErrorCaption = L"出错";
 
-// The display `device` as it is now, with the modes its driver offers. False when it is gone or its
-// mode list cannot be read: the mode query failed.
-bool QueryDisplay(const std::wstring &device, plat::DisplayDevice &found,
+// The mode in force on the display `device` and the modes its driver offers (none when the list
+// cannot be read). False when the display is gone.
+bool QueryDisplay(const std::wstring &device, plat::DisplayMode &current,
                   std::vector<plat::DisplayMode> &modes) {
     const std::vector<plat::DisplayDevice> devices = Displays().Devices();
     const plat::DisplayDevice *d = plat::FindDevice(devices, device);
     if (!d)
         return false;
-    found = *d;
+    current = d->current;
     modes = Displays().Modes(device);
-    return !modes.empty();
+    return true;
 }
 
 // A resolution request to width by height on `device`, at the depth in force and at the refresh rate
 // `rate` (0: the one in force), or the nearest the driver's list offers, so that no driver falls back
 // to a rate of its own. A switch leaves the other displays as they were; a restore (`restore` true)
 // brings every display back to its mode and place at start. False when the mode query fails (nothing
-// is requested then); `result` is the change's answer.
+// is requested then: the display is gone or its mode list cannot be read); `result` is the change's
+// answer.
 bool RequestResolution(const std::wstring &device, std::int32_t width, std::int32_t height,
                        std::uint32_t rate, bool restore, long &result) {
-    plat::DisplayDevice found;
+    plat::DisplayMode current;
     std::vector<plat::DisplayMode> modes;
-    if (!QueryDisplay(device, found, modes))
+    if (!QueryDisplay(device, current, modes) || modes.empty())
         return false;
     const plat::ModeRequest request =
-        plat::RequestKeepingRate(modes, found.current, width, height, 0, static_cast<int>(rate));
+        plat::RequestKeepingRate(modes, current, width, height, 0, static_cast<int>(rate));
     result = restore ? plat::RestoreLayout(Displays(), StartLayout, device, request)
                      : plat::ChangeKeepingOthers(Displays(), device, request);
     return true;
@@ -90,6 +91,7 @@ void ResetProgramState() {
     CustomWidth1 = CustomHeight1 = CustomWidth2 = CustomHeight2 = 0;
     EditSlot = 0;
     SettingsFile = {};
+    ResetHotkeyState();
 }
 
 std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
@@ -137,6 +139,7 @@ void TForm1::FormCreate(TObject *) {
     } catch (...) {
         Application->HandleException(); // reported; start-up goes on
     }
+    LoadHotkeys();
 }
 
 void TForm1::FormClose(TObject *, TCloseAction &) {
@@ -245,12 +248,12 @@ void TForm1::StartupCheckMark() {
 // driver's list offers nearest to it at that depth): drivers that do not fill in the rest (Wine's
 // among them) take it, and none falls back to a rate of its own. The other displays stay as they were.
 long TForm1::RequestColourDepth(std::int32_t bits) {
-    plat::DisplayDevice found;
+    plat::DisplayMode current;
     std::vector<plat::DisplayMode> modes;
-    if (!QueryDisplay(ActsOn, found, modes) && found.name.empty())
+    if (!QueryDisplay(ActsOn, current, modes))
         return win::DISP_CHANGE_BADPARAM; // the display is gone
     const plat::ModeRequest request =
-        plat::RequestKeepingRate(modes, found.current, found.current.width, found.current.height, bits);
+        plat::RequestKeepingRate(modes, current, current.width, current.height, bits);
     return plat::ChangeKeepingOthers(Displays(), ActsOn, request);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BuildInfo.h"
+#include "app/Hotkeys.h"
 #include "app/SettingsFormat.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
@@ -83,7 +84,7 @@ class TForm1 : public TForm {
     // Main menu.
     TMenuItem *N11, *baocun, *N12, *congdiaoru;
     TMenuItem *N18, *cl2, *N23, *cl16, *N22, *cl256, *N19, *clzen16, *N20, *clzen24, *N21, *clzen32;
-    TMenuItem *N17, *tuicuzidonghuifu, *N24, *tuicuhuifuyanse, *N27, *gengaiqueren;
+    TMenuItem *N17, *tuicuzidonghuifu, *N24, *tuicuhuifuyanse, *N27, *gengaiqueren, *N30, *rejian;
     TMenuItem *N6, *N7, *N8, *N14, *N25, *N26, *N13, *N16, *N28, *N29, *N15;
     // Tray menu.
     TMenuItem *aaa1, *N1, *bbb1, *N2, *ccc1, *N3, *N12808001, *N4, *zidinyi_t1, *N9, *zidinyi_t2, *N10, *N5;
@@ -149,7 +150,21 @@ class TForm1 : public TForm {
     void DropRecord();
     void ExitRestoreOptionClick(TObject *Sender);
 
+    // Hotkeys (Unit1Hotkeys.cpp).
+    void rejianClick(TObject *Sender); // 热键设置: the hotkey dialog
+    // Registers the keys in force on this window (each one's error into HotkeyErrors); with
+    // `announce`, a balloon of the tray icon names the keys another program holds.
+    void RegisterHotkeys(bool announce);
+    // Each tray item shows its key after a tab.
+    void ShowHotkeysInMenus();
+    // Does what the button or tray item of the action does.
+    void RunHotkey(int action);
+
+  protected:
+    bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
+
   private:
+    void LoadHotkeys();
     void CreateControls();
     void ApplyLayout();
     void ChooseColour(TMenuItem *item, std::int32_t bits);

@@ -63,6 +63,11 @@ const MenuRow kOptionsMenu[] = {
     {&TForm1::N27, L"N27", L"-", nullptr},
     {&TForm1::gengaiqueren, L"gengaiqueren", L"更改后出现确认框", nullptr},
 };
+// The end of the options menu: not a switch like the items above it.
+const MenuRow kHotkeyMenu[] = {
+    {&TForm1::N30, L"N30", L"-", nullptr},
+    {&TForm1::rejian, L"rejian", L"热键设置(&K)…", &TForm1::rejianClick},
+};
 const MenuRow kHelpMenu[] = {
     {&TForm1::N7, L"N7", L"帮助", &TForm1::N7Click},
     {&TForm1::N8, L"N8", L"个人介绍", &TForm1::N8Click},
@@ -264,6 +269,8 @@ void TForm1::ApplyLayout() {
     addItems(addMenu(N11, L"N11", L"文件"), kFileMenu, std::size(kFileMenu), false);
     addItems(addMenu(N18, L"N18", L"颜色质量"), kColourMenu, std::size(kColourMenu), false);
     addItems(addMenu(N17, L"N17", L"选项"), kOptionsMenu, std::size(kOptionsMenu), true);
+    addItems(N17, kHotkeyMenu, std::size(kHotkeyMenu), false);
+    rejian->SetShowAccelChar(true);
     addItems(addMenu(N6, L"N6", L"帮助"), kHelpMenu, std::size(kHelpMenu), false);
     SetMenu(MainMenu1);
 

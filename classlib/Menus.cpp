@@ -57,6 +57,34 @@ TMenu *TMenuItem::RootMenu() const {
     return item->menu_;
 }
 
+std::wstring TMenuItem::ItemText() const {
+    std::wstring text = showAccelChar_ ? caption_ : MenuText(caption_);
+    if (!shortCut_.empty())
+        text += L"\t" + shortCut_;
+    return text;
+}
+
+void TMenuItem::SetShortCutText(const std::wstring &text) {
+    if (text == shortCut_)
+        return;
+    shortCut_ = text;
+    TextChanged();
+}
+
+void TMenuItem::SetShowAccelChar(bool v) {
+    if (v == showAccelChar_)
+        return;
+    showAccelChar_ = v;
+    TextChanged();
+}
+
+void TMenuItem::TextChanged() {
+    if (handle_ && !IsLine() && items_.empty())
+        plat::Current().ui->SetMenuItemText(handle_, command_, ItemText());
+    else if (TMenu *menu = RootMenu(); handle_ && menu && !IsLine())
+        menu->Rebuild(); // a submenu's title
+}
+
 void TMenuItem::SetCaption(const std::wstring &caption) {
     if (caption == caption_)
         return;
@@ -72,7 +100,7 @@ void TMenuItem::SetCaption(const std::wstring &caption) {
             menu->Rebuild();
         return;
     }
-    ui->SetMenuItemText(handle_, command_, MenuText(caption_));
+    ui->SetMenuItemText(handle_, command_, ItemText());
 }
 
 void TMenuItem::SetChecked(bool checked) {
@@ -125,10 +153,10 @@ void TMenuItem::Build(plat::MenuHandle into) {
         subHandle_ = ui->CreateMenu(true);
         for (TMenuItem *child : items_)
             child->Build(subHandle_);
-        ui->AppendMenuItem(into, win::MF_POPUP | checked, command_, subHandle_, MenuText(caption_));
+        ui->AppendMenuItem(into, win::MF_POPUP | checked, command_, subHandle_, ItemText());
         return;
     }
-    ui->AppendMenuItem(into, win::MF_STRING | checked, command_, 0, MenuText(caption_));
+    ui->AppendMenuItem(into, win::MF_STRING | checked, command_, 0, ItemText());
 }
 
 void TMenuItem::Forget() {

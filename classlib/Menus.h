@@ -1,5 +1,6 @@
-// Main and popup menus. Items hold Caption, Checked, AutoCheck and OnClick; a caption of "-" is a
-// separator. No automatic accelerator letters are added, and "&" is shown as itself.
+// Main and popup menus. Items hold Caption, Checked, AutoCheck, ShortCutText and OnClick; a caption
+// of "-" is a separator. No automatic accelerator letters are added, and "&" is shown as itself
+// unless the item's ShowAccelChar says otherwise.
 #pragma once
 
 #include <string>
@@ -23,6 +24,14 @@ class TMenuItem : public TComponent {
     bool AutoCheck() const { return autoCheck_; }
     void SetAutoCheck(bool v) { autoCheck_ = v; }
     bool IsLine() const { return caption_ == L"-"; }
+    // The key that does what the item does, shown after a tab at the item's right as Windows menus
+    // do ("Ctrl+Alt+1"); empty: none, the item shows its caption alone.
+    const std::wstring &ShortCutText() const { return shortCut_; }
+    void SetShortCutText(const std::wstring &text);
+    // True: a "&" in the caption marks the letter after it as the item's access key (underlined);
+    // false (the default): "&" is shown as itself.
+    bool ShowAccelChar() const { return showAccelChar_; }
+    void SetShowAccelChar(bool v);
 
     TNotifyEvent OnClick;
     // What choosing the item does: an AutoCheck item toggles its tick first, then OnClick runs.
@@ -41,7 +50,11 @@ class TMenuItem : public TComponent {
     void Forget();                     // the platform menu is gone
     TMenu *RootMenu() const;           // the menu whose tree holds this item
     TMenu *menu_ = nullptr;            // set on a menu's root item
+    std::wstring ItemText() const;     // what the platform menu shows
+    void TextChanged();
     std::wstring caption_;
+    std::wstring shortCut_;
+    bool showAccelChar_ = false;
     bool checked_ = false;
     bool autoCheck_ = false;
     std::vector<TMenuItem *> items_;

@@ -30,6 +30,7 @@ set(CLASSLIB_RANK_Controls 2)
 set(CLASSLIB_RANK_StdCtrls 3)
 set(CLASSLIB_RANK_ExtCtrls 3)
 set(CLASSLIB_RANK_Forms 3)
+set(CLASSLIB_RANK_ComCtrls 3)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake: SOURCE_DIR is not set")

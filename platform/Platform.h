@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/DisplayDevices.h"
+#include "platform/Hotkeys.h"
 #include "platform/Messages.h"
 
 namespace plat {
@@ -49,9 +50,9 @@ class IShell {
                                   int showCmd) = 0;
     // Shell_NotifyIconW(message, record). Returns the shell's answer (true on success).
     virtual bool NotifyIcon(std::uint32_t message, const NotifyIconRecord &record) = 0;
-    // Shell_NotifyIconW(NIM_MODIFY) with NIF_INFO only: a balloon with an information icon, `title`
-    // and `text`, at the icon (window, id) added before. True on success.
-    virtual bool NotifyBalloon(WindowHandle window, std::uint32_t id, const std::wstring &title,
+    // Shell_NotifyIconW(NIM_MODIFY) of the icon in `record` with NIF_INFO: a balloon with a warning
+    // icon, a title and a text at the icon. True when the shell took it.
+    virtual bool NotifyBalloon(const NotifyIconRecord &record, const std::wstring &title,
                                const std::wstring &text) = 0;
 };
 
@@ -94,6 +95,10 @@ class IFileSystem {
     // file is removed, `path` keeps its old bytes, and the answer is false with the step and the
     // system's error code in `error`. Paths of any length that the file system accepts work.
     virtual bool ReplaceFileContent(const std::wstring &path, const std::string &bytes, FileError &error) = 0;
+    // Makes a new file at `path` in one step: the bytes into a temporary file beside it (Write,
+    // Flush), which then takes the name (Replace; it fails, and nothing is written, when a file of
+    // that name has appeared meanwhile). On failure no file is left behind. Long paths work.
+    virtual bool CreateFileContent(const std::wstring &path, const std::string &bytes, FileError &error) = 0;
 };
 
 class IMessageBoxes {
@@ -133,7 +138,7 @@ class IMessageSink {
 // Window classes the UI layer knows. kFrame: our own top-level/child window class (forms, the
 // application window, hidden utility windows, custom-drawn controls); the others are the system's
 // standard controls, subclassed so that the sink sees their messages first.
-enum class WindowKind { Frame, Button, Edit, Static, Tooltip };
+enum class WindowKind { Frame, Button, Edit, Static, Tooltip, Hotkey };
 
 struct FontDesc {
     std::wstring face = L"MS Sans Serif";
@@ -305,6 +310,8 @@ struct Platform {
     IMessageBoxes *messageBoxes = nullptr;
     IUi *ui = nullptr;               // the windows: the class library needs them (the command line does not)
     IInstances *instances = nullptr; // null: every start runs as the first copy
+    IHotkeys *hotkeys = nullptr;     // null: no hotkeys
+    ITrace *trace = nullptr;         // null: nothing is noted
     IRestoreRecords *records = nullptr; // the restore records (platform/RestoreRecord.h)
 };
 

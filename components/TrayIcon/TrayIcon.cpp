@@ -111,12 +111,6 @@ void TTrayIcon::Notification(TComponent *component, TOperation operation) {
         FPopupMenu = nullptr;
 }
 
-bool TTrayIcon::ShowBalloon(const std::wstring &title, const std::wstring &text) {
-    if (!FVisible || IsDesigning())
-        return false;
-    return plat::Current().shell->NotifyBalloon(FIconData.hWnd, FIconData.uID, title, text);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Property writers
 
@@ -457,4 +451,10 @@ void TTrayIcon::DoAnimate(TObject *) {
     else
         FIconIndex = 0;
     SetIconIndex(FIconIndex);
+}
+
+bool TTrayIcon::ShowBalloon(const std::wstring &title, const std::wstring &text) {
+    if (!FVisible || !FIconData.hWnd)
+        return false;
+    return plat::Current().shell->NotifyBalloon(FIconData, title, text);
 }

@@ -78,9 +78,6 @@ class TTrayIcon : public TComponent, public plat::IMessageSink {
     virtual void Restore();
     virtual void UpdateIcon();
     virtual void PopupAtCursor();
-    // A balloon at the icon with an information sign, title and text, while the icon is shown (the
-    // shell cuts them to 63 and 255 characters). False when there is no icon or the shell refuses.
-    bool ShowBalloon(const std::wstring &title, const std::wstring &text);
     virtual void SetIconIndex(int value);
     virtual void SetDefaultIcon();
 
@@ -91,6 +88,10 @@ class TTrayIcon : public TComponent, public plat::IMessageSink {
     TShiftState ShiftStateNow() const;
     // Asks the shell to delete the icon; its answer does not matter here.
     void RemoveIcon();
+
+    // A balloon at the icon with a warning sign, a title and a text (it does not wait for the user,
+    // and the system closes it by itself). False when the icon is not shown or the shell refused.
+    bool ShowBalloon(const std::wstring &title, const std::wstring &text);
 
     // The record passed to every shell call (tests read it).
     const plat::NotifyIconRecord &IconData() const { return FIconData; }

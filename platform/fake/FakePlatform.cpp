@@ -14,10 +14,10 @@ std::intptr_t FakeShell::Execute(plat::WindowHandle parent, const std::wstring &
     return 42;
 }
 
-bool FakeShell::NotifyBalloon(plat::WindowHandle window, std::uint32_t id, const std::wstring &title,
+bool FakeShell::NotifyBalloon(const plat::NotifyIconRecord &record, const std::wstring &title,
                               const std::wstring &text) {
-    balloons.push_back({window, id, title, text});
-    return icons.count(std::make_pair(window, id)) != 0; // only at an icon that is there
+    balloons.push_back({record, title, text});
+    return icons.count(std::make_pair(record.hWnd, record.uID)) != 0;
 }
 
 bool FakeShell::NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord &record) {
@@ -117,6 +117,24 @@ bool FakeFiles::ReplaceFileContent(const std::wstring &path, const std::string &
     return true;
 }
 
+bool FakeFiles::CreateFileContent(const std::wstring &path, const std::string &bytes,
+                                  plat::FileError &error) {
+    using plat::FileStep;
+    createCalls.push_back(path);
+    error = {};
+    if (failAt == FileStep::CreateTemporary || failAt == FileStep::Write || failAt == FileStep::Flush ||
+        failAt == FileStep::Replace) {
+        error = {failAt, failCode};
+        return false;
+    }
+    if (files.count(path)) {
+        error = {FileStep::Replace, plat::kErrorAlreadyExists};
+        return false;
+    }
+    files[path] = bytes;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copies of the program
 
@@ -178,6 +196,8 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.messageBoxes = &boxes;
     p.ui = &ui;
     p.instances = &instances;
+    p.hotkeys = &hotkeys;
+    p.trace = &trace;
     p.records = &records;
     plat::Install(p);
 }

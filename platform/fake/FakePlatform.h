@@ -10,6 +10,7 @@
 
 #include "platform/Platform.h"
 #include "platform/fake/FakeDisplayDevices.h"
+#include "platform/fake/FakeHotkeys.h"
 #include "platform/fake/FakeRestoreRecords.h"
 #include "platform/fake/FakeUi.h"
 
@@ -37,13 +38,13 @@ class FakeShell : public plat::IShell {
     std::intptr_t Execute(plat::WindowHandle parent, const std::wstring &verb, const std::wstring &file,
                           int showCmd) override;
     bool NotifyIcon(std::uint32_t message, const plat::NotifyIconRecord &record) override;
-    struct Balloon {
-        plat::WindowHandle window;
-        std::uint32_t id;
+    struct BalloonCall {
+        plat::NotifyIconRecord record;
         std::wstring title, text;
     };
-    std::vector<Balloon> balloons; // every balloon asked for, shown or not
-    bool NotifyBalloon(plat::WindowHandle window, std::uint32_t id, const std::wstring &title,
+    std::vector<BalloonCall> balloons;
+    // Records the balloon; true when the icon of the record is in the notification area.
+    bool NotifyBalloon(const plat::NotifyIconRecord &record, const std::wstring &title,
                        const std::wstring &text) override;
     // Icons in the notification area now, by (hWnd, uID).
     std::map<std::pair<plat::WindowHandle, std::uint32_t>, plat::NotifyIconRecord> icons;
@@ -86,6 +87,10 @@ class FakeFiles : public plat::IFileSystem {
     bool ReadFile(const std::wstring &path, std::string &bytes, std::uint32_t &error) override;
     bool ReplaceFileContent(const std::wstring &path, const std::string &bytes,
                             plat::FileError &error) override;
+    // Fails at Replace with ERROR_ALREADY_EXISTS when the file exists, and at `failAt` as a replace does.
+    bool CreateFileContent(const std::wstring &path, const std::string &bytes,
+                           plat::FileError &error) override;
+    std::vector<std::wstring> createCalls;
 };
 
 // Copies of the program: `firstCopy` false plays a second start.
@@ -128,6 +133,8 @@ class FakePlatform {
     FakeFiles files;
     FakeMessageBoxes boxes;
     FakeInstances instances;
+    FakeHotkeys hotkeys;
+    FakeTrace trace;
     FakeRestoreRecords records;
     FakeUi ui;
     // Puts another windowing layer in place of `ui` (null: `ui` again).

@@ -428,6 +428,12 @@ std::intptr_t FakeUi::DefaultHandling(FakeWindow &w, std::uint32_t msg, std::uin
             }
         }
         return 0;
+    case plat::kHkmSetHotkey:
+        if (w.params.kind == plat::WindowKind::Hotkey)
+            w.hotkey = wParam & 0xFFFF;
+        return 0;
+    case plat::kHkmGetHotkey:
+        return w.params.kind == plat::WindowKind::Hotkey ? static_cast<std::intptr_t>(w.hotkey) : 0;
     case win::BM_CLICK:
         if (w.params.kind == plat::WindowKind::Button && w.parent) {
             const std::uintptr_t command = (static_cast<std::uintptr_t>(win::BN_CLICKED) << 16) |

@@ -110,6 +110,7 @@ struct FakeWindow {
     int invalidations = 0;
     std::vector<std::pair<plat::WindowHandle, std::wstring>> tools; // tooltip windows: their tools
     std::map<std::uintptr_t, std::uint32_t> timers;                 // id -> interval
+    std::uintptr_t hotkey = 0; // a hotkey field's key (HKM_SETHOTKEY / HKM_GETHOTKEY)
     bool IsChild() const { return (style & win::WS_CHILD) != 0; }
 };
 

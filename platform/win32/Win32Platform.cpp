@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/win32/Win32DisplayDevices.h"
+#include "platform/win32/Win32Hotkeys.h"
 #include "platform/win32/Win32RestoreRecords.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32Ui.h"
@@ -16,6 +17,8 @@ void InstallWin32Platform() {
     static Win32MessageBoxes messageBoxes;
     static Win32Ui ui;
     static Win32Instances instances;
+    static Win32Hotkeys hotkeys;
+    static Win32Trace trace;
     static Win32RestoreRecords records;
 
     Platform platform;
@@ -26,6 +29,8 @@ void InstallWin32Platform() {
     platform.messageBoxes = &messageBoxes;
     platform.ui = &ui;
     platform.instances = &instances;
+    platform.hotkeys = &hotkeys;
+    platform.trace = &trace;
     platform.records = &records;
     Install(platform);
 }

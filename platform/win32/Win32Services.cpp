@@ -153,19 +153,19 @@ bool Win32Shell::NotifyIcon(std::uint32_t message, const NotifyIconRecord &recor
     return Traced(::Shell_NotifyIconW(message, &data), "Shell_NotifyIconW") != FALSE;
 }
 
-bool Win32Shell::NotifyBalloon(WindowHandle window, std::uint32_t id, const std::wstring &title,
+bool Win32Shell::NotifyBalloon(const NotifyIconRecord &record, const std::wstring &title,
                                const std::wstring &text) {
-    // The second form of the record, the first with balloons; the icon keeps what it has.
     NOTIFYICONDATAW data{};
-    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data.hWnd = reinterpret_cast<HWND>(window);
-    data.uID = id;
+    data.cbSize = sizeof data; // the balloon fields come with the full record
+    data.hWnd = reinterpret_cast<HWND>(record.hWnd);
+    data.uID = record.uID;
     data.uFlags = NIF_INFO;
-    data.dwInfoFlags = NIIF_INFO;
-    // Cut to the fields' sizes, each with its terminating NUL.
-    text.copy(data.szInfo, sizeof data.szInfo / sizeof(wchar_t) - 1);
-    title.copy(data.szInfoTitle, sizeof data.szInfoTitle / sizeof(wchar_t) - 1);
-    return Traced(::Shell_NotifyIconW(NIM_MODIFY, &data), "Shell_NotifyIconW (balloon)") != FALSE;
+    const std::size_t textUnits = std::min(text.size(), std::size(data.szInfo) - 1);
+    std::memcpy(data.szInfo, text.c_str(), textUnits * sizeof(wchar_t));
+    const std::size_t titleUnits = std::min(title.size(), std::size(data.szInfoTitle) - 1);
+    std::memcpy(data.szInfoTitle, title.c_str(), titleUnits * sizeof(wchar_t));
+    data.dwInfoFlags = NIIF_WARNING;
+    return Traced(::Shell_NotifyIconW(NIM_MODIFY, &data), "Shell_NotifyIconW(balloon)") != FALSE;
 }
 
 // --- Clipboard -----------------------------------------------------------------------------
@@ -324,12 +324,57 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
             return fail(FileStep::Replace, "CreateFileW(target)", ::GetLastError());
     } // a failed close of it changes nothing for the replace
     if (!::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                        nullptr))
-        return fail(FileStep::Replace, "ReplaceFileW", ::GetLastError());
+                        nullptr)) {
+        const DWORD replaceError = ::GetLastError();
+        // Wine's replace first moves the old file aside under a name it makes in a buffer of MAX_PATH
+        // characters, and refuses a longer path (with one of these codes) before it has touched
+        // anything, although the file system takes the path. The temporary file then takes the old
+        // one's place by a rename, which is one step as well.
+        const bool pathTooLongForTheReplace = replaceError == ERROR_INVALID_NAME ||
+                                              replaceError == ERROR_FILENAME_EXCED_RANGE ||
+                                              replaceError == ERROR_BUFFER_OVERFLOW;
+        if (!pathTooLongForTheReplace || !::MoveFileExW(temporary.c_str(), target.c_str(),
+                                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return fail(FileStep::Replace, "ReplaceFileW", replaceError);
+        TraceFailure("ReplaceFileW (the file was renamed into place instead)",
+                     static_cast<long>(replaceError));
+    }
     // Not every implementation carries the attributes over (Wine's drops them): check, and set them.
     const DWORD now = ::GetFileAttributesW(target.c_str());
     if (now != INVALID_FILE_ATTRIBUTES && (now & kKeptAttributes) != (kept & kKeptAttributes))
         (void)::SetFileAttributesW(target.c_str(), kept); // the content is saved; nothing better to do
+    return true;
+}
+
+bool Win32FileSystem::CreateFileContent(const std::wstring &path, const std::string &bytes,
+                                        FileError &error) {
+    error = {};
+    const std::wstring target = ExtendedPath(path);
+    HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD code = 0;
+    const std::wstring temporary = CreateTemporaryBeside(target, created, code);
+    ScopedHandle file(created);
+    if (temporary.empty()) {
+        TraceFailure("CreateFileW(temporary)", static_cast<long>(code));
+        error = {FileStep::CreateTemporary, code};
+        return false;
+    }
+    auto fail = [&](FileStep step, const char *call, DWORD failure) {
+        TraceFailure(call, static_cast<long>(failure));
+        file.Close(); // a failed close changes nothing here: the file is removed next
+        (void)::DeleteFileW(temporary.c_str()); // one that cannot be removed is left to the user
+        error = {step, failure};
+        return false;
+    };
+    if (!WriteAll(file.Get(), bytes))
+        return fail(FileStep::Write, "WriteFile", ::GetLastError());
+    if (!::FlushFileBuffers(file.Get()))
+        return fail(FileStep::Flush, "FlushFileBuffers", ::GetLastError());
+    if (!file.Close())
+        return fail(FileStep::Flush, "CloseHandle", ::GetLastError());
+    // Without MOVEFILE_REPLACE_EXISTING: a file that appeared meanwhile is never overwritten.
+    if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        return fail(FileStep::Replace, "MoveFileExW", ::GetLastError());
     return true;
 }
 

@@ -11,7 +11,7 @@ class Win32Shell final : public IShell {
     std::intptr_t Execute(WindowHandle parent, const std::wstring &verb, const std::wstring &file,
                           int showCmd) override;
     bool NotifyIcon(std::uint32_t message, const NotifyIconRecord &record) override;
-    bool NotifyBalloon(WindowHandle window, std::uint32_t id, const std::wstring &title,
+    bool NotifyBalloon(const NotifyIconRecord &record, const std::wstring &title,
                        const std::wstring &text) override;
 };
 
@@ -28,6 +28,7 @@ class Win32FileSystem final : public IFileSystem {
     bool SetCurrentDir(const std::wstring &path) override;
     bool ReadFile(const std::wstring &path, std::string &bytes, std::uint32_t &error) override;
     bool ReplaceFileContent(const std::wstring &path, const std::string &bytes, FileError &error) override;
+    bool CreateFileContent(const std::wstring &path, const std::string &bytes, FileError &error) override;
 };
 
 class Win32Instances final : public IInstances {

@@ -209,9 +209,9 @@ bool SubclassControl(HWND window, IMessageSink *sink) {
     return true;
 }
 
-// The tooltip class is the common controls library's, the only part of it the program uses: the
-// library is loaded and its classes registered before the first tooltip, not at start (loading it
-// takes a noticeable part of the start).
+// The tooltip and hotkey classes are the common controls library's, the only parts of it the program
+// uses: the library is loaded and its classes registered before the first of them, not at start
+// (loading it takes a noticeable part of the start).
 void PrepareCommonControls() {
     static bool done = false;
     if (done)
@@ -223,10 +223,11 @@ void PrepareCommonControls() {
     HMODULE library = ::LoadLibraryW(L"comctl32.dll");
     FARPROC address = library ? ::GetProcAddress(library, "InitCommonControlsEx") : nullptr;
     if (!address)
-        return; // without it only the tooltips are missing; the program runs on
+        return; // without it only the tooltips and hotkey fields are missing; the program runs on
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES; // tooltips among them
+    // Tooltips and the hotkey field among them.
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_HOTKEY_CLASS;
     // A refusal too leaves only the tooltips missing.
     (void)reinterpret_cast<InitFunction>(reinterpret_cast<void (*)()>(address))(&controls);
 }
@@ -241,6 +242,8 @@ const wchar_t *StandardClassName(WindowKind kind) {
         return L"STATIC";
     case WindowKind::Tooltip:
         return TOOLTIPS_CLASSW;
+    case WindowKind::Hotkey:
+        return HOTKEY_CLASSW;
     case WindowKind::Frame:
         break;
     }
@@ -340,6 +343,8 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
             ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
         }
     } else {
+        if (params.kind == WindowKind::Hotkey)
+            PrepareCommonControls();
         if (params.kind == WindowKind::Tooltip) {
             PrepareCommonControls();
             // A tooltip is a topmost popup owned by `parent`, never a child.

@@ -195,8 +195,8 @@ TEST_F(TrayIconTest, ABalloonComesOnlyAtTheIconShown) {
     tray->SetVisible(true);
     EXPECT_TRUE(tray->ShowBalloon(L"标题", L"正文"));
     ASSERT_EQ(platform.shell.balloons.size(), 1u);
-    EXPECT_EQ(platform.shell.balloons[0].window, tray->Handle());
-    EXPECT_EQ(platform.shell.balloons[0].id, tray->IconData().uID);
+    EXPECT_EQ(platform.shell.balloons[0].record.hWnd, tray->Handle());
+    EXPECT_EQ(platform.shell.balloons[0].record.uID, tray->IconData().uID);
     EXPECT_EQ(platform.shell.balloons[0].title, L"标题");
     EXPECT_EQ(platform.shell.balloons[0].text, L"正文");
     tray->SetVisible(false);

@@ -141,7 +141,7 @@ TEST_F(TrayRecordTest, AtStartWhatAGoneCopyLeftComesBackToldInABalloon) {
             ASSERT_EQ(platform.shell.balloons.size(), 1u);
             EXPECT_EQ(platform.shell.balloons[0].text, L"已恢复上次未能恢复的显示模式…");
             EXPECT_EQ(platform.shell.balloons[0].title, kAppTitle);
-            EXPECT_EQ(platform.shell.balloons[0].window, Form1->TrayIcon1->Handle());
+            EXPECT_EQ(platform.shell.balloons[0].record.hWnd, Form1->TrayIcon1->Handle());
         } else {
             EXPECT_TRUE(platform.shell.balloons.empty());
         }

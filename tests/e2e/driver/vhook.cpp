@@ -345,11 +345,10 @@ int TrayIcons(std::wstring &out) {
 int TooltipText(HWND tooltip, std::wstring &out) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    // A balloon (a tracking tooltip, such as a notification icon's) has no current tool: its one
-    // tool is the one shown.
+    // A balloon shown by tracking (the notification area's balloons) has no current tool: its one
+    // tool is read instead.
     if (!SendMessageW(tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) &&
-        (SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0) != 1 ||
-         !SendMessageW(tooltip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)))) {
+        !SendMessageW(tooltip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) {
         out = L"the tooltip shows no tool";
         return 1;
     }
