@@ -2,7 +2,7 @@
 # Vorlen.exe --help started without a standard output (from a shortcut): the help in a window of its
 # own that lies inside the work area (also on an 800x600 screen, where at 150 % the text is taller
 # than the screen), shows the whole help text in an edit, and ends the command with its OK button.
-# Runs at the session's DPI (t_09_help_window_144dpi.sh runs it at 150 %). Screenshots:
+# Runs at the session's DPI (t_15_help_window_144dpi.sh runs it at 150 %). Screenshots:
 # vorlen-help-window-<W>x<H>-<dpi>dpi.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_program_test
