@@ -387,7 +387,7 @@ namespace {
 constexpr const wchar_t *kFeedbackFolder = L"Tessaloon_用户反馈表v1.0";
 } // namespace
 
-void TForm1::OpenHelpDocument(const std::wstring &name) {
+void TForm1::OpenHelpDocument(const wchar_t *name) {
     const std::wstring path =
         StartDir + L"\\" + L"帮助\\" + name; // two backslashes at a drive root, as shown
     if (Files().FileExists(path))

@@ -173,7 +173,7 @@ class TForm1 : public TForm {
     void ChooseColour(TMenuItem *item, std::int32_t bits);
     void StartupCheckMark();
     long RequestColourDepth(std::int32_t bits);
-    void OpenHelpDocument(const std::wstring &name);
+    void OpenHelpDocument(const wchar_t *name);
     void OpenCustomDialog(std::int32_t slot);
 };
 

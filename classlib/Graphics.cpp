@@ -35,7 +35,7 @@ std::uint32_t ColorToRGB(TColor color) {
 // ---------------------------------------------------------------------------------------------
 // Font
 
-void TFont::SetName(const std::wstring &v) {
+void TFont::SetName(const wchar_t *v) {
     if (name_ == v)
         return;
     name_ = v;

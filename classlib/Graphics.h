@@ -47,7 +47,7 @@ class TFont {
     int Height() const { return height_; } // negative: character height in pixels
     TFontStyles Style() const { return style_; }
     TColor Color() const { return color_; }
-    void SetName(const std::wstring &v);
+    void SetName(const wchar_t *v);
     void SetHeight(int v);
     void SetStyle(TFontStyles v);
     void SetColor(TColor v);
