@@ -126,7 +126,7 @@ void TControl::SetEnabled(bool enabled) {
     Invalidate();
 }
 
-void TControl::SetHint(const std::wstring &hint) {
+void TControl::SetHint(const wchar_t *hint) {
     if (hint == hint_)
         return;
     hint_ = hint;

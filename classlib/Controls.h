@@ -79,7 +79,7 @@ class TControl : public TComponent, public plat::IMessageSink {
     void SetEnabled(bool enabled);
 
     const std::wstring &Hint() const { return hint_; }
-    void SetHint(const std::wstring &hint);
+    void SetHint(const wchar_t *hint);
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show);
 

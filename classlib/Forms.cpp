@@ -683,7 +683,7 @@ void TApplication::UnhookMainWindow(const TWindowHook &hook) {
         hooks_.erase(it);
 }
 
-int TApplication::MessageBox(const std::wstring &text, const std::wstring &caption, std::uint32_t flags) {
+int TApplication::MessageBox(const std::wstring &text, const wchar_t *caption, std::uint32_t flags) {
     plat::IMessageBoxes *boxes = plat::Current().messageBoxes;
     if (!boxes || endingSession_)
         return win::IDOK;
@@ -711,7 +711,7 @@ bool TApplication::BringOpenBoxForward() {
 }
 
 void TApplication::ShowException(const Exception &error) {
-    MessageBox(WithFullStop(error.Message()), title_, win::MB_OK | win::MB_ICONERROR);
+    MessageBox(WithFullStop(error.Message()), title_.c_str(), win::MB_OK | win::MB_ICONERROR);
 }
 
 void TApplication::HandleException() {
@@ -831,7 +831,7 @@ int TScreen::Height() const {
 
 void ShowMessage(const std::wstring &text) {
     if (Application) {
-        Application->MessageBox(text, Application->Title(), win::MB_OK);
+        Application->MessageBox(text, Application->Title().c_str(), win::MB_OK);
         return;
     }
     if (plat::IMessageBoxes *boxes = plat::Current().messageBoxes)

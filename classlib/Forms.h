@@ -160,7 +160,7 @@ class TApplication : public TComponent, public plat::IMessageSink, private TAppl
     int HookCount() const { return static_cast<int>(hooks_.size()); }
 
     // A message box with a text and a caption (MessageBoxW flags), owned by the active form.
-    int MessageBox(const std::wstring &text, const std::wstring &caption, std::uint32_t flags);
+    int MessageBox(const std::wstring &text, const wchar_t *caption, std::uint32_t flags);
     // While a message box of the program is open, brings it to the foreground (the windows it
     // disables stay beneath it) and answers true; false when none is open.
     bool BringOpenBoxForward();
