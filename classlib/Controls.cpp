@@ -100,6 +100,10 @@ void TControl::MirrorBounds() {
     mirroring_ = false;
 }
 
+void TControl::SetCaption(const wchar_t *caption) {
+    SetCaption(std::wstring(caption));
+}
+
 void TControl::SetCaption(const std::wstring &caption) {
     if (caption == caption_)
         return;

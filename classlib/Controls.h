@@ -72,6 +72,8 @@ class TControl : public TComponent, public plat::IMessageSink {
 
     const std::wstring &Caption() const { return caption_; }
     virtual void SetCaption(const std::wstring &caption);
+    // The same from a literal: its string is made once here, not at every call.
+    void SetCaption(const wchar_t *caption);
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool visible);

@@ -85,6 +85,10 @@ void TMenuItem::TextChanged() {
         menu->Rebuild(); // a submenu's title
 }
 
+void TMenuItem::SetCaption(const wchar_t *caption) {
+    SetCaption(std::wstring(caption));
+}
+
 void TMenuItem::SetCaption(const std::wstring &caption) {
     if (caption == caption_)
         return;

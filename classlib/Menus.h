@@ -19,6 +19,8 @@ class TMenuItem : public TComponent {
 
     const std::wstring &Caption() const { return caption_; }
     void SetCaption(const std::wstring &caption);
+    // The same from a literal: its string is made once here, not at every call.
+    void SetCaption(const wchar_t *caption);
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
     bool AutoCheck() const { return autoCheck_; }

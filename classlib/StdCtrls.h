@@ -39,6 +39,7 @@ class TEdit : public TControl {
     void SetText(const std::wstring &text) { SetCaption(text); }
     // Always replaces what the field shows, also when the user has typed since the last setting.
     void SetCaption(const std::wstring &caption) override;
+    using TControl::SetCaption;
     TKeyPressEvent OnKeyPress;
     // Runs OnKeyPress for a typed character; answers the character that reaches the field (0: none).
     wchar_t KeyPress(wchar_t key);
@@ -68,6 +69,7 @@ class TLabel : public TControl {
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool v);
     void SetCaption(const std::wstring &caption) override;
+    using TControl::SetCaption;
 
   protected:
     bool IsCustomDrawn() const override { return true; }
