@@ -120,6 +120,35 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
                                   FILE_ATTRIBUTE_TEMPORARY;
 
+// A new file beside `target` holding `bytes`, written through to the disk and closed: its name. On a
+// failure "" with the step and the system's error code in `error`; the file is then removed (one that
+// cannot be removed is left to the user).
+std::wstring WriteTemporaryBeside(const std::wstring &target, const std::string &bytes, FileError &error) {
+    HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD code = 0;
+    std::wstring temporary = CreateTemporaryBeside(target, created, code);
+    ScopedHandle file(created);
+    if (temporary.empty()) {
+        TraceFailure("CreateFileW(temporary)", static_cast<long>(code));
+        error = {FileStep::CreateTemporary, code};
+        return L"";
+    }
+    auto fail = [&](FileStep step, const char *call, DWORD failure) {
+        TraceFailure(call, static_cast<long>(failure));
+        file.Close(); // a failed close changes nothing here: the file is removed next
+        (void)::DeleteFileW(temporary.c_str());
+        error = {step, failure};
+        return std::wstring();
+    };
+    if (!WriteAll(file.Get(), bytes))
+        return fail(FileStep::Write, "WriteFile", ::GetLastError());
+    if (!::FlushFileBuffers(file.Get()))
+        return fail(FileStep::Flush, "FlushFileBuffers", ::GetLastError());
+    if (!file.Close())
+        return fail(FileStep::Flush, "CloseHandle", ::GetLastError());
+    return temporary;
+}
+
 } // namespace
 
 // --- Shell ---------------------------------------------------------------------------------
@@ -283,29 +312,16 @@ bool Win32FileSystem::ReplaceFileContent(const std::wstring &path, const std::st
         return false;
     }
 
-    HANDLE created = INVALID_HANDLE_VALUE;
-    DWORD code = 0;
-    const std::wstring temporary = CreateTemporaryBeside(target, created, code);
-    ScopedHandle file(created);
-    if (temporary.empty()) {
-        TraceFailure("CreateFileW(temporary)", static_cast<long>(code));
-        error = {FileStep::CreateTemporary, code};
+    const std::wstring temporary = WriteTemporaryBeside(target, bytes, error);
+    if (temporary.empty())
         return false;
-    }
     auto fail = [&](FileStep step, const char *call, DWORD failure) {
         TraceFailure(call, static_cast<long>(failure));
-        file.Close(); // a failed close changes nothing here: the file is removed next
         // The old file stays as it was. A temporary file that cannot be removed is left to the user.
         (void)::DeleteFileW(temporary.c_str());
         error = {step, failure};
         return false;
     };
-    if (!WriteAll(file.Get(), bytes))
-        return fail(FileStep::Write, "WriteFile", ::GetLastError());
-    if (!::FlushFileBuffers(file.Get()))
-        return fail(FileStep::Flush, "FlushFileBuffers", ::GetLastError());
-    if (!file.Close())
-        return fail(FileStep::Flush, "CloseHandle", ::GetLastError());
 
     // The new file carries the old one's attributes from the moment it takes its place; ReplaceFileW
     // keeps its permissions (security descriptor) on Windows.
@@ -350,31 +366,17 @@ bool Win32FileSystem::CreateFileContent(const std::wstring &path, const std::str
                                         FileError &error) {
     error = {};
     const std::wstring target = ExtendedPath(path);
-    HANDLE created = INVALID_HANDLE_VALUE;
-    DWORD code = 0;
-    const std::wstring temporary = CreateTemporaryBeside(target, created, code);
-    ScopedHandle file(created);
-    if (temporary.empty()) {
-        TraceFailure("CreateFileW(temporary)", static_cast<long>(code));
-        error = {FileStep::CreateTemporary, code};
+    const std::wstring temporary = WriteTemporaryBeside(target, bytes, error);
+    if (temporary.empty())
+        return false;
+    // Without MOVEFILE_REPLACE_EXISTING: a file that appeared meanwhile is never overwritten.
+    if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD failure = ::GetLastError();
+        TraceFailure("MoveFileExW", static_cast<long>(failure));
+        (void)::DeleteFileW(temporary.c_str()); // one that cannot be removed is left to the user
+        error = {FileStep::Replace, failure};
         return false;
     }
-    auto fail = [&](FileStep step, const char *call, DWORD failure) {
-        TraceFailure(call, static_cast<long>(failure));
-        file.Close(); // a failed close changes nothing here: the file is removed next
-        (void)::DeleteFileW(temporary.c_str()); // one that cannot be removed is left to the user
-        error = {step, failure};
-        return false;
-    };
-    if (!WriteAll(file.Get(), bytes))
-        return fail(FileStep::Write, "WriteFile", ::GetLastError());
-    if (!::FlushFileBuffers(file.Get()))
-        return fail(FileStep::Flush, "FlushFileBuffers", ::GetLastError());
-    if (!file.Close())
-        return fail(FileStep::Flush, "CloseHandle", ::GetLastError());
-    // Without MOVEFILE_REPLACE_EXISTING: a file that appeared meanwhile is never overwritten.
-    if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
-        return fail(FileStep::Replace, "MoveFileExW", ::GetLastError());
     return true;
 }
 
