@@ -155,3 +155,29 @@ mon_end_test() {
     (exit $status)
     e2e_end_test
 }
+
+# x_heads: both heads as X has them, "<display 1> <display 2>".
+x_heads() { echo "$(mon_head DUMMY0) $(mon_head DUMMY1)"; }
+
+# mon_list: Vorlen.com list --json into $E2E_SESSION_DIR/list.json, which mon_rate_for and the tests
+# read (the command's exit code in CLI_EXIT, for the test to check).
+mon_list() {
+    mon_cli list --json
+    printf '%s' "$CLI_OUT" >"$E2E_SESSION_DIR/list.json"
+}
+
+# mon_rate_for <display> <W> <H>: the rate a size at 32 bits should get on that display, from what its
+# driver lists (mon_list): the rate in force when offered there, else the highest offered below it, else
+# the lowest above it.
+mon_rate_for() {
+    python3 - "$E2E_SESSION_DIR/list.json" "$@" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+number, width, height = map(int, sys.argv[2:5])
+d = next(d for d in doc["displays"] if d["number"] == number)
+now = d["current"]["frequency"]
+rates = {m["frequency"] for m in d["modes"] if (m["width"], m["height"], m["bitsPerPixel"]) == (width, height, 32)}
+below = [r for r in rates if r <= now]
+print(now if now in rates else max(below) if below else min(rates))
+PY
+}

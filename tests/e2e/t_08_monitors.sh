@@ -8,14 +8,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib-monitors.sh"
 mon_setup
 [ -f "${E2E_DIST:-}/Vorlen.com" ] || e2e_skip "no Vorlen.com in the distribution folder [${E2E_DIST:-unset}]"
 
-# x_heads: both heads as X has them, "<display 1> <display 2>".
-x_heads() { echo "$(mon_head DUMMY0) $(mon_head DUMMY1)"; }
 START="$MON_START_0 $MON_START_1"
 
 # ---- list --json: both displays, where X has them, with the rates their driver offers
-mon_cli list --json
+mon_list
 assert_eq 0 "$CLI_EXIT" "list --json exits 0"
-printf '%s' "$CLI_OUT" >"$E2E_SESSION_DIR/list.json"
 # One line per display: "number device primary WxH@HZ+X+Y:BPP" and its offered rates at 32 bits.
 listed=$(python3 - "$E2E_SESSION_DIR/list.json" <<'PY' 2>&1
 import json, sys
@@ -42,27 +39,11 @@ for rate in 60 75 120 144; do
     assert_contains ",$rates2," ",$rate," "display 2 offers $rate Hz"
 done
 
-# rate_for <display> <W> <H>: the rate a size should get on that display: the rate in force when the
-# display offers it at that size (32 bits), else the highest offered one below it, else the lowest.
-rate_for() {
-    python3 - "$E2E_SESSION_DIR/list.json" "$@" <<'PY'
-import json, sys
-doc = json.load(open(sys.argv[1], encoding="utf-8"))
-number, width, height = map(int, sys.argv[2:5])
-d = next(d for d in doc["displays"] if d["number"] == number)
-now = d["current"]["frequency"]
-rates = {m["frequency"] for m in d["modes"]
-         if (m["width"], m["height"], m["bitsPerPixel"]) == (width, height, 32)}
-below = [r for r in rates if r <= now]
-print(now if now in rates else max(below) if below else min(rates))
-PY
-}
-
 # ---- a change of display 2 leaves display 1 alone, by number and by device name
 for row in "2|1024|768" '\\.\DISPLAY2|800|600'; do
     IFS='|' read -r which width height <<<"$row"
     assert_ok "start state" mon_reset
-    rate=$(rate_for 2 "$width" "$height")
+    rate=$(mon_rate_for 2 "$width" "$height")
     mon_cli set "${width}x$height" --display "$which"
     assert_eq 0 "$CLI_EXIT" "set ${width}x$height --display $which exits 0"
     want="$MON_START_0 ${width}x$height@$rate+${MON_START_0%%x*}+0"

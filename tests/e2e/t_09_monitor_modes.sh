@@ -13,30 +13,10 @@ mon_setup
 T=$E2E_TITLE
 START="$MON_START_0 $MON_START_1"
 
-# x_heads: both heads as X has them, "<display 1> <display 2>".
-x_heads() { echo "$(mon_head DUMMY0) $(mon_head DUMMY1)"; }
-
 # What the drivers offer and the displays' IDs, from list --json (the shape is checked below).
-mon_cli list --json
+mon_list
 assert_eq 0 "$CLI_EXIT" "list --json exits 0"
-printf '%s' "$CLI_OUT" >"$E2E_SESSION_DIR/list.json"
 cp "$E2E_SESSION_DIR/list.json" "$E2E_OUT/monitors-list.json" # kept for a look
-
-# rate_for <display> <W> <H>: the rate a size at 32 bits should get on that display, from what its
-# driver lists: the rate in force when offered there, else the highest offered below it, else the
-# lowest above it.
-rate_for() {
-    python3 - "$E2E_SESSION_DIR/list.json" "$@" <<'PY'
-import json, sys
-doc = json.load(open(sys.argv[1], encoding="utf-8"))
-number, width, height = map(int, sys.argv[2:5])
-d = next(d for d in doc["displays"] if d["number"] == number)
-now = d["current"]["frequency"]
-rates = {m["frequency"] for m in d["modes"] if (m["width"], m["height"], m["bitsPerPixel"]) == (width, height, 32)}
-below = [r for r in rates if r <= now]
-print(now if now in rates else max(below) if below else min(rates))
-PY
-}
 
 # ---- list --json: both displays, each with its monitor and its ID after the adapter, rates 60 to 144
 shape=$(python3 - "$E2E_SESSION_DIR/list.json" <<'PY' 2>&1
@@ -60,7 +40,7 @@ assert_eq 0 "$CLI_EXIT" "list --display 2 exits 0"
 assert_contains "$CLI_OUT" "ID：$ID2" "the text list shows the ID too"
 
 # ---- the window: the 800 * 600 button, the restore button, the exit restore
-RATE1=$(rate_for 1 800 600)
+RATE1=$(mon_rate_for 1 800 600)
 SWITCHED="800x600@$RATE1+0+0 ${MON_START_1%%+*}+800+0"
 work=$(e2e_workdir window)
 printf '1024 600\r\n800 480\r\n1 1 1' >"$work/set"
@@ -126,7 +106,7 @@ assert_ok "set 800x600 keeps display 1's rate ($RATE1 Hz) and leaves display 2 a
 
 for which in 2 '\\.\display2' "$ID2" "${ID2,,}"; do
     assert_ok "start state" mon_reset
-    rate=$(rate_for 2 1024 768)
+    rate=$(mon_rate_for 2 1024 768)
     mon_cli set 1024x768 --display "$which"
     assert_eq 0 "$CLI_EXIT" "set 1024x768 --display $which exits 0"
     assert_ok "display 2 at 1024x768@$rate (the nearest rate to 120 offered), display 1 left alone" \

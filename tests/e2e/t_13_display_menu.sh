@@ -10,11 +10,9 @@ mon_setup
 
 T=$E2E_TITLE
 START="$MON_START_0 $MON_START_1"
-x_heads() { echo "$(mon_head DUMMY0) $(mon_head DUMMY1)"; }
 
-mon_cli list --json
+mon_list
 assert_eq 0 "$CLI_EXIT" "list --json exits 0"
-printf '%s' "$CLI_OUT" >"$E2E_SESSION_DIR/list.json"
 # field <python expression over the display d of number $1>: read from what Vorlen.com lists.
 field() {
     python3 - "$E2E_SESSION_DIR/list.json" "$1" "$2" <<'PY'
