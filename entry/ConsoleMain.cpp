@@ -6,9 +6,15 @@
 
 #include "cli/Commands.h"
 #include "entry/CommandEntry.h"
+#include "entry/Startup.h"
 #include "platform/win32/Win32CommandHost.h"
 
-int wmain(int argc, wchar_t **argv) {
+namespace {
+
+int RunConsole() {
+    int argc = 0;
+    wchar_t **argv = nullptr;
+    entry::MainArguments(argc, argv);
     std::vector<std::wstring> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
@@ -18,4 +24,11 @@ int wmain(int argc, wchar_t **argv) {
         return cli::StartTrayProgram(starter, host);
     }
     return entry::RunCommandWith(host, args);
+}
+
+} // namespace
+
+// The exe's entry point (the linker's default for a console exe): the process starts here.
+extern "C" void mainCRTStartup() {
+    entry::StartAndExit(entry::AppType::Console, &RunConsole);
 }

@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "cli/Commands.h"
 #include "entry/CommandEntry.h"
+#include "entry/Startup.h"
 #include "platform/win32/LazyCom.h"
 #include "platform/win32/Win32CommandHost.h"
 #include "platform/win32/Win32Platform.h"
@@ -25,9 +26,7 @@ void EnableDpiAwareness() {
     }
 }
 
-} // namespace
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int RunExe() {
     // Started with arguments: a command of the command line, without the tray program.
     if (const std::vector<std::wstring> args = plat::win32::CommandArguments(); !args.empty()) {
         plat::win32::WindowedCommandHost host(cli::kCommandCaption);
@@ -41,4 +40,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     plat::win32::EndCom(); // COM started at the first picture or document, if any
     return exitCode;
+}
+
+} // namespace
+
+// The exe's entry point (the linker's default for a GUI exe): the process starts here.
+extern "C" void WinMainCRTStartup() {
+    entry::StartAndExit(entry::AppType::Gui, &RunExe);
 }

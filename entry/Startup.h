@@ -1,0 +1,18 @@
+// The start of both exes, in place of the C run-time library's start-up code.
+#pragma once
+
+namespace entry {
+
+// How msvcrt reports its own errors: on the console, or in a message box.
+enum class AppType { Console = 1, Gui = 2 };
+
+// Readies the process as the C run time would for this program, runs the static constructors, then
+// `run`, then ends the process with its exit code through msvcrt's exit, which runs the destructors
+// of the statics (those registered with atexit) first.
+[[noreturn]] void StartAndExit(AppType type, int (*run)());
+
+// The process's arguments as msvcrt parses them for wmain, the exe's name first, without wildcard
+// expansion. They live as long as the process.
+void MainArguments(int &argc, wchar_t **&argv);
+
+} // namespace entry
