@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Every exe given carries a version block as Explorer reads it: the fixed file and product version
 and the strings FileVersion and ProductVersion all equal to the build's version, OriginalFilename
-its own name, and a FileDescription of its own (no two exes with the same one). And a manifest that
-runs it with the user's own rights (asInvoker), declaring the same Windows versions as the others.
+its own name, and a FileDescription of its own (no two exes with the same one). And a manifest, in
+well-formed XML, that runs it with the user's own rights (asInvoker), declaring the same Windows
+versions as the others.
 
     python3 tests/check-version.py <version a.b.c> <exe>...
 """
@@ -10,6 +11,7 @@ import os
 import re
 import struct
 import sys
+from xml.etree import ElementTree
 
 RT_VERSION = 16
 RT_MANIFEST = 24
@@ -140,6 +142,14 @@ def main(argv):
         bad |= not ok
         print("ok  " if ok else "BAD ", "FileDescription %r" % description + ("" if other is None else " (also %s's)" % other))
         descriptions[description] = name
+        try:
+            ElementTree.fromstring(manifest)
+            ok = True
+        except ElementTree.ParseError as error:
+            ok = False
+            print("     ", error)
+        bad |= not ok
+        print("ok  " if ok else "BAD ", "manifest is well-formed XML")
         ok = re.search(r'requestedExecutionLevel\s+level="asInvoker"', manifest) is not None
         bad |= not ok
         print("ok  " if ok else "BAD ", "manifest asks for the user's own rights (asInvoker)")
