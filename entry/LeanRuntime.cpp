@@ -1,4 +1,4 @@
-// Small replacements, in the exe only, for parts of the C++ run-time library that the static link would
+// Small replacements, in the exes only, for parts of the C++ run-time library that the static link would
 // otherwise bring in for errors this program never expects, at a large cost in size.
 //
 // The library defines each of these functions in one object file together with others; ours come first
@@ -24,7 +24,24 @@ class LibraryCheckFailed : public std::exception {
     const char *text_;
 };
 
+// The C++ run time's exception state of a thread, as the Itanium C++ ABI lays it out
+// (__cxa_eh_globals): the exceptions being handled and the count of those thrown and not yet caught.
+// libstdc++ keeps it in libgcc's emulated thread-local storage (a TLS slot, a heap block for each
+// thread, a lock and a thread-exit hook); a native thread-local variable does the same in place.
+struct ExceptionGlobals {
+    void *caughtExceptions;
+    unsigned int uncaughtExceptions;
+};
+thread_local ExceptionGlobals exceptionGlobals;
+
 } // namespace
+
+extern "C" void *__cxa_get_globals() noexcept {
+    return &exceptionGlobals;
+}
+extern "C" void *__cxa_get_globals_fast() noexcept {
+    return &exceptionGlobals;
+}
 
 namespace __gnu_cxx {
 
