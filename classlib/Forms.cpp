@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <cxxabi.h>
 #include <exception>
 #include <memory>
 
@@ -715,7 +716,10 @@ void TApplication::ShowException(const Exception &error) {
 }
 
 void TApplication::HandleException() {
-    if (!std::current_exception())
+    // Outside a handler there is nothing to report. (The C++ run time's own question: asking
+    // std::current_exception would make and drop a reference to the exception, with all the code
+    // of std::exception_ptr.)
+    if (!abi::__cxa_current_exception_type())
         return;
     try {
         throw;

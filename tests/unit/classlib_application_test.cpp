@@ -185,6 +185,7 @@ TEST(TApplication, ErrorReportsAndMessageBoxes) {
     env.app.ShowException(EConvertError(L"'' is not a valid integer value"));
     env.app.Guard([] { throw EClipboardException(L"Cannot open clipboard"); });
     env.app.Guard([] { throw std::runtime_error("plain error."); });
+    env.app.HandleException(); // outside a handler: nothing to report
     ShowMessage(L"当前屏幕分辨率设置为：1024*768");
     const auto &shown = env.platform.boxes.shown;
     ASSERT_EQ(shown.size(), 5u);
