@@ -1,11 +1,14 @@
 // Small replacements, in the exes only, for parts of the C++ run-time library that the static link would
-// otherwise bring in for errors this program never expects, at a large cost in size.
+// otherwise bring in at a large cost in size: for errors this program never expects, and for the
+// exception machinery's memory (the per-thread state, the thrown objects).
 //
 // The library defines each of these functions in one object file together with others; ours come first
 // in the link, so that object file is never taken. Every helper of that file that the program's code
 // (and the library code it uses) refers to must therefore be defined here. (std::__throw_bad_function_call
 // lives with std::bad_function_call itself, which the program needs anyway: it is not replaced.)
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -34,7 +37,39 @@ struct ExceptionGlobals {
 };
 thread_local ExceptionGlobals exceptionGlobals;
 
+// The memory of a thrown exception: the run time's header (__cxa_refcounted_exception, 160 bytes in
+// this libstdc++, whose __cxa_throw finds it just before the object) and the object. libstdc++'s
+// own allocator keeps a 64 KB emergency arena, allocated at start, for exceptions thrown when the
+// heap is exhausted; one small block serves here for those (std::bad_alloc and the like).
+constexpr std::size_t kExceptionHeader = 160;
+alignas(16) unsigned char emergencyBlock[kExceptionHeader + 64];
+std::atomic_flag emergencyBlockTaken;
+
 } // namespace
+
+extern "C" void *__cxa_allocate_exception(std::size_t size) noexcept {
+    void *block = std::malloc(kExceptionHeader + size);
+    if (!block) {
+        if (size > sizeof emergencyBlock - kExceptionHeader || emergencyBlockTaken.test_and_set())
+            std::terminate(); // as libstdc++ does when its arena is exhausted
+        block = emergencyBlock;
+    }
+    std::memset(block, 0, kExceptionHeader);
+    return static_cast<unsigned char *>(block) + kExceptionHeader;
+}
+extern "C" void __cxa_free_exception(void *object) noexcept {
+    unsigned char *block = static_cast<unsigned char *>(object) - kExceptionHeader;
+    if (block == emergencyBlock)
+        emergencyBlockTaken.clear();
+    else
+        std::free(block);
+}
+
+// A pure virtual function called (an object used while it is made or destroyed): libstdc++'s
+// version also writes a line to the standard error, which a GUI program does not have.
+extern "C" void __cxa_pure_virtual() {
+    std::terminate();
+}
 
 extern "C" void *__cxa_get_globals() noexcept {
     return &exceptionGlobals;
