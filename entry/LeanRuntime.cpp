@@ -7,10 +7,13 @@
 // (and the library code it uses) refers to must therefore be defined here. (std::__throw_bad_function_call
 // lives with std::bad_function_call itself, which the program needs anyway: it is not replaced.)
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
+
+#include "platform/win32/WinApi.h"
 
 namespace {
 
@@ -45,7 +48,62 @@ constexpr std::size_t kExceptionHeader = 160;
 alignas(16) unsigned char emergencyBlock[kExceptionHeader + 64];
 std::atomic_flag emergencyBlockTaken;
 
+// One lock and one condition variable for the guards of all function-local statics (below).
+SRWLOCK guardLock = SRWLOCK_INIT;
+CONDITION_VARIABLE guardDone = CONDITION_VARIABLE_INIT;
+
+// The parts of a guard (64 bits, zero at start): the Itanium C++ ABI's first byte, set once the
+// object is made, which the compiled code reads before it calls __cxa_guard_acquire; then ours.
+struct Guard {
+    unsigned char made;
+    unsigned char making;
+    unsigned char unused[2];
+    DWORD maker; // the thread making the object
+};
+static_assert(sizeof(Guard) == 8);
+
 } // namespace
+
+// A function-local static is made once, also when two threads reach it together (the console
+// control handler runs beside the main thread): the first one makes it, the other waits. libstdc++'s
+// version holds one recursive mutex of libgcc's thread layer through every initialization; this one
+// holds its lock only to mark the guard.
+extern "C" int __cxa_guard_acquire(std::uint64_t *guardBits) noexcept {
+    Guard &guard = *reinterpret_cast<Guard *>(guardBits);
+    ::AcquireSRWLockExclusive(&guardLock);
+    for (;;) {
+        if (std::atomic_ref(guard.made).load(std::memory_order_acquire)) {
+            ::ReleaseSRWLockExclusive(&guardLock);
+            return 0;
+        }
+        if (!guard.making) {
+            guard.making = 1;
+            guard.maker = ::GetCurrentThreadId();
+            ::ReleaseSRWLockExclusive(&guardLock);
+            return 1;
+        }
+        if (guard.maker == ::GetCurrentThreadId())
+            std::terminate(); // the object's own initialization reached it again
+        // Returns with the lock held again once the maker is done (no time-out: never FALSE).
+        ::SleepConditionVariableSRW(&guardDone, &guardLock, INFINITE, 0);
+    }
+}
+extern "C" void __cxa_guard_release(std::uint64_t *guardBits) noexcept {
+    Guard &guard = *reinterpret_cast<Guard *>(guardBits);
+    ::AcquireSRWLockExclusive(&guardLock);
+    guard.making = 0;
+    std::atomic_ref(guard.made).store(1, std::memory_order_release);
+    ::ReleaseSRWLockExclusive(&guardLock);
+    ::WakeAllConditionVariable(&guardDone);
+}
+// The object's constructor threw: the next thread to come tries again.
+extern "C" void __cxa_guard_abort(std::uint64_t *guardBits) noexcept {
+    Guard &guard = *reinterpret_cast<Guard *>(guardBits);
+    ::AcquireSRWLockExclusive(&guardLock);
+    guard.making = 0;
+    ::ReleaseSRWLockExclusive(&guardLock);
+    ::WakeAllConditionVariable(&guardDone);
+}
 
 extern "C" void *__cxa_allocate_exception(std::size_t size) noexcept {
     void *block = std::malloc(kExceptionHeader + size);
