@@ -1,6 +1,7 @@
 // Vorlen.com: the console entry of the command line. Typed as "Vorlen" in cmd it runs before
 // Vorlen.exe, so that the shell waits for it, shows its output and gets its exit code. Typed with no
 // arguments it starts the tray program and ends at once.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,26 @@
 #include "entry/Startup.h"
 #include "platform/win32/Win32CommandHost.h"
 
+extern "C" {
+// msvcrt, declared by no public header: the process's arguments as it parses them for wmain.
+struct _startupinfo {
+    int newmode; // the new handler's mode: 0, as the C run time leaves it
+};
+int __cdecl __wgetmainargs(int *argc, wchar_t ***argv, wchar_t ***environment, int expandWildcards,
+                           _startupinfo *info);
+}
+
 namespace {
 
 int RunConsole() {
+    // The arguments as the C run time's start-up gave them to wmain: the exe's name first, no
+    // wildcards expanded. It fails only when out of memory before anything has run.
     int argc = 0;
     wchar_t **argv = nullptr;
-    entry::MainArguments(argc, argv);
+    wchar_t **environment = nullptr;
+    _startupinfo info{0};
+    if (__wgetmainargs(&argc, &argv, &environment, 0, &info) < 0)
+        std::abort();
     std::vector<std::wstring> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);

@@ -12,11 +12,6 @@
 extern "C" {
 // msvcrt, declared by no public header.
 void __cdecl __set_app_type(int type);
-struct _startupinfo {
-    int newmode; // the new handler's mode: 0, as the C run time leaves it
-};
-int __cdecl __wgetmainargs(int *argc, wchar_t ***argv, wchar_t ***environment, int expandWildcards,
-                           _startupinfo *info);
 // libmingw32: the TLS directory with its callbacks, which end each thread's thread-local data of
 // the C++ run time (its thread keys) when the thread ends.
 extern const PIMAGE_TLS_CALLBACK __dyn_tls_init_callback;
@@ -58,14 +53,6 @@ void StartAndExit(AppType type, int (*run)()) {
     previousFilter = ::SetUnhandledExceptionFilter(&ContinueUncaughtCppException);
     __main();
     std::exit(run());
-}
-
-void MainArguments(int &argc, wchar_t **&argv) {
-    wchar_t **environment = nullptr;
-    _startupinfo info{0};
-    // Fails only when out of memory before anything has run: nothing sensible is left to do.
-    if (__wgetmainargs(&argc, &argv, &environment, 0, &info) < 0)
-        std::abort();
 }
 
 } // namespace entry

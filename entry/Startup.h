@@ -11,8 +11,4 @@ enum class AppType { Console = 1, Gui = 2 };
 // of the statics (those registered with atexit) first.
 [[noreturn]] void StartAndExit(AppType type, int (*run)());
 
-// The process's arguments as msvcrt parses them for wmain, the exe's name first, without wildcard
-// expansion. They live as long as the process.
-void MainArguments(int &argc, wchar_t **&argv);
-
 } // namespace entry
