@@ -2,7 +2,8 @@
 # Renders the program's pictures from their SVG sources in this folder: the
 # icons (app.ico, form2.ico, tray_bulb.ico, tray_pc.ico) and the About
 # picture (about.jpg). Needs rsvg-convert (Debian's librsvg2-bin), ImageMagick's
-# convert and python3 (pack-ico.py packs the icons). The results are committed
+# convert, python3 (pack-ico.py packs the icons) and zopfli (Debian's zopfli:
+# without it the icons' PNG data come out about 5 % larger). The results are committed
 # and are the build's inputs; run this again after changing an SVG.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

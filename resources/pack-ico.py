@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Packs rendered images into an ICO file the way the program wants it.
 
-Standard library only. Each image is a square of straight RGBA bytes (as
+Standard library only (and Debian's zopfli command, where installed, for
+smaller image data: see deflate). Each image is a square of straight RGBA bytes (as
 ImageMagick writes them with `convert in.png -depth 8 rgba:out.rgba`) and the
 bit depth it is stored with: 32 (with alpha), 8 or 4 (an adaptive palette
 whose entry 0 is the transparent one). The 16-pixel images stay DIBs, so the
@@ -12,8 +13,11 @@ Usage: pack-ico.py OUTPUT.ico BITS:IMAGE.rgba ...
 """
 
 import math
+import os
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 # ---------------------------------------------------------------------------
@@ -152,14 +156,30 @@ def png_filtered(rows, pixel_bytes, kind):
     return bytes(out)
 
 
+def deflate(data):
+    """The zlib stream of data: zlib's at level 9, or zopfli's where Debian's
+    zopfli command is installed and that is smaller (about 5 %; the same bytes
+    inflated)."""
+    best = zlib.compress(data, 9)
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "data")
+        with open(path, "wb") as f:
+            f.write(data)
+        try:
+            stream = subprocess.run(["zopfli", "--zlib", "--i1000", "-c", path],
+                                    capture_output=True, check=True).stdout
+        except (OSError, subprocess.CalledProcessError):
+            return best
+    return stream if zlib.decompress(stream) == data and len(stream) < len(best) else best
+
+
 def png_image(width, bits, colour_type, rows, extra=b""):
     """A PNG file of square rows (each a bytes of packed samples), no
     metadata chunks: only IHDR, the extra chunks, IDAT and IEND. The rows
     take the one filter that compresses best (palette images: none, as the
     PNG rules advise)."""
     kinds = range(5) if colour_type == 6 else (0,)
-    data = min((zlib.compress(png_filtered(rows, 4, k), 9) for k in kinds),
-               key=len)
+    data = min((deflate(png_filtered(rows, 4, k)) for k in kinds), key=len)
     header = struct.pack(">IIBBBBB", width, width, bits, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + extra +
             png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
