@@ -32,7 +32,7 @@ class TComponent : public TObject {
     const std::vector<TComponent *> &Components() const { return components_; }
     int ComponentCount() const { return static_cast<int>(components_.size()); }
 
-    std::wstring Name;
+    const wchar_t *Name = L""; // the name in the stored form: always a literal
 
     TComponentState ComponentState() const { return state_; }
     bool IsLoading() const { return (state_ & csLoading) != 0; }

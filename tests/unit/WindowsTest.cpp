@@ -448,7 +448,7 @@ TEST_F(AppTest, TheDialogAndTheAboutBoxGetTheirWindowsAtTheirFirstShowing) {
     const std::vector<std::pair<TForm *, std::wstring>> forms = {{Form2, L"自定义设置"},
                                                                  {AboutBox, L"About"}};
     for (const auto &[form, caption] : forms) {
-        SCOPED_TRACE(std::string(form->Name.begin(), form->Name.end()));
+        SCOPED_TRACE(form->Name);
         EXPECT_FALSE(form->HandleAllocated());
         for (TControl *c : AllControls(form))
             EXPECT_FALSE(c->HandleAllocated());
@@ -459,7 +459,7 @@ TEST_F(AppTest, TheDialogAndTheAboutBoxGetTheirWindowsAtTheirFirstShowing) {
         EXPECT_TRUE(ui.IsVisible(form->Handle()));
         EXPECT_EQ(ui.Window(form->Handle()).parent, Application->Handle()); // owned as before
         for (TControl *c : AllControls(form))
-            EXPECT_TRUE(c->HandleAllocated()) << std::string(c->Name.begin(), c->Name.end());
+            EXPECT_TRUE(c->HandleAllocated()) << c->Name;
 
         // Made once: hidden and shown again, the form keeps its window.
         const plat::WindowHandle window = form->Handle();

@@ -10,19 +10,20 @@ namespace {
 // A component that writes what happens to it into a shared journal.
 class Probe : public TComponent {
   public:
-    Probe(TComponent *owner, std::wstring name, std::vector<std::wstring> &journal)
+    Probe(TComponent *owner, const wchar_t *name, std::vector<std::wstring> &journal)
         : TComponent(owner), journal_(journal) {
-        Name = std::move(name);
+        Name = name;
     }
-    ~Probe() override { journal_.push_back(L"destroy " + Name); }
+    ~Probe() override { journal_.push_back(std::wstring(L"destroy ") + Name); }
     void Loaded() override {
-        journal_.push_back(L"loaded " + Name + (IsLoading() ? L" (loading)" : L""));
+        journal_.push_back(std::wstring(L"loaded ") + Name + (IsLoading() ? L" (loading)" : L""));
         TComponent::Loaded();
     }
     void Notification(TComponent *component, TOperation operation) override {
         TComponent::Notification(component, operation);
-        journal_.push_back(Name + (operation == opRemove ? L" sees removal of " : L" sees insertion of ") +
-                           component->Name);
+        journal_.push_back(
+            Name + std::wstring(operation == opRemove ? L" sees removal of " : L" sees insertion of ") +
+            component->Name);
     }
 
   private:
