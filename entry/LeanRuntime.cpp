@@ -41,12 +41,29 @@ struct ExceptionGlobals {
 thread_local ExceptionGlobals exceptionGlobals;
 
 // The memory of a thrown exception: the run time's header (__cxa_refcounted_exception, 160 bytes in
-// this libstdc++, whose __cxa_throw finds it just before the object) and the object. libstdc++'s
-// own allocator keeps a 64 KB emergency arena, allocated at start, for exceptions thrown when the
-// heap is exhausted; one small block serves here for those (std::bad_alloc and the like).
+// this libstdc++, whose __cxa_throw finds it just before the object) and the object; and the record
+// that std::rethrow_exception throws (__cxa_dependent_exception, 144 bytes). libstdc++'s own
+// allocator keeps a 64 KB emergency arena, allocated at start, for exceptions thrown when the heap
+// is exhausted; one small block serves here for those (std::bad_alloc and the like).
 constexpr std::size_t kExceptionHeader = 160;
+constexpr std::size_t kDependentException = 144;
 alignas(16) unsigned char emergencyBlock[kExceptionHeader + 64];
 std::atomic_flag emergencyBlockTaken;
+
+void *ExceptionBlock(std::size_t size) noexcept {
+    if (void *block = std::malloc(size))
+        return block;
+    if (size > sizeof emergencyBlock || emergencyBlockTaken.test_and_set())
+        std::terminate(); // as libstdc++ does when its arena is exhausted
+    return emergencyBlock;
+}
+
+void FreeExceptionBlock(void *block) noexcept {
+    if (block == emergencyBlock)
+        emergencyBlockTaken.clear();
+    else
+        std::free(block);
+}
 
 // One lock and one condition variable for the guards of all function-local statics (below).
 SRWLOCK guardLock = SRWLOCK_INIT;
@@ -106,21 +123,18 @@ extern "C" void __cxa_guard_abort(std::uint64_t *guardBits) noexcept {
 }
 
 extern "C" void *__cxa_allocate_exception(std::size_t size) noexcept {
-    void *block = std::malloc(kExceptionHeader + size);
-    if (!block) {
-        if (size > sizeof emergencyBlock - kExceptionHeader || emergencyBlockTaken.test_and_set())
-            std::terminate(); // as libstdc++ does when its arena is exhausted
-        block = emergencyBlock;
-    }
+    unsigned char *block = static_cast<unsigned char *>(ExceptionBlock(kExceptionHeader + size));
     std::memset(block, 0, kExceptionHeader);
-    return static_cast<unsigned char *>(block) + kExceptionHeader;
+    return block + kExceptionHeader;
 }
 extern "C" void __cxa_free_exception(void *object) noexcept {
-    unsigned char *block = static_cast<unsigned char *>(object) - kExceptionHeader;
-    if (block == emergencyBlock)
-        emergencyBlockTaken.clear();
-    else
-        std::free(block);
+    FreeExceptionBlock(static_cast<unsigned char *>(object) - kExceptionHeader);
+}
+extern "C" void *__cxa_allocate_dependent_exception() noexcept {
+    return std::memset(ExceptionBlock(kDependentException), 0, kDependentException);
+}
+extern "C" void __cxa_free_dependent_exception(void *block) noexcept {
+    FreeExceptionBlock(block);
 }
 
 // A pure virtual function called (an object used while it is made or destroyed): libstdc++'s
