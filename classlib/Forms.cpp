@@ -344,6 +344,23 @@ void TForm::SetActiveControl(TControl *control) {
         Ui()->SetFocus(control->Handle());
 }
 
+bool TForm::FocusControl() {
+    const auto focusable = [](const TControl *c) {
+        return c->HandleAllocated() && c->Visible() && c->Enabled();
+    };
+    // The control that had the focus last, else the first of the lowest TabOrder, in the order the
+    // controls were placed.
+    TControl *target = activeControl_ && focusable(activeControl_) ? activeControl_ : nullptr;
+    if (!target)
+        for (TControl *c : Controls())
+            if (c->IsTabStop() && focusable(c) && (!target || c->TabOrder() < target->TabOrder()))
+                target = c;
+    if (!target)
+        return false;
+    Ui()->SetFocus(target->Handle());
+    return true;
+}
+
 TControl *TForm::DefaultButton() const {
     std::vector<const TWinControl *> pending{this};
     while (!pending.empty()) {
@@ -418,21 +435,18 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message &m) {
         if (win::LoWord(m.wParam) != win::WA_INACTIVE) {
             if (Screen)
                 Screen->SetActiveForm(this);
-            // Focus goes back to the control that had it, else to the first tab stop.
-            TControl *target = activeControl_;
-            if (!target || !target->HandleAllocated()) {
-                // The first of the lowest TabOrder, in the order the controls were placed.
-                target = nullptr;
-                for (TControl *c : Controls())
-                    if (c->IsTabStop() && c->HandleAllocated() && c->Visible() && c->Enabled() &&
-                        (!target || c->TabOrder() < target->TabOrder()))
-                        target = c;
-            }
-            if (target && win::HiWord(m.wParam) == 0) {
-                ui->SetFocus(target->Handle());
+            if (win::HiWord(m.wParam) == 0 && FocusControl()) {
                 m.result = 0;
                 return true;
             }
+        }
+        break;
+    case win::WM_SETFOCUS:
+        // The window itself got the focus (activated while minimised, or brought forward by the
+        // application): it passes it on to its control.
+        if (window == Handle() && FocusControl()) {
+            m.result = 0;
+            return true;
         }
         break;
     case win::WM_COMMAND:

@@ -86,7 +86,10 @@ class TForm : public TWinControl {
     void FrameSize(int &width, int &height) const; // outer minus client size, 96-DPI pixels
     void StylesFor(std::uint32_t &style, std::uint32_t &exStyle) const;
     TControl *DefaultButton() const; // the default button that takes Enter, or null
-    bool created_ = false;           // OnCreate has run
+    // Gives the focus to the control that had it last, else to the first tab stop; false when the
+    // form has no control to take it.
+    bool FocusControl();
+    bool created_ = false; // OnCreate has run
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = poDesigned;

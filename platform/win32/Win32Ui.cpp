@@ -38,13 +38,6 @@ template <class Function> Function SystemFunction(const wchar_t *module, const c
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
 }
 
-// What the dialog-like keyboard handling remembers of a top-level Frame window. One user-interface
-// thread: no locking.
-struct DialogState {
-    int defaultButtonId = 0;  // the button Enter presses; 0: none
-    HWND lastFocus = nullptr; // the control that had the focus when the window was deactivated
-};
-FlatMap<HWND, DialogState> g_dialogStates;
 LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // A window of one of our frame classes (with or without class icons): its class runs FrameProc.
@@ -93,51 +86,17 @@ bool IsPushButton(HWND window) {
 }
 
 // IsDialogMessageW takes the default look from a button when the focus moves on to a control
-// that is not a push button (only a dialog's own procedure gives it back): give it back.
+// that is not a push button (only a dialog's own procedure gives it back): give it back to the
+// button the window names (DM_GETDEFID, answered by the window's sink).
 void RestoreDefaultButtonLook(HWND root) {
-    const DialogState *state = g_dialogStates.Find(root);
-    if (!state || state->defaultButtonId == 0)
+    const LRESULT defaultId = ::SendMessageW(root, DM_GETDEFID, 0, 0);
+    if (HIWORD(defaultId) != DC_HASDEFID)
         return;
-    HWND button = FindDescendantById(root, state->defaultButtonId);
+    HWND button = FindDescendantById(root, LOWORD(defaultId));
     if (!button || IsPushButton(::GetFocus()))
         return;
     if (!(::SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
         ::SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-}
-
-// The default handling of a Frame window: DefWindowProcW, plus the part of a dialog's handling that
-// the keyboard navigation of the message loop relies on.
-LRESULT FrameDefault(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case DM_GETDEFID: {
-        const DialogState *state = g_dialogStates.Find(window);
-        if (!state || state->defaultButtonId == 0)
-            return 0;
-        return MAKELRESULT(state->defaultButtonId, DC_HASDEFID);
-    }
-    case DM_SETDEFID:
-        if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
-            g_dialogStates[window].defaultButtonId = static_cast<int>(wParam);
-            return TRUE;
-        }
-        break;
-    case WM_SETFOCUS:
-        if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) && ::GetWindow(window, GW_CHILD)) {
-            HWND target = nullptr;
-            if (const DialogState *state = g_dialogStates.Find(window))
-                target = state->lastFocus;
-            if (!target || !::IsWindow(target) || !::IsChild(window, target) || !::IsWindowVisible(target) ||
-                !::IsWindowEnabled(target))
-                target = ::GetNextDlgTabItem(window, nullptr, FALSE);
-            if (target && ::IsChild(window, target))
-                ::SetFocus(target);
-            return 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return ::DefWindowProcW(window, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -147,12 +106,6 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(sink));
     } else {
         sink = reinterpret_cast<IMessageSink *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-
-    if (msg == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(window, focus))
-            g_dialogStates[window].lastFocus = focus;
     }
 
     LRESULT result = 0;
@@ -166,10 +119,9 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     if (msg == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        g_dialogStates.Erase(window);
         return ::DefWindowProcW(window, msg, wParam, lParam);
     }
-    return handled ? result : FrameDefault(window, msg, wParam, lParam);
+    return handled ? result : ::DefWindowProcW(window, msg, wParam, lParam);
 }
 
 // A subclassed standard control: its own window procedure and the sink that sees its messages first.
@@ -364,12 +316,6 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
         }
         if (window && params.kind == WindowKind::Tooltip)
             ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (window && params.kind == WindowKind::Button && child &&
-            (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-            HWND root = ::GetAncestor(parent, GA_ROOT);
-            if (IsFrame(root) && g_dialogStates[root].defaultButtonId == 0)
-                g_dialogStates[root].defaultButtonId = params.id;
-        }
     }
     return FromHwnd(window);
 }
