@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CommandHost.h"
+#include "platform/win32/ScopedWin.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -47,16 +48,16 @@ class Win32CommandHost : public ICommandHost {
 
   protected:
     // Signalled by Ctrl+C / Ctrl+Break while a wait of ours runs.
-    HANDLE Interrupt() const { return interrupt_; }
+    HANDLE Interrupt() const { return interrupt_.Get(); }
     // Set while Ctrl+C should wake a wait instead of ending the process.
     void SetWaiting(bool waiting) { waiting_ = waiting; }
 
   private:
     static BOOL WINAPI OnConsoleControl(DWORD event);
 
-    HANDLE interrupt_ = nullptr;
-    HANDLE job_ = nullptr;
-    HANDLE process_ = nullptr;
+    ScopedHandle interrupt_;
+    ScopedHandle job_; // none when the program runs without a job
+    ScopedHandle process_;
     std::atomic<bool> waiting_{false};
     SRWLOCK emergencyLock_ = SRWLOCK_INIT;
     std::function<void()> emergency_;
