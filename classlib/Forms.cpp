@@ -115,8 +115,8 @@ void TForm::FillCreateParams(plat::CreateParams &params) {
     params.icon = icon ? icon->Handle() : 0;
     // The small image from the same resource at its own size, so that the system need not shrink
     // the big one (the resource holds the sizes of each scaling).
-    if (plat::IUi *ui = Ui(); icon && !icon->ResourceName().empty()) {
-        smallIcon_.LoadResource(icon->ResourceName(), ui->SmallIconSize(params.parent));
+    if (icon && !icon->ResourceName().empty()) {
+        smallIcon_.LoadResource(icon->ResourceName(), Ui()->SmallIconSize(params.parent));
         params.smallIcon = smallIcon_.Handle();
     }
     params.menu = menu_ ? menu_->Handle() : 0; // built by CreateHandle
@@ -213,19 +213,17 @@ void TForm::SetMenu(TMainMenu *menu) {
     if (menu_)
         menu_->SetWindow(0);
     menu_ = menu;
-    plat::IUi *ui = Ui();
     if (!HandleAllocated())
         return;
     if (menu_) {
         menu_->SetWindow(Handle());
         menu_->Rebuild();
     } else {
-        ui->SetWindowMenu(Handle(), 0);
+        Ui()->SetWindowMenu(Handle(), 0);
     }
 }
 
 void TForm::CreateHandle() {
-    plat::IUi *ui = Ui();
     if (HandleAllocated())
         return;
     if (menu_)
@@ -238,7 +236,7 @@ void TForm::CreateHandle() {
     ApplyClientSize(); // now with the real frame (and menu bar)
     CreateChildHandles();
     if (Visible())
-        ui->ShowWindow(Handle(), win::SW_SHOW);
+        Ui()->ShowWindow(Handle(), win::SW_SHOW);
 }
 
 void TForm::DoCreate() {
@@ -297,8 +295,8 @@ void TForm::SetVisible(bool visible) {
 
 void TForm::Show() {
     SetVisible(true);
-    if (plat::IUi *ui = Ui(); HandleAllocated() && ui->IsIconic(Handle()))
-        ui->ShowWindow(Handle(), win::SW_RESTORE);
+    if (HandleAllocated() && Ui()->IsIconic(Handle()))
+        Ui()->ShowWindow(Handle(), win::SW_RESTORE);
     BringToFront();
 }
 
@@ -312,8 +310,8 @@ void TForm::BringToFront() {
 }
 
 bool TForm::Showing() const {
-    if (plat::IUi *ui = Ui(); HandleAllocated())
-        return ui->IsVisible(Handle());
+    if (HandleAllocated())
+        return Ui()->IsVisible(Handle());
     return Visible();
 }
 
@@ -382,13 +380,12 @@ void TForm::ChildDestroyed(TControl *control) {
 }
 
 plat::WindowHandle TForm::HintTooltip(bool make) {
-    plat::IUi *ui = Ui();
     if (make && !tooltip_ && HandleAllocated()) {
         plat::CreateParams p;
         p.kind = plat::WindowKind::Tooltip;
         p.style = win::WS_POPUP | win::TTS_ALWAYSTIP | win::TTS_NOPREFIX;
         p.parent = Handle();
-        tooltip_ = ui->CreateWindow(p);
+        tooltip_ = Ui()->CreateWindow(p);
     }
     return tooltip_;
 }
@@ -628,37 +625,29 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Minimize() {
     plat::IUi *ui = plat::Current().ui;
-    if (handle_) {
-        if (ui->IsIconic(handle_))
-            return;
-        for (TForm *form : forms_)
-            if (form->HandleAllocated() && ui->IsVisible(form->Handle())) {
-                ui->ShowWindow(form->Handle(), win::SW_HIDE);
-                hiddenByMinimize_.push_back(form);
-            }
-        ui->ShowWindow(handle_, win::SW_MINIMIZE);
+    if (!handle_ || ui->IsIconic(handle_))
         return;
-    }
-    minimized_ = true;
+    for (TForm *form : forms_)
+        if (form->HandleAllocated() && ui->IsVisible(form->Handle())) {
+            ui->ShowWindow(form->Handle(), win::SW_HIDE);
+            hiddenByMinimize_.push_back(form);
+        }
+    ui->ShowWindow(handle_, win::SW_MINIMIZE);
 }
 
 void TApplication::Restore() {
     plat::IUi *ui = plat::Current().ui;
-    if (handle_) {
-        if (!ui->IsIconic(handle_))
-            return;
-        ui->ShowWindow(handle_, win::SW_RESTORE);
-        const std::vector<TForm *> forms = std::move(hiddenByMinimize_);
-        hiddenByMinimize_.clear();
-        for (TForm *form : forms)
-            if (form->HandleAllocated() && form->Visible())
-                ui->ShowWindow(form->Handle(), win::SW_SHOWNA);
-        // The window was activated while still minimised, before its forms were back: activate the
-        // form in use now.
-        (void)ActivateFormInUse(); // nothing to activate when no form is shown
+    if (!handle_ || !ui->IsIconic(handle_))
         return;
-    }
-    minimized_ = false;
+    ui->ShowWindow(handle_, win::SW_RESTORE);
+    const std::vector<TForm *> forms = std::move(hiddenByMinimize_);
+    hiddenByMinimize_.clear();
+    for (TForm *form : forms)
+        if (form->HandleAllocated() && form->Visible())
+            ui->ShowWindow(form->Handle(), win::SW_SHOWNA);
+    // The window was activated while still minimised, before its forms were back: activate the
+    // form in use now.
+    (void)ActivateFormInUse(); // nothing to activate when no form is shown
 }
 
 bool TApplication::ActivateFormInUse() {
@@ -681,10 +670,7 @@ bool TApplication::ActivateFormInUse() {
 }
 
 bool TApplication::IsMinimized() const {
-    plat::IUi *ui = plat::Current().ui;
-    if (handle_)
-        return ui->IsIconic(handle_);
-    return minimized_;
+    return handle_ && plat::Current().ui->IsIconic(handle_);
 }
 
 void TApplication::HookMainWindow(const TWindowHook &hook) {
@@ -759,8 +745,7 @@ void TApplication::EndSession() {
 }
 
 void TApplication::OnRegisteredMessage(const std::wstring &name, std::function<void()> action) {
-    plat::IUi *ui = plat::Current().ui;
-    const std::uint32_t message = ui->RegisterWindowMessage(name);
+    const std::uint32_t message = plat::Current().ui->RegisterWindowMessage(name);
     if (message != 0)
         registeredActions_.push_back({message, std::move(action)});
 }

@@ -156,7 +156,7 @@ class TApplication : public TComponent, public plat::IMessageSink, private TAppl
     // with their owner by itself; Wine does not, so the application does it.)
     void Minimize();
     void Restore();
-    bool IsMinimized() const; // the application window is iconic
+    bool IsMinimized() const; // the application window is iconic (before Initialize: never)
 
     void HookMainWindow(const TWindowHook &hook);
     void UnhookMainWindow(const TWindowHook &hook); // removing a hook not installed does nothing
@@ -215,7 +215,6 @@ class TApplication : public TComponent, public plat::IMessageSink, private TAppl
         std::function<void()> action;
     };
     std::vector<RegisteredAction> registeredActions_;
-    bool minimized_ = false;                // without a window
     std::vector<TForm *> hiddenByMinimize_; // shown forms hidden with the application, shown again at Restore
     int exitCode_ = 0;
     TGuardedSink sink_{this};

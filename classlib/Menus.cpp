@@ -94,7 +94,6 @@ void TMenuItem::SetCaption(const std::wstring &caption) {
         return;
     const bool wasLine = IsLine();
     caption_ = caption;
-    plat::IUi *ui = plat::Current().ui;
     if (!handle_)
         return;
     TMenu *menu = RootMenu();
@@ -104,15 +103,15 @@ void TMenuItem::SetCaption(const std::wstring &caption) {
             menu->Rebuild();
         return;
     }
-    ui->SetMenuItemText(handle_, command_, ItemText());
+    plat::Current().ui->SetMenuItemText(handle_, command_, ItemText());
 }
 
 void TMenuItem::SetChecked(bool checked) {
     if (checked == checked_)
         return;
     checked_ = checked;
-    if (plat::IUi *ui = plat::Current().ui; handle_ && items_.empty() && !IsLine())
-        ui->SetMenuItemChecked(handle_, command_, checked_);
+    if (handle_ && items_.empty() && !IsLine())
+        plat::Current().ui->SetMenuItemChecked(handle_, command_, checked_);
 }
 
 void TMenuItem::Click() {
@@ -178,9 +177,8 @@ TMenu::TMenu(TComponent *owner) : TComponent(owner), root_(nullptr) {
 }
 
 TMenu::~TMenu() {
-    plat::IUi *ui = plat::Current().ui;
     if (window_)
-        ui->SetWindowMenu(window_, 0);
+        plat::Current().ui->SetWindowMenu(window_, 0);
     handle_.Reset(); // its submenus go with it
     root_.Forget();
 }
@@ -210,9 +208,6 @@ bool TMenu::DispatchCommand(int command) {
 // TPopupMenu
 
 void TPopupMenu::Popup(int x, int y, plat::WindowHandle owner) {
-    ++popupCount_;
-    lastX_ = x;
-    lastY_ = y;
     plat::IUi *ui = plat::Current().ui;
     if (!Handle())
         Rebuild();

@@ -201,7 +201,8 @@ void TTrayIcon::Restore() {
     if (Application)
         Application->Restore();
     const plat::WindowHandle app = ApplicationWindow();
-    if (plat::IUi *ui = Ui(); app) {
+    if (app) {
+        plat::IUi *ui = Ui();
         ui->ShowWindow(app, win::SW_RESTORE);
         ui->SetForegroundWindow(app);
     }

@@ -420,24 +420,6 @@ TEST(TImage, DecodesItsJpegAtTheFirstPaintAndDrawsItStretchedIntoItsClientArea) 
     EXPECT_EQ(env.ui.LiveImageCount(), 0);
 }
 
-TEST(TImage, WithoutWindowsItRemembersWhatToLoad) {
-    fake::FakePlatform platform;
-    fake::FakeUi ui;
-    TApplication app;
-    TForm form(&app);
-    auto *image = Place<TImage>(form);
-    image->LoadJpegResource(L"ABOUTJPG");
-    EXPECT_EQ(image->Picture(), 0u);
-    EXPECT_EQ(image->PictureResource(), L"ABOUTJPG");
-    platform.InstallUi(&ui);
-    form.CreateHandle();
-    ui.PaintWindow(image->Handle());
-    EXPECT_NE(image->Picture(), 0u);
-    EXPECT_EQ(ui.liveImages.at(image->Picture()), L"ABOUTJPG");
-    delete image;
-    EXPECT_EQ(ui.LiveImageCount(), 0);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Image lists, timers, hidden windows
 
@@ -511,7 +493,7 @@ TEST(TTimer, RunsASystemTimerWhileEnabledWithAnInterval) {
     EXPECT_EQ(env.ui.LiveWindowCount(), windowsBefore);
 }
 
-TEST(TTimer, WithoutWindowsTickStandsInForTheMessageLoop) {
+TEST(TTimer, RunsOnlyOnceItHasAHandlerAndTicksOnlyWhileEnabled) {
     WindowedEnv env;
     TTimer timer(nullptr);
     int ticks = 0;
@@ -609,26 +591,16 @@ TEST(TPopupMenu, PopupTracksTheMenuAndRunsTheChosenItem) {
     menu->Popup(640, 780);
     menu->Popup(10, 20);
     EXPECT_EQ(ran, std::vector<std::string>{"退出"});
-    EXPECT_EQ(menu->PopupCount(), 2);
-    EXPECT_EQ(menu->LastX(), 10);
-    EXPECT_EQ(menu->LastY(), 20);
     const auto tracks = env.ui.CallsOf("TrackPopupMenu");
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_EQ(tracks[0].target, menu->Handle());
     EXPECT_EQ(tracks[0].args,
               (std::vector<std::int64_t>{640, 780, static_cast<std::int64_t>(env.app.Handle())}));
+    EXPECT_EQ(tracks[1].args,
+              (std::vector<std::int64_t>{10, 20, static_cast<std::int64_t>(env.app.Handle())}));
     EXPECT_EQ(env.ui.MenuTree(menu->Handle()),
               (std::vector<std::wstring>{L"800 * 600 #" + std::to_wstring(items[0]->Command()), L"-",
                                          L"退出 #" + std::to_wstring(items[2]->Command())}));
-}
-
-TEST(TPopupMenu, WithoutWindowsPopupOnlyRecordsWhereItWasAsked) {
-    WindowedEnv env;
-    TPopupMenu menu(nullptr);
-    menu.Popup(3, 4);
-    EXPECT_EQ(menu.PopupCount(), 1);
-    EXPECT_EQ(menu.LastX(), 3);
-    EXPECT_EQ(menu.AutoHotkeys(), maManual);
 }
 
 TEST(TMenu, DispatchCommandFindsItemsAtAnyDepth) {
