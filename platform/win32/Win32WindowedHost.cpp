@@ -12,11 +12,6 @@ constexpr int kKeepId = IDYES;
 constexpr int kRevertId = IDNO;
 constexpr UINT_PTR kSecondTimer = 1;
 
-bool HasStandardHandle(DWORD which) {
-    const HANDLE handle = ::GetStdHandle(which);
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) != FILE_TYPE_UNKNOWN;
-}
-
 // The dialog's state, shared with its window procedure through the window's user data.
 struct KeepDialog {
     const KeepQuestion *question = nullptr;
@@ -102,7 +97,9 @@ void WindowedCommandHost::Notice(const std::wstring &text) {
 }
 
 void WindowedCommandHost::Help(const std::wstring &text) {
-    if (HasStandardHandle(STD_OUTPUT_HANDLE) && WriteText(STD_OUTPUT_HANDLE, text))
+    // To standard output when it is a file, a pipe or a console (a handle of unknown type leads nowhere).
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (Usable(output) && ::GetFileType(output) != FILE_TYPE_UNKNOWN && WriteText(STD_OUTPUT_HANDLE, text))
         return;
     ShowHelpWindow(caption_, text);
 }
