@@ -209,7 +209,6 @@ void TControl::DblClick() {
 }
 
 void TControl::Invalidate() {
-    ++invalidateCount_;
     if (handle_)
         Ui()->Invalidate(handle_);
 }

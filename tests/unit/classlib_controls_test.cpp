@@ -321,17 +321,21 @@ TEST(TStaticText, BorderStylesAndNoTabStop) {
 
 TEST(TShape, RectangleFilledWithItsBrushAndOutlinedWithItsPen) {
     WindowedEnv env;
-    TShape shape(nullptr);
+    TForm form(&env.app);
+    TShape &shape = *Place<TShape>(form);
     shape.SetBounds(256, 291, 73, 9);
+    form.CreateHandle();
+    env.ui.ClearCalls();
     shape.Brush().SetColor(clMaroon);
-    shape.Changed();
+    shape.Changed(); // the brush's edit shows: the window is painted again
+    EXPECT_EQ(env.ui.Ops(), std::vector<std::string>{"Invalidate"});
+    EXPECT_EQ(env.ui.calls.at(0).target, shape.Handle());
     fake::FakeCanvas device;
     shape.PaintTo(device);
     // One rectangle over the whole control, with a solid maroon brush and a black pen 1 wide.
     EXPECT_EQ(Filter(device.Log(), "Rectangle"), std::vector<std::string>{"Rectangle(0, 0, 73, 9)"});
     EXPECT_EQ(Filter(device.Log(), "SetBrush"), std::vector<std::string>{"SetBrush(128, 1)"});
     EXPECT_EQ(Filter(device.Log(), "SetPen"), std::vector<std::string>{"SetPen(0, 0, 1)"});
-    EXPECT_GE(shape.InvalidateCount(), 1);
 }
 
 TEST(TBevel, EdgesByShapeAndStyle) {
