@@ -49,12 +49,9 @@ class TForm : public TWinControl {
     void Close();
     void BringToFront();
     bool Showing() const; // visible on the screen
-    bool PlacedOnce() const { return placedOnce_; }
     TControl *ActiveControl() const { return activeControl_; }
     void SetActiveControl(TControl *control); // focuses its window when the form has one
-    // The tooltip window that shows the hints of this form's controls (0 until one is needed).
-    plat::WindowHandle TooltipHandle() const { return tooltip_; }
-    int ClientWidth() const; // 96-DPI pixels
+    int ClientWidth() const;                  // 96-DPI pixels
     int ClientHeight() const;
 
     // Creates the window and those of its controls, applying the menu; called after the layout has

@@ -96,19 +96,18 @@ TEST(TControl, ShownHintsBecomeToolsOfTheFormsTooltipWhenThePointerFirstMovesOve
     inner->SetShowHint(true);
     inner->SetHint(L"双击复制");
     // No tooltip yet, nor after the pointer crosses a control without a shown hint.
-    EXPECT_EQ(form.TooltipHandle(), 0u);
+    EXPECT_TRUE(env.ui.WindowsOfKind(plat::WindowKind::Tooltip).empty());
     env.ui.Deliver(silent->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
     env.ui.Deliver(panel->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
-    EXPECT_EQ(form.TooltipHandle(), 0u);
     EXPECT_TRUE(env.ui.WindowsOfKind(plat::WindowKind::Tooltip).empty());
 
     // Over a control with a shown hint: one tooltip with every shown hint of the form, and the move
     // posted again for the tooltip to see.
     env.ui.ClearCalls();
     env.ui.Deliver(inner->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
-    const plat::WindowHandle tooltip = form.TooltipHandle();
-    ASSERT_NE(tooltip, 0u);
-    EXPECT_EQ(env.ui.WindowsOfKind(plat::WindowKind::Tooltip), std::vector<plat::WindowHandle>{tooltip});
+    const std::vector<plat::WindowHandle> tooltips = env.ui.WindowsOfKind(plat::WindowKind::Tooltip);
+    ASSERT_EQ(tooltips.size(), 1u);
+    const plat::WindowHandle tooltip = tooltips[0];
     EXPECT_EQ(env.ui.Window(tooltip).parent, form.Handle());
     const std::vector<std::pair<plat::WindowHandle, std::wstring>> tools{
         {shown->Handle(), L"点击后屏幕如无反应，表示显示器不支持这种分辨率"}, {inner->Handle(), L"双击复制"}};

@@ -80,7 +80,6 @@ TEST(TForm, FirstShowingPlacesByPositionWithTheScreenAsItIsThen) {
         EXPECT_EQ(w.y, c.y) << "case #" << &c - cases;
         EXPECT_EQ(form.Left(), c.x);
         EXPECT_EQ(form.Top(), c.y);
-        EXPECT_TRUE(form.PlacedOnce());
     }
 }
 
@@ -170,7 +169,6 @@ TEST(TForm, ACentredFormIsMadeWhereItsFirstShowingPutsIt) {
     EXPECT_TRUE(env.ui.CallsOf("SetBounds").empty()); // nothing to move
     EXPECT_EQ(form.Left(), 368);
     EXPECT_EQ(form.Top(), 157);
-    EXPECT_TRUE(form.PlacedOnce());
 }
 
 TEST(TForm, LaterShowingsKeepThePlaceTheUserLeftItAt) {
