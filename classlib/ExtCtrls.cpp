@@ -287,7 +287,6 @@ plat::WindowHandle AllocateHWnd(plat::IMessageSink *sink) {
     p.kind = plat::WindowKind::Frame;
     p.style = win::WS_POPUP; // hidden, zero size, top-level: broadcasts reach it
     p.sink = guarded.get();
-    p.messageOnly = false;
     const plat::WindowHandle window = plat::Current().ui->CreateWindow(p);
     if (window)
         UtilitySinks()[window] = std::move(guarded);

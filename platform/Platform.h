@@ -158,7 +158,6 @@ struct CreateParams {
     IconHandle icon = 0;      // big and small icon of a frame window, 0 for the default
     IconHandle smallIcon = 0; // the small icon when it is another image, 0: `icon`
     MenuHandle menu = 0;      // a top-level window's menu bar, given with the window
-    bool messageOnly = false; // a hidden utility window that still receives broadcasts when false
 };
 
 // A drawing surface: a window's device context during WM_PAINT. Colours are 0x00BBGGRR.
@@ -221,7 +220,6 @@ class IUi {
     virtual bool IsVisible(WindowHandle window) = 0;
     virtual bool IsIconic(WindowHandle window) = 0;
     virtual bool SetForegroundWindow(WindowHandle window) = 0;
-    virtual WindowHandle GetForegroundWindow() = 0;
     virtual void SetFocus(WindowHandle window) = 0;
     virtual void Invalidate(WindowHandle window) = 0;
     virtual void SetFont(WindowHandle window, const FontDesc &font) = 0; // WM_SETFONT with a cached font

@@ -655,10 +655,6 @@ bool FakeUi::SetForegroundWindow(plat::WindowHandle window) {
     return true;
 }
 
-plat::WindowHandle FakeUi::GetForegroundWindow() {
-    return foreground;
-}
-
 void FakeUi::SetFocus(plat::WindowHandle window) {
     Record("SetFocus", window);
     if (Live(window))

@@ -233,7 +233,6 @@ class FakeUi : public plat::IUi {
     bool IsVisible(plat::WindowHandle window) override;
     bool IsIconic(plat::WindowHandle window) override;
     bool SetForegroundWindow(plat::WindowHandle window) override;
-    plat::WindowHandle GetForegroundWindow() override;
     void SetFocus(plat::WindowHandle window) override;
     void Invalidate(plat::WindowHandle window) override;
     void SetFont(plat::WindowHandle window, const plat::FontDesc &font) override;

@@ -279,8 +279,6 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
     HWND window = nullptr;
 
     if (params.kind == WindowKind::Frame) {
-        if (params.messageOnly)
-            parent = HWND_MESSAGE;
         const HICON big = reinterpret_cast<HICON>(params.icon);
         const HICON small = reinterpret_cast<HICON>(params.smallIcon ? params.smallIcon : params.icon);
         const ATOM withIcons = big && !child ? FrameClassWithIcons(big, small) : 0;
@@ -397,10 +395,6 @@ bool Win32Ui::IsIconic(WindowHandle window) {
 bool Win32Ui::SetForegroundWindow(WindowHandle window) {
     const bool done = ::SetForegroundWindow(ToHwnd(window)) != FALSE;
     return done;
-}
-
-WindowHandle Win32Ui::GetForegroundWindow() {
-    return FromHwnd(::GetForegroundWindow());
 }
 
 void Win32Ui::SetFocus(WindowHandle window) {

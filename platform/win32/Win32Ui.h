@@ -64,7 +64,6 @@ class Win32Ui final : public IUi {
     bool IsVisible(WindowHandle window) override;
     bool IsIconic(WindowHandle window) override;
     bool SetForegroundWindow(WindowHandle window) override;
-    WindowHandle GetForegroundWindow() override;
     void SetFocus(WindowHandle window) override;
     void Invalidate(WindowHandle window) override;
     void SetFont(WindowHandle window, const FontDesc &font) override;

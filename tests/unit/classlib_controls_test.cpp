@@ -485,7 +485,6 @@ TEST(TTimer, RunsASystemTimerWhileEnabledWithAnInterval) {
         }
         ASSERT_NE(window, 0u);
         EXPECT_FALSE(env.ui.Window(window).IsChild());
-        EXPECT_FALSE(env.ui.Window(window).params.messageOnly);
         env.ui.FireTimer(window, env.ui.Window(window).timers.begin()->first);
         EXPECT_EQ(ticks, 1);
         timer.SetInterval(0);
@@ -533,7 +532,6 @@ TEST(AllocateHWnd, AHiddenTopLevelWindowThatReceivesBroadcastsAndReportsHandlerE
     EXPECT_FALSE(w.visible);
     EXPECT_FALSE(w.IsChild());
     EXPECT_EQ(w.parent, 0u);
-    EXPECT_FALSE(w.params.messageOnly);
     EXPECT_EQ(w.params.kind, plat::WindowKind::Frame);
     const std::uint32_t taskbarCreated = env.ui.RegisterWindowMessage(L"TaskbarCreated");
     EXPECT_GE(taskbarCreated, 0xC000u);
