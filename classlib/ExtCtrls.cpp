@@ -195,11 +195,11 @@ int TImageList::AddIconResource(const std::wstring &name) {
 
 void TImageList::GetIcon(int index, TIcon &icon) const {
     if (index < 0 || index >= Count()) {
-        icon.SetHandle(0);
+        icon.SetHandle({});
         return;
     }
     const plat::IconHandle source = icons_[static_cast<std::size_t>(index)].Get();
-    icon.SetHandle(source ? plat::Current().ui->CopyIcon(source) : 0);
+    icon.SetHandle(source != plat::IconHandle{} ? plat::Current().ui->CopyIcon(source) : plat::IconHandle{});
 }
 
 // ---------------------------------------------------------------------------------------------

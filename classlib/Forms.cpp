@@ -35,7 +35,7 @@ TForm::~TForm() {
         Screen->SetActiveForm(nullptr);
     if (menu_) {
         if (HandleAllocated())
-            Ui()->SetWindowMenu(Handle(), 0);
+            Ui()->SetWindowMenu(Handle(), {});
         menu_->SetWindow(0);
     }
     if (Application)
@@ -112,14 +112,14 @@ void TForm::FillCreateParams(plat::CreateParams &params) {
     StylesFor(params.style, params.exStyle);
     params.parent = Application ? Application->Handle() : 0; // the owner: the application window
     const TIcon *icon = !icon_.Empty() ? &icon_ : Application ? &Application->Icon() : nullptr;
-    params.icon = icon ? icon->Handle() : 0;
+    params.icon = icon ? icon->Handle() : plat::IconHandle{};
     // The small image from the same resource at its own size, so that the system need not shrink
     // the big one (the resource holds the sizes of each scaling).
     if (icon && !icon->ResourceName().empty()) {
         smallIcon_.LoadResource(icon->ResourceName(), Ui()->SmallIconSize(params.parent));
         params.smallIcon = smallIcon_.Handle();
     }
-    params.menu = menu_ ? menu_->Handle() : 0; // built by CreateHandle
+    params.menu = menu_ ? menu_->Handle() : plat::MenuHandle{}; // built by CreateHandle
     // A form centred on the screen at its first showing gets its window there, so that the showing
     // need not move it (each move of a top-level window is a round of work for the system). Where it
     // is stored (Left, Top) changes only when it is placed.
@@ -219,7 +219,7 @@ void TForm::SetMenu(TMainMenu *menu) {
         menu_->SetWindow(Handle());
         menu_->Rebuild();
     } else {
-        Ui()->SetWindowMenu(Handle(), 0);
+        Ui()->SetWindowMenu(Handle(), {});
     }
 }
 
@@ -476,7 +476,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message &m) {
                 TIcon fresh;
                 fresh.LoadResource(smallIcon_.ResourceName(), ui->SmallIconSize(Handle()));
                 const TIcon *icon = !icon_.Empty() ? &icon_ : Application ? &Application->Icon() : nullptr;
-                ui->SetWindowIcons(Handle(), icon ? icon->Handle() : 0, fresh.Handle());
+                ui->SetWindowIcons(Handle(), icon ? icon->Handle() : plat::IconHandle{}, fresh.Handle());
                 smallIcon_.Swap(fresh);
             }
             MirrorFont();

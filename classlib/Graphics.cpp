@@ -179,7 +179,7 @@ void TCanvas::DrawEdge(const TRect &r, std::uint32_t edge, std::uint32_t flags) 
 }
 
 void TCanvas::StretchDraw(const TRect &r, plat::ImageHandle image) {
-    if (device_ && image)
+    if (device_ && image != plat::ImageHandle{})
         device_->DrawImage(image, r);
 }
 
@@ -201,7 +201,7 @@ void TIcon::SetHandle(plat::IconHandle handle) {
 void TIcon::Assign(const TIcon &other) {
     if (&other == this)
         return;
-    SetHandle(other.handle_ ? plat::Current().ui->CopyIcon(other.handle_.Get()) : 0);
+    SetHandle(other.handle_ ? plat::Current().ui->CopyIcon(other.handle_.Get()) : plat::IconHandle{});
     resourceName_ = other.resourceName_;
 }
 

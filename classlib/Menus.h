@@ -62,8 +62,8 @@ class TMenuItem : public TComponent {
     std::vector<TMenuItem *> items_;
     TMenuItem *parentItem_ = nullptr;
     int command_;
-    plat::MenuHandle handle_ = 0;    // the menu this item lives in
-    plat::MenuHandle subHandle_ = 0; // its own submenu, for items with children
+    plat::MenuHandle handle_{};    // the menu this item lives in
+    plat::MenuHandle subHandle_{}; // its own submenu, for items with children
 };
 
 class TMenu : public TComponent {

@@ -15,12 +15,17 @@
 
 namespace plat {
 
-// Opaque handles. 0 means "none". In the exe they carry the real HWND/HMENU/HICON/HFONT/HDC values.
+// Opaque handles. 0 (`{}`) means "none". In the exe they carry the real HWND, HMENU, HICON and HBITMAP
+// values. Menus, icons and pictures have types of their own, so that one cannot be passed where
+// another is meant; a window handle is a number still.
 using WindowHandle = std::uintptr_t;
-using MenuHandle = std::uintptr_t;
-using IconHandle = std::uintptr_t;
-using FontHandle = std::uintptr_t;
-using ImageHandle = std::uintptr_t;
+enum class MenuHandle : std::uintptr_t {};
+enum class IconHandle : std::uintptr_t {};
+enum class ImageHandle : std::uintptr_t {};
+// The number a handle carries, for the casts to the system's handle types and for records.
+template <class Handle> constexpr std::uintptr_t HandleValue(Handle handle) {
+    return static_cast<std::uintptr_t>(handle);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Shell: documents, links, programs, and the notification area
@@ -35,7 +40,7 @@ struct NotifyIconRecord {
     std::uint32_t uID = 0;
     std::uint32_t uFlags = 0;
     std::uint32_t uCallbackMessage = 0;
-    IconHandle hIcon = 0;
+    IconHandle hIcon{};
     char16_t szTip[kNotifyTipUnits] = {};
 };
 
@@ -155,9 +160,9 @@ struct CreateParams {
     WindowHandle parent = 0; // parent for a child window, owner for a top-level one
     int id = 0;              // control id of a child window
     IMessageSink *sink = nullptr;
-    IconHandle icon = 0;      // big and small icon of a frame window, 0 for the default
-    IconHandle smallIcon = 0; // the small icon when it is another image, 0: `icon`
-    MenuHandle menu = 0;      // a top-level window's menu bar, given with the window
+    IconHandle icon{};      // big and small icon of a frame window, none for the default
+    IconHandle smallIcon{}; // the small icon when it is another image, none: `icon`
+    MenuHandle menu{};      // a top-level window's menu bar, given with the window
 };
 
 // A drawing surface: a window's device context during WM_PAINT. Colours are 0x00BBGGRR.

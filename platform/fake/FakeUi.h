@@ -102,10 +102,10 @@ struct FakeWindow {
     plat::FontDesc font;
     bool hasFont = false;
     int fontDpi = 0; // the DPI the font was made for (the platform scales its 96-DPI height by it)
-    plat::IconHandle bigIcon = 0, smallIcon = 0; // as last set (at creation from the parameters)
-    plat::WindowHandle parent = 0;               // parent (child window) or owner (top-level)
+    plat::IconHandle bigIcon{}, smallIcon{}; // as last set (at creation from the parameters)
+    plat::WindowHandle parent = 0;           // parent (child window) or owner (top-level)
     plat::IMessageSink *sink = nullptr;
-    plat::MenuHandle menu = 0;
+    plat::MenuHandle menu{};
     bool destroyed = false;
     int invalidations = 0;
     std::vector<std::pair<plat::WindowHandle, std::wstring>> tools; // tooltip windows: their tools
@@ -117,13 +117,13 @@ struct FakeWindow {
 struct FakeMenuItem {
     std::uint32_t flags = 0;
     int id = 0;
-    plat::MenuHandle submenu = 0;
+    plat::MenuHandle submenu{};
     std::wstring text;
     bool checked = false;
 };
 
 struct FakeMenu {
-    plat::MenuHandle handle = 0;
+    plat::MenuHandle handle{};
     bool popup = false;
     bool destroyed = false;
     std::vector<FakeMenuItem> items;
@@ -270,9 +270,18 @@ class FakeUi : public plat::IUi {
     void ProcessMessages() override;
 
   private:
-    void Record(const std::string &op, std::uintptr_t target, std::vector<std::int64_t> args = {});
-    void RecordText(const std::string &op, std::uintptr_t target, const std::wstring &text,
-                    std::vector<std::int64_t> args = {});
+    // The target of a call is recorded as the number its handle carries (a window, a menu, an icon...).
+    template <class Handle>
+    void Record(const std::string &op, Handle target, std::vector<std::int64_t> args = {}) {
+        RecordValue(op, plat::HandleValue(target), std::move(args), nullptr);
+    }
+    template <class Handle>
+    void RecordText(const std::string &op, Handle target, const std::wstring &text,
+                    std::vector<std::int64_t> args = {}) {
+        RecordValue(op, plat::HandleValue(target), std::move(args), &text);
+    }
+    void RecordValue(const std::string &op, std::uintptr_t target, std::vector<std::int64_t> args,
+                     const std::wstring *text);
     FakeWindow *Live(plat::WindowHandle handle);
     std::intptr_t DefaultHandling(FakeWindow &w, std::uint32_t msg, std::uintptr_t wParam,
                                   std::intptr_t lParam);

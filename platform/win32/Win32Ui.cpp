@@ -280,13 +280,14 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
 
     if (params.kind == WindowKind::Frame) {
         const HICON big = reinterpret_cast<HICON>(params.icon);
-        const HICON small = reinterpret_cast<HICON>(params.smallIcon ? params.smallIcon : params.icon);
+        const HICON small =
+            reinterpret_cast<HICON>(params.smallIcon != IconHandle{} ? params.smallIcon : params.icon);
         const ATOM withIcons = big && !child ? FrameClassWithIcons(big, small) : 0;
         window = Traced(::CreateWindowExW(exStyle, withIcons ? MAKEINTATOM(withIcons) : kFrameClassName,
                                           params.text.c_str(), style, params.x, params.y, params.width,
                                           params.height, parent, idOrMenu, ThisModule(), params.sink),
                         "CreateWindowExW(frame)");
-        if (window && !child && params.menu)
+        if (window && !child && params.menu != MenuHandle{})
             menuBars_[ToHmenu(params.menu)] = window;
         if (window && big && !withIcons) {
             ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
@@ -508,7 +509,7 @@ Rect Win32Ui::WorkArea(WindowHandle window) {
 // --- Menus ---------------------------------------------------------------------------------
 
 MenuHandle Win32Ui::CreateMenu(bool popup) {
-    return reinterpret_cast<MenuHandle>(
+    return FromNative<MenuHandle>(
         Traced(popup ? ::CreatePopupMenu() : ::CreateMenu(), popup ? "CreatePopupMenu" : "CreateMenu"));
 }
 
@@ -570,7 +571,7 @@ void Win32Ui::SetWindowMenu(WindowHandle window, MenuHandle menu) {
     HWND hwnd = ToHwnd(window);
     menuBars_.EraseValuesIf([hwnd](HWND barWindow) { return barWindow == hwnd; });
     Traced(::SetMenu(hwnd, ToHmenu(menu)), "SetMenu");
-    if (menu)
+    if (menu != MenuHandle{})
         menuBars_[ToHmenu(menu)] = hwnd;
     // A hidden window draws its bar when it shows.
     if (::IsWindowVisible(hwnd))
@@ -600,17 +601,18 @@ void Win32Ui::KillTimer(WindowHandle window, std::uintptr_t id) {
 
 IconHandle Win32Ui::LoadIconResource(const std::wstring &name, int size) {
     const UINT flags = size == 0 ? LR_DEFAULTCOLOR | LR_DEFAULTSIZE : LR_DEFAULTCOLOR;
-    return reinterpret_cast<IconHandle>(
+    return FromNative<IconHandle>(
         Traced(::LoadImageW(ThisModule(), name.c_str(), IMAGE_ICON, size, size, flags), "LoadImageW(icon)"));
 }
 
 IconHandle Win32Ui::CopyIcon(IconHandle icon) {
-    return icon ? reinterpret_cast<IconHandle>(Traced(::CopyIcon(reinterpret_cast<HICON>(icon)), "CopyIcon"))
-                : 0;
+    return icon != IconHandle{}
+               ? FromNative<IconHandle>(Traced(::CopyIcon(reinterpret_cast<HICON>(icon)), "CopyIcon"))
+               : IconHandle{};
 }
 
 void Win32Ui::DestroyIcon(IconHandle icon) {
-    if (icon)
+    if (icon != IconHandle{})
         Traced(::DestroyIcon(reinterpret_cast<HICON>(icon)), "DestroyIcon");
 }
 
@@ -619,14 +621,14 @@ ImageHandle Win32Ui::LoadJpegResource(const std::wstring &name) {
     HRSRC found =
         Traced(::FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10)), "FindResourceW"); // RT_RCDATA
     if (!found)
-        return 0;
+        return {};
     HGLOBAL loaded = Traced(::LoadResource(module, found), "LoadResource");
     const void *bytes = loaded ? ::LockResource(loaded) : nullptr;
-    return reinterpret_cast<ImageHandle>(DecodePicture(bytes, ::SizeofResource(module, found)));
+    return FromNative<ImageHandle>(DecodePicture(bytes, ::SizeofResource(module, found)));
 }
 
 void Win32Ui::FreeImage(ImageHandle image) {
-    if (image)
+    if (image != ImageHandle{})
         Traced(::DeleteObject(reinterpret_cast<HBITMAP>(image)), "DeleteObject(picture)");
 }
 

@@ -401,14 +401,15 @@ TEST(TImage, DecodesItsJpegAtTheFirstPaintAndDrawsItStretchedIntoItsClientArea) 
         image->LoadJpegResource(L"ABOUTJPG");
         form.CreateHandle();
         // Named, not decoded: a window that is never painted never needs the picture.
-        EXPECT_EQ(image->Picture(), 0u);
+        EXPECT_EQ(image->Picture(), plat::ImageHandle{});
         EXPECT_EQ(env.ui.LiveImageCount(), 0);
         fake::FakeCanvas *painted = env.ui.PaintWindow(image->Handle());
         ASSERT_NE(painted, nullptr);
-        ASSERT_NE(image->Picture(), 0u);
+        ASSERT_NE(image->Picture(), plat::ImageHandle{});
         EXPECT_EQ(env.ui.liveImages.at(image->Picture()), L"ABOUTJPG");
-        EXPECT_EQ(painted->Log(), std::vector<std::string>{"DrawImage(" + std::to_string(image->Picture()) +
-                                                           ", 0, 0, 65, 57)"});
+        EXPECT_EQ(painted->Log(), std::vector<std::string>{
+                                      "DrawImage(" + std::to_string(plat::HandleValue(image->Picture())) +
+                                      ", 0, 0, 65, 57)"});
         // Painted again: the same picture, decoded once.
         const plat::ImageHandle first = image->Picture();
         env.ui.PaintWindow(image->Handle());
@@ -594,7 +595,7 @@ TEST(TPopupMenu, PopupTracksTheMenuAndRunsTheChosenItem) {
     EXPECT_EQ(ran, std::vector<std::string>{"退出"});
     const auto tracks = env.ui.CallsOf("TrackPopupMenu");
     ASSERT_EQ(tracks.size(), 2u);
-    EXPECT_EQ(tracks[0].target, menu->Handle());
+    EXPECT_EQ(tracks[0].target, plat::HandleValue(menu->Handle()));
     EXPECT_EQ(tracks[0].args,
               (std::vector<std::int64_t>{640, 780, static_cast<std::int64_t>(env.app.Handle())}));
     EXPECT_EQ(tracks[1].args,

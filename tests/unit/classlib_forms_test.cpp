@@ -331,7 +331,7 @@ TEST(TForm, MenuBarIsBuiltAndItsCommandsRunTheItems) {
     options->Add(confirm);
     form.SetMenu(menu);
     form.CreateHandle();
-    ASSERT_NE(menu->Handle(), 0u);
+    ASSERT_NE(menu->Handle(), plat::MenuHandle{});
     EXPECT_EQ(env.ui.Window(form.Handle()).menu, menu->Handle());
     EXPECT_TRUE(env.ui.CallsOf("SetWindowMenu").empty()); // the bar came with the window
     EXPECT_EQ(
