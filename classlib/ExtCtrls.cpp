@@ -206,7 +206,7 @@ void TImageList::GetIcon(int index, TIcon &icon) const {
 // TTimer
 
 namespace {
-constexpr std::uintptr_t kTimerId = 1;
+constexpr plat::TimerId kTimerId{1};
 }
 
 TTimer::TTimer(TComponent *owner) : TComponent(owner) {

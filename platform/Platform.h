@@ -16,12 +16,13 @@
 namespace plat {
 
 // Opaque handles. 0 (`{}`) means "none". In the exe they carry the real HWND, HMENU, HICON and HBITMAP
-// values. Menus, icons and pictures have types of their own, so that one cannot be passed where
-// another is meant; a window handle is a number still.
+// values. Menus, icons, pictures and timers have types of their own, so that one cannot be passed
+// where another is meant; a window handle is a number still.
 using WindowHandle = std::uintptr_t;
 enum class MenuHandle : std::uintptr_t {};
 enum class IconHandle : std::uintptr_t {};
 enum class ImageHandle : std::uintptr_t {};
+enum class TimerId : std::uintptr_t {}; // a window's timer (SetTimer's nIDEvent)
 // The number a handle carries, for the casts to the system's handle types and for records.
 template <class Handle> constexpr std::uintptr_t HandleValue(Handle handle) {
     return static_cast<std::uintptr_t>(handle);
@@ -258,8 +259,8 @@ class IUi {
     // (0: none).
     virtual int TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) = 0;
 
-    virtual bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) = 0;
-    virtual void KillTimer(WindowHandle window, std::uintptr_t id) = 0;
+    virtual bool SetTimer(WindowHandle window, TimerId id, std::uint32_t milliseconds) = 0;
+    virtual void KillTimer(WindowHandle window, TimerId id) = 0;
 
     // Icons and pictures from the exe's resources (by resource name).
     virtual IconHandle LoadIconResource(const std::wstring &name, int size) = 0;

@@ -472,8 +472,8 @@ FakeCanvas *FakeUi::PaintWindow(plat::WindowHandle window) {
     return canvases.size() > before ? canvases.back().get() : nullptr;
 }
 
-void FakeUi::FireTimer(plat::WindowHandle window, std::uintptr_t id) {
-    Deliver(window, win::WM_TIMER, id, 0);
+void FakeUi::FireTimer(plat::WindowHandle window, plat::TimerId id) {
+    Deliver(window, win::WM_TIMER, plat::HandleValue(id), 0);
 }
 
 std::intptr_t FakeUi::SendMessage(plat::WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
@@ -845,7 +845,7 @@ int FakeUi::LiveMenuCount() const {
 // ---------------------------------------------------------------------------------------------
 // Timers, icons, pictures, tooltips, painting
 
-bool FakeUi::SetTimer(plat::WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
+bool FakeUi::SetTimer(plat::WindowHandle window, plat::TimerId id, std::uint32_t milliseconds) {
     Record("SetTimer", window, {static_cast<std::int64_t>(id), milliseconds});
     FakeWindow *w = Live(window);
     if (!w)
@@ -854,7 +854,7 @@ bool FakeUi::SetTimer(plat::WindowHandle window, std::uintptr_t id, std::uint32_
     return true;
 }
 
-void FakeUi::KillTimer(plat::WindowHandle window, std::uintptr_t id) {
+void FakeUi::KillTimer(plat::WindowHandle window, plat::TimerId id) {
     Record("KillTimer", window, {static_cast<std::int64_t>(id)});
     if (FakeWindow *w = Live(window))
         w->timers.erase(id);

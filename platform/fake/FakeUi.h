@@ -109,7 +109,7 @@ struct FakeWindow {
     bool destroyed = false;
     int invalidations = 0;
     std::vector<std::pair<plat::WindowHandle, std::wstring>> tools; // tooltip windows: their tools
-    std::map<std::uintptr_t, std::uint32_t> timers;                 // id -> interval
+    std::map<plat::TimerId, std::uint32_t> timers;                  // id -> interval
     std::uintptr_t hotkey = 0; // a hotkey field's key (HKM_SETHOTKEY / HKM_GETHOTKEY)
     bool IsChild() const { return (style & win::WS_CHILD) != 0; }
 };
@@ -186,7 +186,7 @@ class FakeUi : public plat::IUi {
     void ClickWindow(plat::WindowHandle window);                   // WM_LBUTTONDOWN, WM_LBUTTONUP
     void DoubleClickWindow(plat::WindowHandle window);             // down, up, double click, up
     FakeCanvas *PaintWindow(plat::WindowHandle window);            // WM_PAINT; the canvas it painted on
-    void FireTimer(plat::WindowHandle window, std::uintptr_t id);  // WM_TIMER
+    void FireTimer(plat::WindowHandle window, plat::TimerId id);   // WM_TIMER
 
     // Canvases handed out by BeginPaint, kept for inspection (last one = last painting).
     std::vector<std::unique_ptr<FakeCanvas>> canvases;
@@ -253,8 +253,8 @@ class FakeUi : public plat::IUi {
     void SetMenuItemChecked(plat::MenuHandle menu, int id, bool checked) override;
     void SetWindowMenu(plat::WindowHandle window, plat::MenuHandle menu) override;
     int TrackPopupMenu(plat::MenuHandle menu, int x, int y, plat::WindowHandle owner) override;
-    bool SetTimer(plat::WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
-    void KillTimer(plat::WindowHandle window, std::uintptr_t id) override;
+    bool SetTimer(plat::WindowHandle window, plat::TimerId id, std::uint32_t milliseconds) override;
+    void KillTimer(plat::WindowHandle window, plat::TimerId id) override;
     plat::IconHandle LoadIconResource(const std::wstring &name, int size) override;
     plat::IconHandle CopyIcon(plat::IconHandle icon) override;
     void DestroyIcon(plat::IconHandle icon) override;

@@ -589,12 +589,13 @@ int Win32Ui::TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) {
 
 // --- Timers --------------------------------------------------------------------------------
 
-bool Win32Ui::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
-    return Traced(::SetTimer(ToHwnd(window), id, milliseconds, nullptr), "SetTimer") != 0;
+bool Win32Ui::SetTimer(WindowHandle window, TimerId id, std::uint32_t milliseconds) {
+    return Traced(::SetTimer(ToHwnd(window), HandleValue(id), milliseconds, nullptr), "SetTimer") != 0;
 }
 
-void Win32Ui::KillTimer(WindowHandle window, std::uintptr_t id) {
-    ::KillTimer(ToHwnd(window), id);
+void Win32Ui::KillTimer(WindowHandle window, TimerId id) {
+    // A timer that is no longer there is gone all the same.
+    (void)Traced(::KillTimer(ToHwnd(window), HandleValue(id)), "KillTimer");
 }
 
 // --- Icons and pictures --------------------------------------------------------------------

@@ -87,8 +87,8 @@ class Win32Ui final : public IUi {
     void SetWindowMenu(WindowHandle window, MenuHandle menu) override;
     int TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) override;
 
-    bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
-    void KillTimer(WindowHandle window, std::uintptr_t id) override;
+    bool SetTimer(WindowHandle window, TimerId id, std::uint32_t milliseconds) override;
+    void KillTimer(WindowHandle window, TimerId id) override;
 
     IconHandle LoadIconResource(const std::wstring &name, int size) override;
     IconHandle CopyIcon(IconHandle icon) override;
