@@ -30,14 +30,13 @@ const char *ButtonName(TMouseButton b) {
 class TrayIconTest : public ::testing::Test {
   protected:
     fake::FakePlatform platform;
-    fake::FakeUi ui;
+    fake::FakeUi &ui = platform.ui; // the platform's own windows
     std::unique_ptr<TApplication> app;
     std::unique_ptr<TComponent> form; // the owner, as the main window owns TrayIcon1
     TTrayIcon *tray = nullptr;
     std::vector<std::string> log;
 
     void SetUp() override {
-        platform.InstallUi(&ui);
         app = std::make_unique<TApplication>();
         Application = app.get();
         Application->Initialize();

@@ -265,9 +265,7 @@ TEST_F(zuLabelPaint, ColumnsUseTheDevicesNearestColour) {
 
 // A system colour is resolved through the current colour scheme for every column.
 TEST_F(zuLabelPaint, SystemGradientColourIsResolved) {
-    fake::FakeUi ui;
-    ui.sysColors[15] = Rgb(2, 4, 0); // COLOR_BTNFACE
-    platform.InstallUi(&ui);
+    platform.ui.sysColors[15] = Rgb(2, 4, 0); // COLOR_BTNFACE
     ASSERT_EQ(ColorToRGB(clBtnFace), Rgb(2, 4, 0));
     {
         TzuLabel label(nullptr);
@@ -280,7 +278,6 @@ TEST_F(zuLabelPaint, SystemGradientColourIsResolved) {
         EXPECT_EQ(fills[0].brushColor, Rgb(128, 130, 128));
         EXPECT_EQ(fills[1].brushColor, 0xFFFFFFu);
     }
-    platform.InstallUi(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
