@@ -5,6 +5,7 @@
 #include "platform/win32/DialogWindow.h"
 #include "platform/win32/ScopedWin.h"
 #include "platform/win32/Trace.h"
+#include "platform/win32/Win32CommandHost.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -56,17 +57,6 @@ LRESULT CALLBACK HelpProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
     }
     return ::DefWindowProcW(window, msg, wParam, lParam);
-}
-
-// The text with CR LF line ends, as a multi-line edit shows lines.
-std::wstring WithCrLf(const std::wstring &text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            out += L'\r';
-        out += c;
-    }
-    return out;
 }
 
 // The size in pixels the text takes in the font: its widest line, and its lines' height.

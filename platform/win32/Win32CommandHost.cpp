@@ -33,6 +33,17 @@ std::wstring SystemMessage(DWORD code) {
     return message;
 }
 
+std::wstring WithCrLf(const std::wstring &text) {
+    std::wstring lines;
+    lines.reserve(text.size() + text.size() / 16);
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            lines += L'\r';
+        lines += c;
+    }
+    return lines;
+}
+
 bool WriteText(DWORD standardHandle, const std::wstring &text) {
     const HANDLE handle = ::GetStdHandle(standardHandle);
     if (!Usable(handle) || text.empty())
@@ -48,13 +59,7 @@ bool WriteText(DWORD standardHandle, const std::wstring &text) {
         }
         return true;
     }
-    std::wstring lines;
-    lines.reserve(text.size() + text.size() / 16);
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            lines += L'\r';
-        lines += c;
-    }
+    const std::wstring lines = WithCrLf(text);
     const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, lines.data(), static_cast<int>(lines.size()), nullptr,
                                             0, nullptr, nullptr);
     if (bytes <= 0)

@@ -27,6 +27,9 @@ inline bool IsConsole(HANDLE handle) {
 // The system's text for an error code (FormatMessageW), without the line end it carries.
 std::wstring SystemMessage(DWORD code);
 
+// The text with CR LF line ends (a multi-line edit and a file on Windows show lines so).
+std::wstring WithCrLf(const std::wstring &text);
+
 // Writes the text to a standard handle: WriteConsoleW to a console, else UTF-8 with CR LF line ends.
 // False when there is no such handle or the write fails.
 bool WriteText(DWORD standardHandle, const std::wstring &text);
