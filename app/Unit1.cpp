@@ -162,34 +162,31 @@ void TForm1::FormClose(TObject *, TCloseAction &) {
 
 // ---- Resolution ----------------------------------------------------------------------------
 
-void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
+bool TForm1::SwitchResolution(std::int32_t width, std::int32_t height, std::uint32_t rate, bool restore,
+                              const wchar_t *confirmation) {
     long result = 0;
-    if (!RequestResolution(ActsOn, width, height, 0, false, result)) {
-        ShowMessage(L"系统出错，无法设置分辨率！");
-        return;
-    }
+    if (!RequestResolution(ActsOn, width, height, rate, restore, result))
+        return false;
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
         ShowResolutionRefused(width, height);
-        return;
+        return true;
     }
-    ResolutionChanged = true;
+    ResolutionChanged = !restore;
     if (gengaiqueren->Checked())
-        ShowMessage(L"当前屏幕分辨率设置为：" + ModeText(width, height));
+        ShowMessage(confirmation + ModeText(width, height));
+    return true;
+}
+
+void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
+    if (!SwitchResolution(width, height, 0, false, L"当前屏幕分辨率设置为："))
+        ShowMessage(L"系统出错，无法设置分辨率！");
 }
 
 void TForm1::Button1Click(TObject *) {
     if (!ResolutionChanged)
         return;
-    long result = 0;
-    if (!RequestResolution(ActsOn, StartWidth, StartHeight, StartFrequency, true, result))
-        return; // tried again later or at exit
-    if (result != win::DISP_CHANGE_SUCCESSFUL) {
-        ShowResolutionRefused(StartWidth, StartHeight);
-        return;
-    }
-    ResolutionChanged = false;
-    if (gengaiqueren->Checked())
-        ShowMessage(L"屏幕分辨率设置成功恢复为：" + ModeText(StartWidth, StartHeight));
+    // A restore that cannot be asked now is tried again later or at exit.
+    (void)SwitchResolution(StartWidth, StartHeight, StartFrequency, true, L"屏幕分辨率设置成功恢复为：");
 }
 
 void TForm1::Button2Click(TObject *) {

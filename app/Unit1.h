@@ -59,6 +59,10 @@ std::wstring DisplayItemCaption(int number, const plat::DisplayDevice &device);
 // "自定义 " + width + " * " + height.
 std::wstring PresetCaption(std::int32_t width, std::int32_t height);
 
+// Gives a control of the program's windows their face 宋体 at that height (negative: the character
+// height, in 96-DPI pixels) and style.
+void SetSongTi(TControl *control, int height, TFontStyles style = 0);
+
 class TForm1 : public TForm {
   public:
     explicit TForm1(TComponent *owner);
@@ -96,6 +100,11 @@ class TForm1 : public TForm {
     void FormClose(TObject *Sender, TCloseAction &Action);
 
     // Resolution.
+    // Asks for width by height at `rate` (0: the rate in force), a restore of the displays found at
+    // start when `restore`. A refusal is shown; a change ends with `confirmation` and the mode in a box
+    // when the confirmation is ticked. False when the display could not be asked (nothing changed).
+    bool SwitchResolution(std::int32_t width, std::int32_t height, std::uint32_t rate, bool restore,
+                          const wchar_t *confirmation);
     void pinmusezi(std::int32_t width, std::int32_t height);
     void Button1Click(TObject *Sender);
     void Button2Click(TObject *Sender);

@@ -99,13 +99,13 @@ const MenuRow kTrayMenu[] = {
     {&TForm1::N5, L"N5", L"退出", &TForm1::N5Click},
 };
 
-void SetSongTi(TControl *control, int height, TFontStyles style = 0) {
+} // namespace
+
+void SetSongTi(TControl *control, int height, TFontStyles style) {
     control->Font().SetName(L"宋体");
     control->Font().SetHeight(height);
     control->Font().SetStyle(style);
 }
-
-} // namespace
 
 TForm1::TForm1(TComponent *owner) : TForm(owner) {
     Form1 = this;

@@ -6,15 +6,15 @@ THotKey::THotKey(TComponent *owner) : TControl(owner) {
 }
 
 std::uint16_t THotKey::HotKey() const {
-    if (plat::IUi *ui = Ui(); HandleAllocated())
-        return static_cast<std::uint16_t>(ui->SendMessage(Handle(), plat::kHkmGetHotkey, 0, 0) & 0xFFFF);
+    if (HandleAllocated())
+        return static_cast<std::uint16_t>(Ui()->SendMessage(Handle(), plat::kHkmGetHotkey, 0, 0) & 0xFFFF);
     return value_;
 }
 
 void THotKey::SetHotKey(std::uint16_t value) {
     value_ = value;
-    if (plat::IUi *ui = Ui(); HandleAllocated())
-        (void)ui->SendMessage(Handle(), plat::kHkmSetHotkey, value, 0); // the field answers nothing
+    if (HandleAllocated())
+        (void)Ui()->SendMessage(Handle(), plat::kHkmSetHotkey, value, 0); // the field answers nothing
 }
 
 void THotKey::FillCreateParams(plat::CreateParams &params) {

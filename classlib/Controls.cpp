@@ -92,11 +92,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::MirrorBounds() {
-    plat::IUi *ui = Ui();
     if (!handle_)
         return;
     mirroring_ = true;
-    ui->SetBounds(handle_, Scale(left_), Scale(top_), Scale(width_), Scale(height_));
+    Ui()->SetBounds(handle_, Scale(left_), Scale(top_), Scale(width_), Scale(height_));
     mirroring_ = false;
 }
 
@@ -180,11 +179,10 @@ void TControl::FontChanged() {
 }
 
 void TControl::MirrorFont() {
-    plat::IUi *ui = Ui();
     if (!handle_)
         return;
     // Font heights stay at 96 DPI: the platform scales them to the window's DPI.
-    ui->SetFont(handle_, font_.Desc());
+    Ui()->SetFont(handle_, font_.Desc());
 }
 
 void TControl::SetWindowStyle(std::uint32_t style, std::uint32_t exStyle, bool mirror) {
@@ -195,10 +193,9 @@ void TControl::SetWindowStyle(std::uint32_t style, std::uint32_t exStyle, bool m
 }
 
 void TControl::MirrorStyle() {
-    plat::IUi *ui = Ui();
     if (!handle_)
         return;
-    ui->SetStyle(handle_, style_ | (enabled_ ? 0u : win::WS_DISABLED), exStyle_);
+    Ui()->SetStyle(handle_, style_ | (enabled_ ? 0u : win::WS_DISABLED), exStyle_);
 }
 
 void TControl::Click() {
@@ -212,17 +209,15 @@ void TControl::DblClick() {
 }
 
 void TControl::Invalidate() {
-    ++invalidateCount_;
     if (handle_)
         Ui()->Invalidate(handle_);
 }
 
 int TControl::Dpi() const {
-    plat::IUi *ui = Ui();
     plat::WindowHandle window = handle_;
     for (const TControl *c = this; !window && c; c = c->parent_)
         window = c->handle_;
-    const int dpi = ui->DpiForWindow(window);
+    const int dpi = Ui()->DpiForWindow(window);
     return dpi > 0 ? dpi : 96;
 }
 
@@ -241,8 +236,7 @@ void TControl::RescaleForDpi() {
 }
 
 int TControl::Unscale(int device) const {
-    plat::IUi *ui = Ui();
-    const int dpi = ui->DpiForWindow(handle_);
+    const int dpi = Ui()->DpiForWindow(handle_);
     return dpi == 96 || dpi <= 0 ? device : MulDiv(device, 96, dpi);
 }
 
@@ -259,10 +253,10 @@ void TControl::StoreBounds(int left, int top, int width, int height) {
 
 void TControl::SetBoundsExactly(int left, int top, int width, int height, const plat::Rect &device) {
     StoreBounds(left, top, width, height);
-    if (plat::IUi *ui = Ui(); handle_) {
+    if (handle_) {
         mirroring_ = true;
-        ui->SetBounds(handle_, device.left, device.top, device.right - device.left,
-                      device.bottom - device.top);
+        Ui()->SetBounds(handle_, device.left, device.top, device.right - device.left,
+                        device.bottom - device.top);
         mirroring_ = false;
     }
 }
@@ -279,7 +273,6 @@ void TControl::FillCreateParams(plat::CreateParams &params) {
 }
 
 void TControl::CreateHandle() {
-    plat::IUi *ui = Ui();
     if (handle_)
         return;
     if (parent_ && !parent_->handle_)
@@ -310,7 +303,7 @@ void TControl::CreateHandle() {
         p.style |= win::WS_DISABLED;
     p.sink = &sink_;
     sink_.active = true;
-    handle_ = ui->CreateWindow(p);
+    handle_ = Ui()->CreateWindow(p);
     if (!handle_)
         throw EOutOfResources(L"Error creating window");
     MirrorFont();
@@ -350,19 +343,17 @@ plat::WindowHandle TControl::FormTooltip(bool make) {
 }
 
 void TControl::AddHintTool() {
-    plat::IUi *ui = Ui();
     if (!handle_ || !showHint_ || hint_.empty())
         return;
     // Until the form has its tooltip, the tool waits: the tooltip is made, with every tool of the form,
     // when the pointer first moves over a control with a hint (MakeFormTooltip). Its library would
     // otherwise take a noticeable part of the start.
     if (const plat::WindowHandle tooltip = FormTooltip(false))
-        ui->AddTool(tooltip, handle_, hint_);
+        Ui()->AddTool(tooltip, handle_, hint_);
 }
 
 void TControl::MakeFormTooltip(const plat::Message &m) {
     TWinControl *form = ParentForm();
-    plat::IUi *ui = Ui();
     if (!form || FormTooltip(false) || !FormTooltip(true))
         return;
     std::vector<TControl *> pending{form};
@@ -375,7 +366,7 @@ void TControl::MakeFormTooltip(const plat::Message &m) {
     }
     // The tooltip watches the tools' mouse messages from now on; this one it has missed, so it comes
     // again. Lost, the tip would only wait for the next move.
-    (void)ui->PostMessage(handle_, win::WM_MOUSEMOVE, m.wParam, m.lParam);
+    (void)Ui()->PostMessage(handle_, win::WM_MOUSEMOVE, m.wParam, m.lParam);
 }
 
 void TControl::PaintTo(TCanvas &canvas) {
@@ -400,8 +391,7 @@ bool TControl::HandleMessage(plat::WindowHandle window, plat::Message &m) {
     case win::WM_PAINT: {
         if (!IsCustomDrawn())
             return false;
-        plat::IUi *ui = Ui();
-        const std::unique_ptr<plat::IPaintScope> painting = ui->BeginPaint(window);
+        const std::unique_ptr<plat::IPaintScope> painting = Ui()->BeginPaint(window);
         if (plat::ICanvas *device = painting ? painting->Canvas() : nullptr)
             PaintTo(*device);
         m.result = 0;

@@ -102,9 +102,8 @@ class TControl : public TComponent, public plat::IMessageSink {
     virtual void Click();
     virtual void DblClick();
 
-    // Asks for a repaint; counted so that tests can see it without a window.
+    // Asks for a repaint of the control's window (one without a window is painted when it gets one).
     void Invalidate();
-    int InvalidateCount() const { return invalidateCount_; }
 
     // The control's window, 0 while it has none.
     plat::WindowHandle Handle() const { return handle_; }
@@ -206,7 +205,6 @@ class TControl : public TComponent, public plat::IMessageSink {
     TColor color_ = clBtnFace;
     TFont font_;
     int tabOrder_ = -1;
-    int invalidateCount_ = 0;
     plat::WindowHandle handle_ = 0;
     std::uint32_t style_ = 0, exStyle_ = 0;
     int id_ = 0;

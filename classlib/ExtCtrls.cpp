@@ -172,8 +172,7 @@ void TImage::Paint(TCanvas &canvas) {
     // The picture is decoded when it is first needed: decoding takes a noticeable part of the start
     // of a window that may never be shown.
     if (!picture_ && !pictureName_.empty())
-        if (plat::IUi *ui = Ui())
-            picture_.Reset(ui->LoadJpegResource(pictureName_));
+        picture_.Reset(Ui()->LoadJpegResource(pictureName_));
     // Without Stretch the picture is drawn from the top-left corner in the control's size too: the
     // platform gives no picture sizes, and the program shows its one picture stretched.
     canvas.StretchDraw(ClientRect(), picture_.Get());
@@ -196,19 +195,18 @@ int TImageList::AddIconResource(const std::wstring &name) {
 
 void TImageList::GetIcon(int index, TIcon &icon) const {
     if (index < 0 || index >= Count()) {
-        icon.SetHandle(0);
+        icon.SetHandle({});
         return;
     }
-    plat::IUi *ui = plat::Current().ui;
     const plat::IconHandle source = icons_[static_cast<std::size_t>(index)].Get();
-    icon.SetHandle(source ? ui->CopyIcon(source) : 0);
+    icon.SetHandle(source != plat::IconHandle{} ? plat::Current().ui->CopyIcon(source) : plat::IconHandle{});
 }
 
 // ---------------------------------------------------------------------------------------------
 // TTimer
 
 namespace {
-constexpr std::uintptr_t kTimerId = 1;
+constexpr plat::TimerId kTimerId{1};
 }
 
 TTimer::TTimer(TComponent *owner) : TComponent(owner) {
@@ -216,9 +214,8 @@ TTimer::TTimer(TComponent *owner) : TComponent(owner) {
 }
 
 TTimer::~TTimer() {
-    plat::IUi *ui = plat::Current().ui;
     if (window_ && running_)
-        ui->KillTimer(window_.Get(), kTimerId);
+        plat::Current().ui->KillTimer(window_.Get(), kTimerId);
     running_ = false;
 }
 
@@ -285,14 +282,12 @@ plat::FlatMap<plat::WindowHandle, std::unique_ptr<TGuardedSink>> &UtilitySinks()
 } // namespace
 
 plat::WindowHandle AllocateHWnd(plat::IMessageSink *sink) {
-    plat::IUi *ui = plat::Current().ui;
     auto guarded = std::make_unique<TGuardedSink>(sink);
     plat::CreateParams p;
     p.kind = plat::WindowKind::Frame;
     p.style = win::WS_POPUP; // hidden, zero size, top-level: broadcasts reach it
     p.sink = guarded.get();
-    p.messageOnly = false;
-    const plat::WindowHandle window = ui->CreateWindow(p);
+    const plat::WindowHandle window = plat::Current().ui->CreateWindow(p);
     if (window)
         UtilitySinks()[window] = std::move(guarded);
     return window;

@@ -79,7 +79,6 @@ class TImage : public TControl {
     // Names the picture; it is decoded at the first paint (Picture() is 0 until then).
     void LoadJpegResource(const std::wstring &name);
     plat::ImageHandle Picture() const { return picture_.Get(); }
-    const std::wstring &PictureResource() const { return pictureName_; }
 
   protected:
     bool IsCustomDrawn() const override { return true; }
@@ -116,7 +115,7 @@ class TImageList : public TComponent {
 };
 
 // A hidden utility window whose messages go to `sink` (it also receives broadcasts, such as the
-// notification area's "TaskbarCreated"). Answers 0 when no windowing layer is installed.
+// notification area's "TaskbarCreated"). Answers 0 when the window cannot be made.
 plat::WindowHandle AllocateHWnd(plat::IMessageSink *sink);
 void DeallocateHWnd(plat::WindowHandle window);
 // A window AllocateHWnd made, deallocated when its owner goes.

@@ -36,7 +36,7 @@ TForm::~TForm() {
         Screen->SetActiveForm(nullptr);
     if (menu_) {
         if (HandleAllocated())
-            Ui()->SetWindowMenu(Handle(), 0);
+            Ui()->SetWindowMenu(Handle(), {});
         menu_->SetWindow(0);
     }
     if (Application)
@@ -113,14 +113,14 @@ void TForm::FillCreateParams(plat::CreateParams &params) {
     StylesFor(params.style, params.exStyle);
     params.parent = Application ? Application->Handle() : 0; // the owner: the application window
     const TIcon *icon = !icon_.Empty() ? &icon_ : Application ? &Application->Icon() : nullptr;
-    params.icon = icon ? icon->Handle() : 0;
+    params.icon = icon ? icon->Handle() : plat::IconHandle{};
     // The small image from the same resource at its own size, so that the system need not shrink
     // the big one (the resource holds the sizes of each scaling).
-    if (plat::IUi *ui = Ui(); icon && !icon->ResourceName().empty()) {
-        smallIcon_.LoadResource(icon->ResourceName(), ui->SmallIconSize(params.parent));
+    if (icon && !icon->ResourceName().empty()) {
+        smallIcon_.LoadResource(icon->ResourceName(), Ui()->SmallIconSize(params.parent));
         params.smallIcon = smallIcon_.Handle();
     }
-    params.menu = menu_ ? menu_->Handle() : 0; // built by CreateHandle
+    params.menu = menu_ ? menu_->Handle() : plat::MenuHandle{}; // built by CreateHandle
     // A form centred on the screen at its first showing gets its window there, so that the showing
     // need not move it (each move of a top-level window is a round of work for the system). Where it
     // is stored (Left, Top) changes only when it is placed.
@@ -214,19 +214,17 @@ void TForm::SetMenu(TMainMenu *menu) {
     if (menu_)
         menu_->SetWindow(0);
     menu_ = menu;
-    plat::IUi *ui = Ui();
     if (!HandleAllocated())
         return;
     if (menu_) {
         menu_->SetWindow(Handle());
         menu_->Rebuild();
     } else {
-        ui->SetWindowMenu(Handle(), 0);
+        Ui()->SetWindowMenu(Handle(), {});
     }
 }
 
 void TForm::CreateHandle() {
-    plat::IUi *ui = Ui();
     if (HandleAllocated())
         return;
     if (menu_)
@@ -239,7 +237,7 @@ void TForm::CreateHandle() {
     ApplyClientSize(); // now with the real frame (and menu bar)
     CreateChildHandles();
     if (Visible())
-        ui->ShowWindow(Handle(), win::SW_SHOW);
+        Ui()->ShowWindow(Handle(), win::SW_SHOW);
 }
 
 void TForm::DoCreate() {
@@ -298,8 +296,8 @@ void TForm::SetVisible(bool visible) {
 
 void TForm::Show() {
     SetVisible(true);
-    if (plat::IUi *ui = Ui(); HandleAllocated() && ui->IsIconic(Handle()))
-        ui->ShowWindow(Handle(), win::SW_RESTORE);
+    if (HandleAllocated() && Ui()->IsIconic(Handle()))
+        Ui()->ShowWindow(Handle(), win::SW_RESTORE);
     BringToFront();
 }
 
@@ -313,8 +311,8 @@ void TForm::BringToFront() {
 }
 
 bool TForm::Showing() const {
-    if (plat::IUi *ui = Ui(); HandleAllocated())
-        return ui->IsVisible(Handle());
+    if (HandleAllocated())
+        return Ui()->IsVisible(Handle());
     return Visible();
 }
 
@@ -345,6 +343,23 @@ void TForm::SetActiveControl(TControl *control) {
         Ui()->SetFocus(control->Handle());
 }
 
+bool TForm::FocusControl() {
+    const auto focusable = [](const TControl *c) {
+        return c->HandleAllocated() && c->Visible() && c->Enabled();
+    };
+    // The control that had the focus last, else the first of the lowest TabOrder, in the order the
+    // controls were placed.
+    TControl *target = activeControl_ && focusable(activeControl_) ? activeControl_ : nullptr;
+    if (!target)
+        for (TControl *c : Controls())
+            if (c->IsTabStop() && focusable(c) && (!target || c->TabOrder() < target->TabOrder()))
+                target = c;
+    if (!target)
+        return false;
+    Ui()->SetFocus(target->Handle());
+    return true;
+}
+
 TControl *TForm::DefaultButton() const {
     std::vector<const TWinControl *> pending{this};
     while (!pending.empty()) {
@@ -366,13 +381,12 @@ void TForm::ChildDestroyed(TControl *control) {
 }
 
 plat::WindowHandle TForm::HintTooltip(bool make) {
-    plat::IUi *ui = Ui();
     if (make && !tooltip_ && HandleAllocated()) {
         plat::CreateParams p;
         p.kind = plat::WindowKind::Tooltip;
         p.style = win::WS_POPUP | win::TTS_ALWAYSTIP | win::TTS_NOPREFIX;
         p.parent = Handle();
-        tooltip_ = ui->CreateWindow(p);
+        tooltip_ = Ui()->CreateWindow(p);
     }
     return tooltip_;
 }
@@ -419,21 +433,18 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message &m) {
         if (win::LoWord(m.wParam) != win::WA_INACTIVE) {
             if (Screen)
                 Screen->SetActiveForm(this);
-            // Focus goes back to the control that had it, else to the first tab stop.
-            TControl *target = activeControl_;
-            if (!target || !target->HandleAllocated()) {
-                // The first of the lowest TabOrder, in the order the controls were placed.
-                target = nullptr;
-                for (TControl *c : Controls())
-                    if (c->IsTabStop() && c->HandleAllocated() && c->Visible() && c->Enabled() &&
-                        (!target || c->TabOrder() < target->TabOrder()))
-                        target = c;
-            }
-            if (target && win::HiWord(m.wParam) == 0) {
-                ui->SetFocus(target->Handle());
+            if (win::HiWord(m.wParam) == 0 && FocusControl()) {
                 m.result = 0;
                 return true;
             }
+        }
+        break;
+    case win::WM_SETFOCUS:
+        // The window itself got the focus (activated while minimised, or brought forward by the
+        // application): it passes it on to its control.
+        if (window == Handle() && FocusControl()) {
+            m.result = 0;
+            return true;
         }
         break;
     case win::WM_COMMAND:
@@ -466,7 +477,7 @@ bool TForm::HandleMessage(plat::WindowHandle window, plat::Message &m) {
                 TIcon fresh;
                 fresh.LoadResource(smallIcon_.ResourceName(), ui->SmallIconSize(Handle()));
                 const TIcon *icon = !icon_.Empty() ? &icon_ : Application ? &Application->Icon() : nullptr;
-                ui->SetWindowIcons(Handle(), icon ? icon->Handle() : 0, fresh.Handle());
+                ui->SetWindowIcons(Handle(), icon ? icon->Handle() : plat::IconHandle{}, fresh.Handle());
                 smallIcon_.Swap(fresh);
             }
             MirrorFont();
@@ -615,37 +626,29 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Minimize() {
     plat::IUi *ui = plat::Current().ui;
-    if (handle_) {
-        if (ui->IsIconic(handle_))
-            return;
-        for (TForm *form : forms_)
-            if (form->HandleAllocated() && ui->IsVisible(form->Handle())) {
-                ui->ShowWindow(form->Handle(), win::SW_HIDE);
-                hiddenByMinimize_.push_back(form);
-            }
-        ui->ShowWindow(handle_, win::SW_MINIMIZE);
+    if (!handle_ || ui->IsIconic(handle_))
         return;
-    }
-    minimized_ = true;
+    for (TForm *form : forms_)
+        if (form->HandleAllocated() && ui->IsVisible(form->Handle())) {
+            ui->ShowWindow(form->Handle(), win::SW_HIDE);
+            hiddenByMinimize_.push_back(form);
+        }
+    ui->ShowWindow(handle_, win::SW_MINIMIZE);
 }
 
 void TApplication::Restore() {
     plat::IUi *ui = plat::Current().ui;
-    if (handle_) {
-        if (!ui->IsIconic(handle_))
-            return;
-        ui->ShowWindow(handle_, win::SW_RESTORE);
-        const std::vector<TForm *> forms = std::move(hiddenByMinimize_);
-        hiddenByMinimize_.clear();
-        for (TForm *form : forms)
-            if (form->HandleAllocated() && form->Visible())
-                ui->ShowWindow(form->Handle(), win::SW_SHOWNA);
-        // The window was activated while still minimised, before its forms were back: activate the
-        // form in use now.
-        (void)ActivateFormInUse(); // nothing to activate when no form is shown
+    if (!handle_ || !ui->IsIconic(handle_))
         return;
-    }
-    minimized_ = false;
+    ui->ShowWindow(handle_, win::SW_RESTORE);
+    const std::vector<TForm *> forms = std::move(hiddenByMinimize_);
+    hiddenByMinimize_.clear();
+    for (TForm *form : forms)
+        if (form->HandleAllocated() && form->Visible())
+            ui->ShowWindow(form->Handle(), win::SW_SHOWNA);
+    // The window was activated while still minimised, before its forms were back: activate the
+    // form in use now.
+    (void)ActivateFormInUse(); // nothing to activate when no form is shown
 }
 
 bool TApplication::ActivateFormInUse() {
@@ -668,10 +671,7 @@ bool TApplication::ActivateFormInUse() {
 }
 
 bool TApplication::IsMinimized() const {
-    plat::IUi *ui = plat::Current().ui;
-    if (handle_)
-        return ui->IsIconic(handle_);
-    return minimized_;
+    return handle_ && plat::Current().ui->IsIconic(handle_);
 }
 
 void TApplication::HookMainWindow(const TWindowHook &hook) {
@@ -749,8 +749,7 @@ void TApplication::EndSession() {
 }
 
 void TApplication::OnRegisteredMessage(const std::wstring &name, std::function<void()> action) {
-    plat::IUi *ui = plat::Current().ui;
-    const std::uint32_t message = ui->RegisterWindowMessage(name);
+    const std::uint32_t message = plat::Current().ui->RegisterWindowMessage(name);
     if (message != 0)
         registeredActions_.push_back({message, std::move(action)});
 }

@@ -49,12 +49,9 @@ class TForm : public TWinControl {
     void Close();
     void BringToFront();
     bool Showing() const; // visible on the screen
-    bool PlacedOnce() const { return placedOnce_; }
     TControl *ActiveControl() const { return activeControl_; }
     void SetActiveControl(TControl *control); // focuses its window when the form has one
-    // The tooltip window that shows the hints of this form's controls (0 until one is needed).
-    plat::WindowHandle TooltipHandle() const { return tooltip_; }
-    int ClientWidth() const; // 96-DPI pixels
+    int ClientWidth() const;                  // 96-DPI pixels
     int ClientHeight() const;
 
     // Creates the window and those of its controls, applying the menu; called after the layout has
@@ -86,7 +83,10 @@ class TForm : public TWinControl {
     void FrameSize(int &width, int &height) const; // outer minus client size, 96-DPI pixels
     void StylesFor(std::uint32_t &style, std::uint32_t &exStyle) const;
     TControl *DefaultButton() const; // the default button that takes Enter, or null
-    bool created_ = false;           // OnCreate has run
+    // Gives the focus to the control that had it last, else to the first tab stop; false when the
+    // form has no control to take it.
+    bool FocusControl();
+    bool created_ = false; // OnCreate has run
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = poDesigned;
@@ -153,7 +153,7 @@ class TApplication : public TComponent, public plat::IMessageSink, private TAppl
     // with their owner by itself; Wine does not, so the application does it.)
     void Minimize();
     void Restore();
-    bool IsMinimized() const; // the application window is iconic
+    bool IsMinimized() const; // the application window is iconic (before Initialize: never)
 
     void HookMainWindow(const TWindowHook &hook);
     void UnhookMainWindow(const TWindowHook &hook); // removing a hook not installed does nothing
@@ -212,7 +212,6 @@ class TApplication : public TComponent, public plat::IMessageSink, private TAppl
         std::function<void()> action;
     };
     std::vector<RegisteredAction> registeredActions_;
-    bool minimized_ = false;                // without a window
     std::vector<TForm *> hiddenByMinimize_; // shown forms hidden with the application, shown again at Restore
     int exitCode_ = 0;
     TGuardedSink sink_{this};

@@ -179,7 +179,7 @@ void TCanvas::DrawEdge(const TRect &r, std::uint32_t edge, std::uint32_t flags) 
 }
 
 void TCanvas::StretchDraw(const TRect &r, plat::ImageHandle image) {
-    if (device_ && image)
+    if (device_ && image != plat::ImageHandle{})
         device_->DrawImage(image, r);
 }
 
@@ -201,8 +201,7 @@ void TIcon::SetHandle(plat::IconHandle handle) {
 void TIcon::Assign(const TIcon &other) {
     if (&other == this)
         return;
-    plat::IUi *ui = plat::Current().ui;
-    SetHandle(other.handle_ ? ui->CopyIcon(other.handle_.Get()) : 0);
+    SetHandle(other.handle_ ? plat::Current().ui->CopyIcon(other.handle_.Get()) : plat::IconHandle{});
     resourceName_ = other.resourceName_;
 }
 
@@ -212,7 +211,6 @@ void TIcon::Swap(TIcon &other) noexcept {
 }
 
 void TIcon::LoadResource(const std::wstring &name, int size) {
-    plat::IUi *ui = plat::Current().ui;
-    SetHandle(ui->LoadIconResource(name, size));
+    SetHandle(plat::Current().ui->LoadIconResource(name, size));
     resourceName_ = name;
 }

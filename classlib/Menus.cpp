@@ -44,7 +44,8 @@ TMenuItem::~TMenuItem() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         // A menu whose owner is going away is not built again for each item that leaves it.
         const bool ownerGoing = Owner() && (Owner()->ComponentState() & csDestroying);
-        if (TMenu *menu = parentItem_->RootMenu(); menu && menu->Handle() && !ownerGoing)
+        if (TMenu *menu = parentItem_->RootMenu();
+            menu && menu->Handle() != plat::MenuHandle{} && !ownerGoing)
             menu->Rebuild();
         parentItem_ = nullptr;
     }
@@ -79,9 +80,9 @@ void TMenuItem::SetShowAccelChar(bool v) {
 }
 
 void TMenuItem::TextChanged() {
-    if (handle_ && !IsLine() && items_.empty())
+    if (handle_ != plat::MenuHandle{} && !IsLine() && items_.empty())
         plat::Current().ui->SetMenuItemText(handle_, command_, ItemText());
-    else if (TMenu *menu = RootMenu(); handle_ && menu && !IsLine())
+    else if (TMenu *menu = RootMenu(); handle_ != plat::MenuHandle{} && menu && !IsLine())
         menu->Rebuild(); // a submenu's title
 }
 
@@ -94,8 +95,7 @@ void TMenuItem::SetCaption(const std::wstring &caption) {
         return;
     const bool wasLine = IsLine();
     caption_ = caption;
-    plat::IUi *ui = plat::Current().ui;
-    if (!handle_)
+    if (handle_ == plat::MenuHandle{})
         return;
     TMenu *menu = RootMenu();
     if (wasLine != IsLine() || !items_.empty()) {
@@ -104,15 +104,15 @@ void TMenuItem::SetCaption(const std::wstring &caption) {
             menu->Rebuild();
         return;
     }
-    ui->SetMenuItemText(handle_, command_, ItemText());
+    plat::Current().ui->SetMenuItemText(handle_, command_, ItemText());
 }
 
 void TMenuItem::SetChecked(bool checked) {
     if (checked == checked_)
         return;
     checked_ = checked;
-    if (plat::IUi *ui = plat::Current().ui; handle_ && items_.empty() && !IsLine())
-        ui->SetMenuItemChecked(handle_, command_, checked_);
+    if (handle_ != plat::MenuHandle{} && items_.empty() && !IsLine())
+        plat::Current().ui->SetMenuItemChecked(handle_, command_, checked_);
 }
 
 void TMenuItem::Click() {
@@ -131,7 +131,7 @@ void TMenuItem::Add(TMenuItem *item) {
     }
     items_.push_back(item);
     item->parentItem_ = this;
-    if (TMenu *menu = RootMenu(); menu && menu->Handle())
+    if (TMenu *menu = RootMenu(); menu && menu->Handle() != plat::MenuHandle{})
         menu->Rebuild();
 }
 
@@ -147,9 +147,9 @@ TMenuItem *TMenuItem::FindCommand(int command) {
 void TMenuItem::Build(plat::MenuHandle into) {
     plat::IUi *ui = plat::Current().ui;
     handle_ = into;
-    subHandle_ = 0;
+    subHandle_ = {};
     if (IsLine()) {
-        ui->AppendMenuItem(into, win::MF_SEPARATOR, 0, 0, L"");
+        ui->AppendMenuItem(into, win::MF_SEPARATOR, 0, {}, L"");
         return;
     }
     const std::uint32_t checked = checked_ ? win::MF_CHECKED : 0;
@@ -160,12 +160,12 @@ void TMenuItem::Build(plat::MenuHandle into) {
         ui->AppendMenuItem(into, win::MF_POPUP | checked, command_, subHandle_, ItemText());
         return;
     }
-    ui->AppendMenuItem(into, win::MF_STRING | checked, command_, 0, ItemText());
+    ui->AppendMenuItem(into, win::MF_STRING | checked, command_, {}, ItemText());
 }
 
 void TMenuItem::Forget() {
-    handle_ = 0;
-    subHandle_ = 0;
+    handle_ = {};
+    subHandle_ = {};
     for (TMenuItem *child : items_)
         child->Forget();
 }
@@ -178,9 +178,8 @@ TMenu::TMenu(TComponent *owner) : TComponent(owner), root_(nullptr) {
 }
 
 TMenu::~TMenu() {
-    plat::IUi *ui = plat::Current().ui;
     if (window_)
-        ui->SetWindowMenu(window_, 0);
+        plat::Current().ui->SetWindowMenu(window_, {});
     handle_.Reset(); // its submenus go with it
     root_.Forget();
 }
@@ -189,7 +188,7 @@ void TMenu::Rebuild() {
     plat::IUi *ui = plat::Current().ui;
     root_.Forget();
     TOwnedMenu built(ui->CreateMenu(IsPopup()));
-    root_.handle_ = 0;
+    root_.handle_ = {};
     for (TMenuItem *item : root_.items_)
         item->Build(built.Get());
     // The new menu goes on the window before the old one is destroyed.
@@ -210,11 +209,8 @@ bool TMenu::DispatchCommand(int command) {
 // TPopupMenu
 
 void TPopupMenu::Popup(int x, int y, plat::WindowHandle owner) {
-    ++popupCount_;
-    lastX_ = x;
-    lastY_ = y;
     plat::IUi *ui = plat::Current().ui;
-    if (!Handle())
+    if (Handle() == plat::MenuHandle{})
         Rebuild();
     if (const TApplicationServices *app = TApplicationServices::Registered(); !owner && app)
         owner = app->OwnerWindow();

@@ -62,18 +62,15 @@ class TMenuItem : public TComponent {
     std::vector<TMenuItem *> items_;
     TMenuItem *parentItem_ = nullptr;
     int command_;
-    plat::MenuHandle handle_ = 0;    // the menu this item lives in
-    plat::MenuHandle subHandle_ = 0; // its own submenu, for items with children
+    plat::MenuHandle handle_{};    // the menu this item lives in
+    plat::MenuHandle subHandle_{}; // its own submenu, for items with children
 };
-
-enum TMenuAutoFlag { maAutomatic, maManual, maParent };
 
 class TMenu : public TComponent {
   public:
     explicit TMenu(TComponent *owner);
     ~TMenu() override;
     TMenuItem *Items() { return &root_; }
-    TMenuAutoFlag AutoHotkeys() const { return maManual; }
     plat::MenuHandle Handle() const { return handle_.Get(); }
     // Builds the platform menu from the items (again after a change of structure).
     void Rebuild();
@@ -106,13 +103,7 @@ class TPopupMenu : public TMenu {
     // Shows the menu at the screen point and runs the chosen item. `owner` is the window that owns
     // the menu while it is open (our window brought to the foreground); 0: the application window.
     void Popup(int x, int y, plat::WindowHandle owner = 0);
-    int PopupCount() const { return popupCount_; }
-    int LastX() const { return lastX_; }
-    int LastY() const { return lastY_; }
 
   protected:
     bool IsPopup() const override { return true; }
-
-  private:
-    int popupCount_ = 0, lastX_ = 0, lastY_ = 0;
 };

@@ -44,15 +44,15 @@ TEdit::TEdit(TComponent *owner) : TControl(owner) {
 }
 
 std::wstring TEdit::Text() const {
-    if (plat::IUi *ui = Ui(); HandleAllocated())
-        return ui->GetText(Handle());
+    if (HandleAllocated())
+        return Ui()->GetText(Handle());
     return Caption();
 }
 
 void TEdit::SetCaption(const std::wstring &caption) {
     TControl::SetCaption(caption);
-    if (plat::IUi *ui = Ui(); HandleAllocated() && ui->GetText(Handle()) != caption)
-        ui->SetText(Handle(), caption);
+    if (HandleAllocated() && Ui()->GetText(Handle()) != caption)
+        Ui()->SetText(Handle(), caption);
 }
 
 wchar_t TEdit::KeyPress(wchar_t key) {

@@ -15,12 +15,18 @@
 
 namespace plat {
 
-// Opaque handles. 0 means "none". In the exe they carry the real HWND/HMENU/HICON/HFONT/HDC values.
+// Opaque handles. 0 (`{}`) means "none". In the exe they carry the real HWND, HMENU, HICON and HBITMAP
+// values. Menus, icons, pictures and timers have types of their own, so that one cannot be passed
+// where another is meant; a window handle is a number still.
 using WindowHandle = std::uintptr_t;
-using MenuHandle = std::uintptr_t;
-using IconHandle = std::uintptr_t;
-using FontHandle = std::uintptr_t;
-using ImageHandle = std::uintptr_t;
+enum class MenuHandle : std::uintptr_t {};
+enum class IconHandle : std::uintptr_t {};
+enum class ImageHandle : std::uintptr_t {};
+enum class TimerId : std::uintptr_t {}; // a window's timer (SetTimer's nIDEvent)
+// The number a handle carries, for the casts to the system's handle types and for records.
+template <class Handle> constexpr std::uintptr_t HandleValue(Handle handle) {
+    return static_cast<std::uintptr_t>(handle);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Shell: documents, links, programs, and the notification area
@@ -35,7 +41,7 @@ struct NotifyIconRecord {
     std::uint32_t uID = 0;
     std::uint32_t uFlags = 0;
     std::uint32_t uCallbackMessage = 0;
-    IconHandle hIcon = 0;
+    IconHandle hIcon{};
     char16_t szTip[kNotifyTipUnits] = {};
 };
 
@@ -155,10 +161,9 @@ struct CreateParams {
     WindowHandle parent = 0; // parent for a child window, owner for a top-level one
     int id = 0;              // control id of a child window
     IMessageSink *sink = nullptr;
-    IconHandle icon = 0;      // big and small icon of a frame window, 0 for the default
-    IconHandle smallIcon = 0; // the small icon when it is another image, 0: `icon`
-    MenuHandle menu = 0;      // a top-level window's menu bar, given with the window
-    bool messageOnly = false; // a hidden utility window that still receives broadcasts when false
+    IconHandle icon{};      // big and small icon of a frame window, none for the default
+    IconHandle smallIcon{}; // the small icon when it is another image, none: `icon`
+    MenuHandle menu{};      // a top-level window's menu bar, given with the window
 };
 
 // A drawing surface: a window's device context during WM_PAINT. Colours are 0x00BBGGRR.
@@ -221,7 +226,6 @@ class IUi {
     virtual bool IsVisible(WindowHandle window) = 0;
     virtual bool IsIconic(WindowHandle window) = 0;
     virtual bool SetForegroundWindow(WindowHandle window) = 0;
-    virtual WindowHandle GetForegroundWindow() = 0;
     virtual void SetFocus(WindowHandle window) = 0;
     virtual void Invalidate(WindowHandle window) = 0;
     virtual void SetFont(WindowHandle window, const FontDesc &font) = 0; // WM_SETFONT with a cached font
@@ -255,8 +259,8 @@ class IUi {
     // (0: none).
     virtual int TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) = 0;
 
-    virtual bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) = 0;
-    virtual void KillTimer(WindowHandle window, std::uintptr_t id) = 0;
+    virtual bool SetTimer(WindowHandle window, TimerId id, std::uint32_t milliseconds) = 0;
+    virtual void KillTimer(WindowHandle window, TimerId id) = 0;
 
     // Icons and pictures from the exe's resources (by resource name).
     virtual IconHandle LoadIconResource(const std::wstring &name, int size) = 0;

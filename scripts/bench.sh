@@ -13,24 +13,19 @@
 #   BENCH_CPUS  the processors the desktop and both programs run on (default: one, the first this shell
 #               may use; "all": no pinning)
 #
-# Builds the exe (scripts/build.sh win), then the baseline and the timing driver (scripts/bench/) into
-# build/win/bench, opens a fresh Wine desktop as the end-to-end tests do (tests/e2e/lib.sh; E2E_OUT and
-# E2E_CACHE are honoured), and runs the driver inside it: it starts the two programs alternately and
-# polls every millisecond for the window. Prints the sizes of the exes, both medians and their ratio.
+# Builds the exe (scripts/build.sh win), then the baseline, the idle program and the timing driver
+# (scripts/bench/, the cross build's target `bench`) into build/win/bench, opens a fresh Wine desktop
+# as the end-to-end tests do (tests/e2e/lib.sh; E2E_OUT and E2E_CACHE are honoured), and runs the
+# driver inside it: it starts the two programs alternately and polls every millisecond for the window. Prints the sizes of the exes, both medians and their ratio.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${1:-21}
 ((runs >= 9)) || { echo "bench: at least 9 runs" >&2; exit 2; }
 
 bash "$root/scripts/build.sh" win
+# The benchmark's three programs: the cross build's target `bench` (scripts/bench/CMakeLists.txt).
+cmake --build "$root/build/win" --target bench -j"$(nproc 2>/dev/null || echo 2)"
 out=$root/build/win/bench
-mkdir -p "$out"
-cxx=${MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
-flags=(-std=c++20 -O2 -s -static -municode -DUNICODE -D_UNICODE -finput-charset=UTF-8 -fexec-charset=UTF-8)
-"$cxx" "${flags[@]}" -mwindows -I "$root/build/win/generated" -o "$out/baseline.exe" \
-    "$root/scripts/bench/baseline.cpp" -luser32 -lshell32
-"$cxx" "${flags[@]}" -o "$out/startclock.exe" "$root/scripts/bench/startclock.cpp" -luser32
-"$cxx" "${flags[@]}" -mwindows -o "$out/sleeper.exe" "$root/scripts/bench/sleeper.cpp"
 watch_s=${BENCH_WATCH_S:-60}
 
 # One processor by default. A start under Wine is a long exchange of short messages between the

@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the settings reader (`set`) and of Vorlen.ini's reader with clang
-# (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each on its seed corpus for a
-# bounded time: FUZZ_SECONDS in all (default 30), half each. Any finding ends the run with a non-zero
-# exit code and leaves the input in build/fuzz.
+# (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer: the CMake target `fuzz`, in a build folder
+# of its own, build/fuzz) and runs each on its seed corpus for a bounded time: FUZZ_SECONDS in all
+# (default 30), half each. Any finding ends the run with a non-zero exit code and leaves the input in
+# build/fuzz.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$root/build/fuzz
 seconds=${FUZZ_SECONDS:-30}
+jobs=$(nproc 2>/dev/null || echo 2)
 mkdir -p "$out/corpus" "$out/corpus-ini"
 each=$(((seconds + 1) / 2))
 
-clang++ -std=c++20 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$root/tests/fuzz/settings_reader_fuzz.cpp" "$root/app/SettingsFormat.cpp" \
-    "$root/classlib/SysUtils.cpp" "$root/platform/Decimal.cpp" -o "$out/settings_reader_fuzz"
-clang++ -std=c++20 -g -O1 -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$root/tests/fuzz/ini_reader_fuzz.cpp" "$root/app/IniFile.cpp" "$root/app/Hotkeys.cpp" \
-    "$root/app/SettingsFormat.cpp" "$root/classlib/SysUtils.cpp" "$root/platform/Decimal.cpp" \
-    "$root/platform/Platform.cpp" -o "$out/ini_reader_fuzz"
+# A debug configuration: the asserts stay in; the targets add -O1 and the sanitizers.
+cmake -S "$root" -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DVORLEN_FUZZ=ON >/dev/null
+cmake --build "$out" --target fuzz -j"$jobs"
 
 # New inputs go to build/fuzz/corpus and corpus-ini; the checked-in seeds are only read.
 cd "$out"

@@ -15,11 +15,6 @@ const wchar_t *const kForm2Note =
 
 namespace {
 
-void SetSongTi(TControl *control, int height) {
-    control->Font().SetName(L"宋体");
-    control->Font().SetHeight(height);
-}
-
 // The absolute value of a converted field; the most negative integer has none and stays as it is,
 // which the check for values above 0 then refuses.
 std::int32_t Magnitude(std::int32_t v) {

@@ -15,11 +15,6 @@ constexpr int kNoteLeft = 392, kNoteWidth = 150;
 constexpr int kButtonTop = kRowTop + kHotkeyCount * kRowHeight + 12;
 constexpr int kButtonWidth = 89, kButtonHeight = 30;
 
-void SetSongTi(TControl *control, int height) {
-    control->Font().SetName(L"宋体");
-    control->Font().SetHeight(height);
-}
-
 std::wstring ActionName(int action) {
     if (action == haCustom1)
         return PresetCaption(CustomWidth1, CustomHeight1);

@@ -46,32 +46,32 @@ std::u16string TipUnits(const std::wstring &text) {
 } // namespace
 
 TTrayIcon::TTrayIcon(TComponent *owner) : TComponent(owner) {
-    FIcon = std::make_unique<TIcon>();
-    FTimer = new TTimer(this);
-    FIconIndex = 0;
+    icon_ = std::make_unique<TIcon>();
+    timer_ = new TTimer(this);
+    iconIndex_ = 0;
     if (Application)
-        FIcon->Assign(Application->Icon());
-    FRestoreOn = imDoubleClick;
+        icon_->Assign(Application->Icon());
+    restoreOn_ = imDoubleClick;
     OnAnimate = [this](TObject *sender) { DoAnimate(sender); };
-    FPopupMenuOn = imNone;
-    FVisible = false;
-    FHide = true;
-    FTimer->SetEnabled(false);
-    FTimer->SetOnTimer(OnAnimate);
-    FTimer->SetInterval(1000);
+    popupMenuOn_ = imNone;
+    visible_ = false;
+    hide_ = true;
+    timer_->SetEnabled(false);
+    timer_->SetOnTimer(OnAnimate);
+    timer_->SetInterval(1000);
     if (!IsDesigning()) {
-        FIconData = {};
-        FIconData.cbSize = kNotifyIconDataV1Size;
-        FIconData.hWnd = AllocateHWnd(this);
+        iconData_ = {};
+        iconData_.cbSize = kNotifyIconDataV1Size;
+        iconData_.hWnd = AllocateHWnd(this);
         // The shell tells icons of one window apart by this number; the address makes it unique.
-        FIconData.uID = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(this));
-        FIconData.hIcon = FIcon->Handle();
-        FIconData.uFlags = win::NIF_MESSAGE | win::NIF_ICON;
-        FIconData.uCallbackMessage = WM_TRAYICON;
-        FHook = TWindowHook{this, &TTrayIcon::HookCode};
+        iconData_.uID = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(this));
+        iconData_.hIcon = icon_->Handle();
+        iconData_.uFlags = win::NIF_MESSAGE | win::NIF_ICON;
+        iconData_.uCallbackMessage = WM_TRAYICON;
+        hook_ = TWindowHook{this, &TTrayIcon::HookCode};
         // A restarted notification area (Explorer ended and started again) knows no icons; it
         // broadcasts this message to the top-level windows so that they add theirs again.
-        FTaskbarCreated = Ui()->RegisterWindowMessage(L"TaskbarCreated");
+        taskbarCreated_ = Ui()->RegisterWindowMessage(L"TaskbarCreated");
         UpdateIcon();
     }
 }
@@ -79,24 +79,24 @@ TTrayIcon::TTrayIcon(TComponent *owner) : TComponent(owner) {
 TTrayIcon::~TTrayIcon() {
     if (!IsDesigning()) {
         if (Application)
-            Application->UnhookMainWindow(FHook);
+            Application->UnhookMainWindow(hook_);
         RemoveIcon();
-        DeallocateHWnd(FIconData.hWnd);
+        DeallocateHWnd(iconData_.hWnd);
     }
-    FIcon.reset();
-    delete FTimer;
-    FTimer = nullptr;
+    icon_.reset();
+    delete timer_;
+    timer_ = nullptr;
 }
 
 void TTrayIcon::Loaded() {
     TComponent::Loaded();
-    if (FIcons) {
-        FTimer->SetEnabled(FAnimate);
-        FIcons->GetIcon(FIconIndex, *FIcon);
+    if (icons_) {
+        timer_->SetEnabled(animate_);
+        icons_->GetIcon(iconIndex_, *icon_);
     } else {
-        FAnimate = false;
+        animate_ = false;
         if (Application)
-            FIcon->Assign(Application->Icon());
+            icon_->Assign(Application->Icon());
     }
     UpdateIcon();
 }
@@ -105,56 +105,56 @@ void TTrayIcon::Notification(TComponent *component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation != opRemove)
         return;
-    if (component == FIcons)
-        FIcons = nullptr;
-    else if (component == FPopupMenu)
-        FPopupMenu = nullptr;
+    if (component == icons_)
+        icons_ = nullptr;
+    else if (component == popupMenu_)
+        popupMenu_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Property writers
 
 void TTrayIcon::SetVisible(bool value) {
-    FVisible = value;
+    visible_ = value;
     if (IsDesigning())
         return;
     if (value) {
-        if (!NotifyShell(win::NIM_ADD, FIconData))
+        if (!NotifyShell(win::NIM_ADD, iconData_))
             throw EOutOfResources(kCannotCreateIcon);
         SetHide(true);
         // Removing first keeps the hook installed once when the icon is added again after the
         // session's end removed it (the hook stayed installed then).
         if (Application) {
-            Application->UnhookMainWindow(FHook);
-            Application->HookMainWindow(FHook);
+            Application->UnhookMainWindow(hook_);
+            Application->HookMainWindow(hook_);
         }
     } else {
-        if (!NotifyShell(win::NIM_DELETE, FIconData))
+        if (!NotifyShell(win::NIM_DELETE, iconData_))
             throw EOutOfResources(kCannotRemoveIcon);
         SetHide(false);
         if (Application)
-            Application->UnhookMainWindow(FHook);
+            Application->UnhookMainWindow(hook_);
     }
 }
 
 void TTrayIcon::SetHint(const std::wstring &value) {
     // The tip holds 64 UTF-16 code units with its terminating NUL: a longer hint is ignored, not cut.
     const std::u16string units = TipUnits(value);
-    if (value == FHint || units.size() >= plat::kNotifyTipUnits)
+    if (value == hint_ || units.size() >= plat::kNotifyTipUnits)
         return;
-    FHint = value;
-    std::fill(std::begin(FIconData.szTip), std::end(FIconData.szTip), u'\0');
-    std::copy(units.begin(), units.end(), FIconData.szTip);
-    if (FHint.empty())
-        FIconData.uFlags &= ~win::NIF_TIP;
+    hint_ = value;
+    std::fill(std::begin(iconData_.szTip), std::end(iconData_.szTip), u'\0');
+    std::copy(units.begin(), units.end(), iconData_.szTip);
+    if (hint_.empty())
+        iconData_.uFlags &= ~win::NIF_TIP;
     else
-        FIconData.uFlags |= win::NIF_TIP;
+        iconData_.uFlags |= win::NIF_TIP;
     UpdateIcon();
 }
 
 void TTrayIcon::SetHide(bool value) {
-    FHide = value;
-    if (!FVisible)
+    hide_ = value;
+    if (!visible_)
         return;
     plat::IUi *ui = Ui();
     const plat::WindowHandle app = ApplicationWindow();
@@ -168,18 +168,18 @@ void TTrayIcon::SetHide(bool value) {
 }
 
 int TTrayIcon::AnimateInterval() const {
-    return static_cast<int>(FTimer->Interval());
+    return static_cast<int>(timer_->Interval());
 }
 
 void TTrayIcon::SetAnimateInterval(int value) {
-    FTimer->SetInterval(static_cast<unsigned>(value));
+    timer_->SetInterval(static_cast<unsigned>(value));
 }
 
 void TTrayIcon::SetAnimate(bool value) {
-    if (FIcons || IsLoading())
-        FAnimate = value;
-    if (FIcons && !IsDesigning())
-        FTimer->SetEnabled(value);
+    if (icons_ || IsLoading())
+        animate_ = value;
+    if (icons_ && !IsDesigning())
+        timer_->SetEnabled(value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,7 +188,7 @@ void TTrayIcon::SetAnimate(bool value) {
 void TTrayIcon::Minimize() {
     if (Application)
         Application->Minimize();
-    if (FHide) {
+    if (hide_) {
         const plat::WindowHandle app = ApplicationWindow();
         if (app)
             Ui()->ShowWindow(app, win::SW_HIDE); // hides the taskbar button
@@ -201,7 +201,8 @@ void TTrayIcon::Restore() {
     if (Application)
         Application->Restore();
     const plat::WindowHandle app = ApplicationWindow();
-    if (plat::IUi *ui = Ui(); app) {
+    if (app) {
+        plat::IUi *ui = Ui();
         ui->ShowWindow(app, win::SW_RESTORE);
         ui->SetForegroundWindow(app);
     }
@@ -225,33 +226,33 @@ void TTrayIcon::PopupAtCursor() {
         owner = ApplicationWindow();
     if (owner)
         ui->SetForegroundWindow(owner);
-    if (FPopupMenu)
-        FPopupMenu->Popup(x, y, owner);
+    if (popupMenu_)
+        popupMenu_->Popup(x, y, owner);
 }
 
 void TTrayIcon::UpdateIcon() {
     if (IsDesigning())
         return;
-    FIconData.hIcon = FIcon->Handle();
-    if (FVisible)
-        NotifyShell(win::NIM_MODIFY, FIconData); // a refused modify changes nothing to report
+    iconData_.hIcon = icon_->Handle();
+    if (visible_)
+        NotifyShell(win::NIM_MODIFY, iconData_); // a refused modify changes nothing to report
 }
 
 void TTrayIcon::SetIconIndex(int value) {
-    FIconIndex = value;
-    if (FIcons)
-        FIcons->GetIcon(value, *FIcon);
+    iconIndex_ = value;
+    if (icons_)
+        icons_->GetIcon(value, *icon_);
     UpdateIcon();
 }
 
 void TTrayIcon::SetDefaultIcon() {
     if (Application)
-        FIcon->Assign(Application->Icon());
+        icon_->Assign(Application->Icon());
     UpdateIcon();
 }
 
 void TTrayIcon::RemoveIcon() {
-    NotifyShell(win::NIM_DELETE, FIconData); // an icon already gone is fine
+    NotifyShell(win::NIM_DELETE, iconData_); // an icon already gone is fine
 }
 
 TShiftState TTrayIcon::ShiftStateNow() const {
@@ -287,7 +288,7 @@ bool TTrayIcon::HookCode(void *data, plat::Message &message) {
 bool TTrayIcon::HandleMessage(plat::WindowHandle window, plat::Message &message) {
     // Messages sent while the window is being created find no handle stored yet: they take the
     // system's default handling. From then on every message is the component's.
-    if (window == 0 || window != FIconData.hWnd)
+    if (window == 0 || window != iconData_.hWnd)
         return false;
     message.result = 0;
     WndProc(message);
@@ -306,7 +307,7 @@ void TTrayIcon::WndProc(plat::Message &message) {
         HandleNotification(message.lParam);
         break;
     default:
-        if (FTaskbarCreated != 0 && message.msg == FTaskbarCreated)
+        if (taskbarCreated_ != 0 && message.msg == taskbarCreated_)
             TaskbarCreated();
         break;
     }
@@ -340,17 +341,17 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
         if (OnClick)
             DoClick();
         DoMouseUp(mbLeft, shift, x, y);
-        if (FRestoreOn == imLeftClickUp)
+        if (restoreOn_ == imLeftClickUp)
             Restore();
-        if (FPopupMenuOn == imLeftClickUp)
+        if (popupMenuOn_ == imLeftClickUp)
             PopupAtCursor();
         break;
     }
     case win::WM_LBUTTONDBLCLK:
         DoDblClick();
-        if (FRestoreOn == imLeftDoubleClick)
+        if (restoreOn_ == imLeftDoubleClick)
             Restore();
-        if (FPopupMenuOn == imLeftDoubleClick)
+        if (popupMenuOn_ == imLeftDoubleClick)
             PopupAtCursor();
         break;
     case win::WM_RBUTTONDOWN: {
@@ -361,17 +362,17 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
     case win::WM_RBUTTONUP: {
         const TShiftState shift = take(ssRight);
         DoMouseUp(mbRight, shift, x, y);
-        if (FRestoreOn == imRightClickUp)
+        if (restoreOn_ == imRightClickUp)
             Restore();
-        if (FPopupMenuOn == imRightClickUp)
+        if (popupMenuOn_ == imRightClickUp)
             PopupAtCursor();
         break;
     }
     case win::WM_RBUTTONDBLCLK:
         DoDblClick();
-        if (FRestoreOn == imRightDoubleClick)
+        if (restoreOn_ == imRightDoubleClick)
             Restore();
-        if (FPopupMenuOn == imRightDoubleClick)
+        if (popupMenuOn_ == imRightDoubleClick)
             PopupAtCursor();
         break;
     case win::WM_MBUTTONDOWN: {
@@ -395,26 +396,26 @@ void TTrayIcon::HandleNotification(std::intptr_t mouseMessage) {
 void TTrayIcon::TaskbarCreated() {
     // The new notification area has none of the old icons: add ours again with its tip and image.
     // Nobody can be told if this fails; the icon is then simply missing, as it was.
-    if (FVisible && !IsDesigning())
-        NotifyShell(win::NIM_ADD, FIconData);
+    if (visible_ && !IsDesigning())
+        NotifyShell(win::NIM_ADD, iconData_);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Gestures
 
 void TTrayIcon::DoClick() {
-    if (FRestoreOn == imClick)
+    if (restoreOn_ == imClick)
         Restore();
-    if (FPopupMenuOn == imClick)
+    if (popupMenuOn_ == imClick)
         PopupAtCursor();
     if (OnClick)
         OnClick(this);
 }
 
 void TTrayIcon::DoDblClick() {
-    if (FRestoreOn == imDoubleClick)
+    if (restoreOn_ == imDoubleClick)
         Restore();
-    if (FPopupMenuOn == imDoubleClick)
+    if (popupMenuOn_ == imDoubleClick)
         PopupAtCursor();
     if (OnDblClick)
         OnDblClick(this);
@@ -426,35 +427,35 @@ void TTrayIcon::DoMouseMove(TShiftState shift, int x, int y) {
 }
 
 void TTrayIcon::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FRestoreOn == imMouseDown)
+    if (restoreOn_ == imMouseDown)
         Restore();
-    if (FPopupMenuOn == imMouseDown)
+    if (popupMenuOn_ == imMouseDown)
         PopupAtCursor();
     if (OnMouseDown)
         OnMouseDown(this, button, shift, x, y);
 }
 
 void TTrayIcon::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FRestoreOn == imMouseUp)
+    if (restoreOn_ == imMouseUp)
         Restore();
-    if (FPopupMenuOn == imMouseUp)
+    if (popupMenuOn_ == imMouseUp)
         PopupAtCursor();
     if (OnMouseUp)
         OnMouseUp(this, button, shift, x, y);
 }
 
 void TTrayIcon::DoAnimate(TObject *) {
-    if (!FIcons)
+    if (!icons_)
         return;
-    if (FIconIndex < FIcons->Count() - 1)
-        ++FIconIndex;
+    if (iconIndex_ < icons_->Count() - 1)
+        ++iconIndex_;
     else
-        FIconIndex = 0;
-    SetIconIndex(FIconIndex);
+        iconIndex_ = 0;
+    SetIconIndex(iconIndex_);
 }
 
 bool TTrayIcon::ShowBalloon(const std::wstring &title, const std::wstring &text) {
-    if (!FVisible || !FIconData.hWnd)
+    if (!visible_ || !iconData_.hWnd)
         return false;
-    return plat::Current().shell->NotifyBalloon(FIconData, title, text);
+    return plat::Current().shell->NotifyBalloon(iconData_, title, text);
 }

@@ -49,30 +49,30 @@ class TTrayIcon : public TComponent, public plat::IMessageSink {
     void Notification(TComponent *component, TOperation operation) override;
 
     // Published properties, in the order a stored form applies them.
-    bool Visible() const { return FVisible; }
+    bool Visible() const { return visible_; }
     virtual void SetVisible(bool value); // adds or removes the icon; every write asks the shell
-    const std::wstring &Hint() const { return FHint; }
+    const std::wstring &Hint() const { return hint_; }
     void SetHint(const std::wstring &value);
-    TPopupMenu *PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TPopupMenu *value) { FPopupMenu = value; }
-    bool Hide() const { return FHide; }
+    TPopupMenu *PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu *value) { popupMenu_ = value; }
+    bool Hide() const { return hide_; }
     void SetHide(bool value);
-    TTrayIconMessage RestoreOn() const { return FRestoreOn; }
-    void SetRestoreOn(TTrayIconMessage value) { FRestoreOn = value; }
-    TTrayIconMessage PopupMenuOn() const { return FPopupMenuOn; }
-    void SetPopupMenuOn(TTrayIconMessage value) { FPopupMenuOn = value; }
-    TImageList *Icons() const { return FIcons; }
-    void SetIcons(TImageList *value) { FIcons = value; } // the icon shown changes only at Loaded
-    int IconIndex() const { return FIconIndex; }
+    TTrayIconMessage RestoreOn() const { return restoreOn_; }
+    void SetRestoreOn(TTrayIconMessage value) { restoreOn_ = value; }
+    TTrayIconMessage PopupMenuOn() const { return popupMenuOn_; }
+    void SetPopupMenuOn(TTrayIconMessage value) { popupMenuOn_ = value; }
+    TImageList *Icons() const { return icons_; }
+    void SetIcons(TImageList *value) { icons_ = value; } // the icon shown changes only at Loaded
+    int IconIndex() const { return iconIndex_; }
     // The writer of IconIndex only stores the number: the icon shown stays as it is. SetIconIndex
     // is the operation that also changes the icon.
-    void SetIconIndexValue(int value) { FIconIndex = value; }
+    void SetIconIndexValue(int value) { iconIndex_ = value; }
     int AnimateInterval() const; // milliseconds: the timer's interval
     void SetAnimateInterval(int value);
-    bool Animate() const { return FAnimate; }
+    bool Animate() const { return animate_; }
     void SetAnimate(bool value);
     // The hidden window that receives the shell's notifications; 0 in design mode.
-    plat::WindowHandle Handle() const { return FIconData.hWnd; }
+    plat::WindowHandle Handle() const { return iconData_.hWnd; }
 
     virtual void Minimize();
     virtual void Restore();
@@ -94,7 +94,7 @@ class TTrayIcon : public TComponent, public plat::IMessageSink {
     bool ShowBalloon(const std::wstring &title, const std::wstring &text);
 
     // The record passed to every shell call (tests read it).
-    const plat::NotifyIconRecord &IconData() const { return FIconData; }
+    const plat::NotifyIconRecord &IconData() const { return iconData_; }
 
   protected:
     // The hidden window's messages: the shell's notifications, the session messages and the
@@ -117,20 +117,20 @@ class TTrayIcon : public TComponent, public plat::IMessageSink {
     void HandleNotification(std::intptr_t mouseMessage);
     void TaskbarCreated();
 
-    plat::NotifyIconRecord FIconData{};
-    std::unique_ptr<TIcon> FIcon;
-    TImageList *FIcons = nullptr;     // not owned
-    TPopupMenu *FPopupMenu = nullptr; // not owned
-    TTimer *FTimer = nullptr;         // owned by this component, freed by it
-    std::wstring FHint;
-    int FIconIndex = 0;
-    bool FVisible = false;
-    bool FHide = true;
-    bool FAnimate = false;
-    TTrayIconMessage FRestoreOn = imDoubleClick;
-    TTrayIconMessage FPopupMenuOn = imNone;
-    TWindowHook FHook;                 // set outside design mode
-    std::uint32_t FTaskbarCreated = 0; // the registered "TaskbarCreated" message, 0: none
+    plat::NotifyIconRecord iconData_{};
+    std::unique_ptr<TIcon> icon_;
+    TImageList *icons_ = nullptr;     // not owned
+    TPopupMenu *popupMenu_ = nullptr; // not owned
+    TTimer *timer_ = nullptr;         // owned by this component, freed by it
+    std::wstring hint_;
+    int iconIndex_ = 0;
+    bool visible_ = false;
+    bool hide_ = true;
+    bool animate_ = false;
+    TTrayIconMessage restoreOn_ = imDoubleClick;
+    TTrayIconMessage popupMenuOn_ = imNone;
+    TWindowHook hook_;                 // set outside design mode
+    std::uint32_t taskbarCreated_ = 0; // the registered "TaskbarCreated" message, 0: none
 
   public:
     TNotifyEvent OnMinimize;

@@ -205,10 +205,4 @@ FakePlatform::~FakePlatform() {
     plat::Install(previous_);
 }
 
-void FakePlatform::InstallUi(plat::IUi *other) {
-    plat::Platform p = plat::Current();
-    p.ui = other ? other : &ui;
-    plat::Install(p);
-}
-
 } // namespace fake

@@ -135,8 +135,6 @@ class FakePlatform {
     FakeHotkeys hotkeys;
     FakeTrace trace;
     FakeUi ui;
-    // Puts another windowing layer in place of `ui` (null: `ui` again).
-    void InstallUi(plat::IUi *other);
 
   private:
     plat::Platform previous_;

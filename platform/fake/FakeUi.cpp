@@ -214,13 +214,9 @@ std::vector<FakeCanvas::Call> FakeCanvas::Of(const std::string &op) const {
 FakeUi::FakeUi() = default;
 FakeUi::~FakeUi() = default;
 
-void FakeUi::Record(const std::string &op, std::uintptr_t target, std::vector<std::int64_t> args) {
-    calls.push_back({op, target, std::move(args), {}, false});
-}
-
-void FakeUi::RecordText(const std::string &op, std::uintptr_t target, const std::wstring &text,
-                        std::vector<std::int64_t> args) {
-    calls.push_back({op, target, std::move(args), text, true});
+void FakeUi::RecordValue(const std::string &op, std::uintptr_t target, std::vector<std::int64_t> args,
+                         const std::wstring *text) {
+    calls.push_back({op, target, std::move(args), text ? *text : std::wstring(), text != nullptr});
 }
 
 std::vector<std::string> FakeUi::Ops() const {
@@ -338,7 +334,7 @@ plat::WindowHandle FakeUi::CreateWindow(const plat::CreateParams &params) {
     w.parent = params.parent;
     w.sink = params.sink;
     w.bigIcon = params.icon;
-    w.smallIcon = params.smallIcon ? params.smallIcon : params.icon;
+    w.smallIcon = params.smallIcon != plat::IconHandle{} ? params.smallIcon : params.icon;
     if ((params.style & win::WS_CHILD) == 0)
         w.menu = params.menu;
     windows_[h] = w;
@@ -476,8 +472,8 @@ FakeCanvas *FakeUi::PaintWindow(plat::WindowHandle window) {
     return canvases.size() > before ? canvases.back().get() : nullptr;
 }
 
-void FakeUi::FireTimer(plat::WindowHandle window, std::uintptr_t id) {
-    Deliver(window, win::WM_TIMER, id, 0);
+void FakeUi::FireTimer(plat::WindowHandle window, plat::TimerId id) {
+    Deliver(window, win::WM_TIMER, plat::HandleValue(id), 0);
 }
 
 std::intptr_t FakeUi::SendMessage(plat::WindowHandle window, std::uint32_t msg, std::uintptr_t wParam,
@@ -555,7 +551,8 @@ plat::Rect FakeUi::GetClientRect(plat::WindowHandle window) {
     else if (w->IsChild() && (w->style & win::WS_BORDER))
         border = 1;
     in.left = in.right = in.bottom = border;
-    in.top = border + (caption ? captionHeight : 0) + (w->menu && !w->IsChild() ? menuBarHeight : 0);
+    in.top = border + (caption ? captionHeight : 0) +
+             (w->menu != plat::MenuHandle{} && !w->IsChild() ? menuBarHeight : 0);
     return {0, 0, std::max(0, w->width - in.left - in.right), std::max(0, w->height - in.top - in.bottom)};
 }
 
@@ -655,10 +652,6 @@ bool FakeUi::SetForegroundWindow(plat::WindowHandle window) {
     return true;
 }
 
-plat::WindowHandle FakeUi::GetForegroundWindow() {
-    return foreground;
-}
-
 void FakeUi::SetFocus(plat::WindowHandle window) {
     Record("SetFocus", window);
     if (Live(window))
@@ -735,12 +728,12 @@ plat::Rect FakeUi::WorkArea(plat::WindowHandle) {
 FakeMenu &FakeUi::Menu(plat::MenuHandle menu) {
     auto it = menus_.find(menu);
     if (it == menus_.end())
-        throw std::out_of_range("FakeUi: unknown menu " + std::to_string(menu));
+        throw std::out_of_range("FakeUi: unknown menu " + std::to_string(plat::HandleValue(menu)));
     return it->second;
 }
 
 plat::MenuHandle FakeUi::CreateMenu(bool popup) {
-    const plat::MenuHandle h = nextMenu_++;
+    const auto h = static_cast<plat::MenuHandle>(nextMenu_++);
     menus_[h] = FakeMenu{h, popup, false, {}};
     Record("CreateMenu", h, {popup ? 1 : 0});
     return h;
@@ -755,7 +748,7 @@ void FakeUi::DestroyMenu(plat::MenuHandle menu) {
             return;
         it->second.destroyed = true;
         for (const auto &item : it->second.items)
-            if (item.submenu)
+            if (item.submenu != plat::MenuHandle{})
                 destroy(item.submenu);
     };
     destroy(menu);
@@ -777,7 +770,7 @@ const FakeMenuItem *FakeUi::FindItem(plat::MenuHandle menu, int id) const {
     for (const auto &item : it->second.items) {
         if (!(item.flags & win::MF_POPUP) && !(item.flags & win::MF_SEPARATOR) && item.id == id)
             return &item;
-        if (item.submenu)
+        if (item.submenu != plat::MenuHandle{})
             if (const FakeMenuItem *found = FindItem(item.submenu, id))
                 return found;
     }
@@ -830,7 +823,7 @@ void FakeUi::CollectTree(plat::MenuHandle menu, int depth, std::vector<std::wstr
                 line += L" #" + std::to_wstring(item.id);
         }
         out.push_back(line);
-        if (item.submenu)
+        if (item.submenu != plat::MenuHandle{})
             CollectTree(item.submenu, depth + 1, out);
     }
 }
@@ -852,7 +845,7 @@ int FakeUi::LiveMenuCount() const {
 // ---------------------------------------------------------------------------------------------
 // Timers, icons, pictures, tooltips, painting
 
-bool FakeUi::SetTimer(plat::WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
+bool FakeUi::SetTimer(plat::WindowHandle window, plat::TimerId id, std::uint32_t milliseconds) {
     Record("SetTimer", window, {static_cast<std::int64_t>(id), milliseconds});
     FakeWindow *w = Live(window);
     if (!w)
@@ -861,7 +854,7 @@ bool FakeUi::SetTimer(plat::WindowHandle window, std::uintptr_t id, std::uint32_
     return true;
 }
 
-void FakeUi::KillTimer(plat::WindowHandle window, std::uintptr_t id) {
+void FakeUi::KillTimer(plat::WindowHandle window, plat::TimerId id) {
     Record("KillTimer", window, {static_cast<std::int64_t>(id)});
     if (FakeWindow *w = Live(window))
         w->timers.erase(id);
@@ -870,8 +863,8 @@ void FakeUi::KillTimer(plat::WindowHandle window, std::uintptr_t id) {
 plat::IconHandle FakeUi::LoadIconResource(const std::wstring &name, int size) {
     RecordText("LoadIconResource", 0, name, {size});
     if (missingResources.count(name))
-        return 0;
-    const plat::IconHandle h = nextIcon_++;
+        return {};
+    const auto h = static_cast<plat::IconHandle>(nextIcon_++);
     liveIcons[h] = {name, size};
     return h;
 }
@@ -880,8 +873,8 @@ plat::IconHandle FakeUi::CopyIcon(plat::IconHandle icon) {
     Record("CopyIcon", icon);
     auto it = liveIcons.find(icon);
     if (it == liveIcons.end())
-        return 0;
-    const plat::IconHandle h = nextIcon_++;
+        return {};
+    const auto h = static_cast<plat::IconHandle>(nextIcon_++);
     liveIcons[h] = it->second;
     return h;
 }
@@ -894,8 +887,8 @@ void FakeUi::DestroyIcon(plat::IconHandle icon) {
 plat::ImageHandle FakeUi::LoadJpegResource(const std::wstring &name) {
     RecordText("LoadJpegResource", 0, name);
     if (missingResources.count(name))
-        return 0;
-    const plat::ImageHandle h = nextImage_++;
+        return {};
+    const auto h = static_cast<plat::ImageHandle>(nextImage_++);
     liveImages[h] = name;
     return h;
 }

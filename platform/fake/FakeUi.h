@@ -102,14 +102,14 @@ struct FakeWindow {
     plat::FontDesc font;
     bool hasFont = false;
     int fontDpi = 0; // the DPI the font was made for (the platform scales its 96-DPI height by it)
-    plat::IconHandle bigIcon = 0, smallIcon = 0; // as last set (at creation from the parameters)
-    plat::WindowHandle parent = 0;               // parent (child window) or owner (top-level)
+    plat::IconHandle bigIcon{}, smallIcon{}; // as last set (at creation from the parameters)
+    plat::WindowHandle parent = 0;           // parent (child window) or owner (top-level)
     plat::IMessageSink *sink = nullptr;
-    plat::MenuHandle menu = 0;
+    plat::MenuHandle menu{};
     bool destroyed = false;
     int invalidations = 0;
     std::vector<std::pair<plat::WindowHandle, std::wstring>> tools; // tooltip windows: their tools
-    std::map<std::uintptr_t, std::uint32_t> timers;                 // id -> interval
+    std::map<plat::TimerId, std::uint32_t> timers;                  // id -> interval
     std::uintptr_t hotkey = 0; // a hotkey field's key (HKM_SETHOTKEY / HKM_GETHOTKEY)
     bool IsChild() const { return (style & win::WS_CHILD) != 0; }
 };
@@ -117,13 +117,13 @@ struct FakeWindow {
 struct FakeMenuItem {
     std::uint32_t flags = 0;
     int id = 0;
-    plat::MenuHandle submenu = 0;
+    plat::MenuHandle submenu{};
     std::wstring text;
     bool checked = false;
 };
 
 struct FakeMenu {
-    plat::MenuHandle handle = 0;
+    plat::MenuHandle handle{};
     bool popup = false;
     bool destroyed = false;
     std::vector<FakeMenuItem> items;
@@ -186,7 +186,7 @@ class FakeUi : public plat::IUi {
     void ClickWindow(plat::WindowHandle window);                   // WM_LBUTTONDOWN, WM_LBUTTONUP
     void DoubleClickWindow(plat::WindowHandle window);             // down, up, double click, up
     FakeCanvas *PaintWindow(plat::WindowHandle window);            // WM_PAINT; the canvas it painted on
-    void FireTimer(plat::WindowHandle window, std::uintptr_t id);  // WM_TIMER
+    void FireTimer(plat::WindowHandle window, plat::TimerId id);   // WM_TIMER
 
     // Canvases handed out by BeginPaint, kept for inspection (last one = last painting).
     std::vector<std::unique_ptr<FakeCanvas>> canvases;
@@ -233,7 +233,6 @@ class FakeUi : public plat::IUi {
     bool IsVisible(plat::WindowHandle window) override;
     bool IsIconic(plat::WindowHandle window) override;
     bool SetForegroundWindow(plat::WindowHandle window) override;
-    plat::WindowHandle GetForegroundWindow() override;
     void SetFocus(plat::WindowHandle window) override;
     void Invalidate(plat::WindowHandle window) override;
     void SetFont(plat::WindowHandle window, const plat::FontDesc &font) override;
@@ -254,8 +253,8 @@ class FakeUi : public plat::IUi {
     void SetMenuItemChecked(plat::MenuHandle menu, int id, bool checked) override;
     void SetWindowMenu(plat::WindowHandle window, plat::MenuHandle menu) override;
     int TrackPopupMenu(plat::MenuHandle menu, int x, int y, plat::WindowHandle owner) override;
-    bool SetTimer(plat::WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
-    void KillTimer(plat::WindowHandle window, std::uintptr_t id) override;
+    bool SetTimer(plat::WindowHandle window, plat::TimerId id, std::uint32_t milliseconds) override;
+    void KillTimer(plat::WindowHandle window, plat::TimerId id) override;
     plat::IconHandle LoadIconResource(const std::wstring &name, int size) override;
     plat::IconHandle CopyIcon(plat::IconHandle icon) override;
     void DestroyIcon(plat::IconHandle icon) override;
@@ -271,9 +270,18 @@ class FakeUi : public plat::IUi {
     void ProcessMessages() override;
 
   private:
-    void Record(const std::string &op, std::uintptr_t target, std::vector<std::int64_t> args = {});
-    void RecordText(const std::string &op, std::uintptr_t target, const std::wstring &text,
-                    std::vector<std::int64_t> args = {});
+    // The target of a call is recorded as the number its handle carries (a window, a menu, an icon...).
+    template <class Handle>
+    void Record(const std::string &op, Handle target, std::vector<std::int64_t> args = {}) {
+        RecordValue(op, plat::HandleValue(target), std::move(args), nullptr);
+    }
+    template <class Handle>
+    void RecordText(const std::string &op, Handle target, const std::wstring &text,
+                    std::vector<std::int64_t> args = {}) {
+        RecordValue(op, plat::HandleValue(target), std::move(args), &text);
+    }
+    void RecordValue(const std::string &op, std::uintptr_t target, std::vector<std::int64_t> args,
+                     const std::wstring *text);
     FakeWindow *Live(plat::WindowHandle handle);
     std::intptr_t DefaultHandling(FakeWindow &w, std::uint32_t msg, std::uintptr_t wParam,
                                   std::intptr_t lParam);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/win32/DialogWindow.h"
 #include "platform/win32/ScopedWin.h"
 #include "platform/win32/Trace.h"
+#include "platform/win32/Win32CommandHost.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -33,12 +35,7 @@ void Arrange(const HelpState &state, HWND window) {
 }
 
 LRESULT CALLBACK HelpProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        const auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto *state = reinterpret_cast<HelpState *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (state) {
+    if (HelpState *state = DialogState<HelpState>(window, msg, lParam)) {
         switch (msg) {
         case WM_SIZE:
             if (state->edit && state->ok)
@@ -60,17 +57,6 @@ LRESULT CALLBACK HelpProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
     }
     return ::DefWindowProcW(window, msg, wParam, lParam);
-}
-
-// The text with CR LF line ends, as a multi-line edit shows lines.
-std::wstring WithCrLf(const std::wstring &text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            out += L'\r';
-        out += c;
-    }
-    return out;
 }
 
 // The size in pixels the text takes in the font: its widest line, and its lines' height.
@@ -101,22 +87,11 @@ SIZE TextSize(HFONT font, const std::wstring &text) {
 
 void ShowHelpWindow(const std::wstring &caption, const std::wstring &text) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &HelpProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"VorlenHelp";
-    // Shown once a process: a failure shows as a failed CreateWindowExW below.
-    (void)::RegisterClassExW(&windowClass);
+    constexpr wchar_t kClassName[] = L"VorlenHelp";
+    RegisterDialogClass(kClassName, &HelpProc);
 
     HelpState state;
-    {
-        ScopedGetDC screen(nullptr);
-        if (screen.Get())
-            state.dpi = ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
-    }
+    state.dpi = ScreenDpi();
     // A fixed-pitch face with Chinese at twice the width of a Latin letter (NSimSun, 新宋体), else the
     // system's fixed-pitch one.
     ScopedGdiObject<HFONT> font(::CreateFontW(-state.Px(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -143,8 +118,8 @@ void ShowHelpWindow(const std::wstring &caption, const std::wstring &text) {
     const int x = work.left + (work.right - work.left - width) / 2;
     const int y = work.top + (work.bottom - work.top - height) / 2;
 
-    HWND window = Traced(::CreateWindowExW(0, windowClass.lpszClassName, caption.c_str(), style, x, y, width,
-                                           height, nullptr, nullptr, instance, &state),
+    HWND window = Traced(::CreateWindowExW(0, kClassName, caption.c_str(), style, x, y, width, height,
+                                           nullptr, nullptr, instance, &state),
                          "CreateWindowExW");
     if (!window)
         return; // nowhere to show it: there is nothing else to tell
@@ -165,19 +140,7 @@ void ShowHelpWindow(const std::wstring &caption, const std::wstring &text) {
         ::SendMessageW(state.ok, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont), FALSE);
     if (state.edit && state.ok)
         Arrange(state, window);
-
-    ::ShowWindow(window, SW_SHOWNORMAL);
-    (void)::SetForegroundWindow(window); // a window started by the user may take it; else it flashes
-    if (state.ok)
-        ::SetFocus(state.ok);
-    MSG message;
-    while (!state.done && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageW(window, &message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-    ::DestroyWindow(window);
+    RunDialog(window, state.ok, state.done);
 }
 
 } // namespace plat::win32

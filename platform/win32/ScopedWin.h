@@ -25,6 +25,11 @@ class ScopedHandle {
         handle_ = INVALID_HANDLE_VALUE;
         return closed;
     }
+    // Closes the handle held and holds `handle` instead.
+    void Reset(HANDLE handle) {
+        Close();
+        handle_ = handle;
+    }
 
   private:
     HANDLE handle_;

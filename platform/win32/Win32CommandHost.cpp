@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/Decimal.h"
+#include "platform/win32/Trace.h"
 
 namespace plat::win32 {
 
@@ -32,6 +33,17 @@ std::wstring SystemMessage(DWORD code) {
     return message;
 }
 
+std::wstring WithCrLf(const std::wstring &text) {
+    std::wstring lines;
+    lines.reserve(text.size() + text.size() / 16);
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            lines += L'\r';
+        lines += c;
+    }
+    return lines;
+}
+
 bool WriteText(DWORD standardHandle, const std::wstring &text) {
     const HANDLE handle = ::GetStdHandle(standardHandle);
     if (!Usable(handle) || text.empty())
@@ -47,13 +59,7 @@ bool WriteText(DWORD standardHandle, const std::wstring &text) {
         }
         return true;
     }
-    std::wstring lines;
-    lines.reserve(text.size() + text.size() / 16);
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            lines += L'\r';
-        lines += c;
-    }
+    const std::wstring lines = WithCrLf(text);
     const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, lines.data(), static_cast<int>(lines.size()), nullptr,
                                             0, nullptr, nullptr);
     if (bytes <= 0)
@@ -75,30 +81,30 @@ bool WriteText(DWORD standardHandle, const std::wstring &text) {
 
 // ---- Both hosts: the job, Ctrl+C, the close of the console -------------------------------------
 
-Win32CommandHost::Win32CommandHost() : interrupt_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+// Without the event a wait cannot be interrupted: Ctrl+C then ends the process, after the emergency
+// action.
+Win32CommandHost::Win32CommandHost()
+    : interrupt_(Traced(::CreateEventW(nullptr, TRUE, FALSE, nullptr), "CreateEventW")) {
     g_host = this;
     // Without a console (Vorlen.exe) this has nothing to watch; its failure is of no consequence.
-    ::SetConsoleCtrlHandler(&Win32CommandHost::OnConsoleControl, TRUE);
+    (void)Traced(::SetConsoleCtrlHandler(&Win32CommandHost::OnConsoleControl, TRUE), "SetConsoleCtrlHandler");
 }
 
+// The handles close with their owners; closing the job leaves its processes running (no kill-on-close
+// limit).
 Win32CommandHost::~Win32CommandHost() {
-    ::SetConsoleCtrlHandler(&Win32CommandHost::OnConsoleControl, FALSE);
+    (void)Traced(::SetConsoleCtrlHandler(&Win32CommandHost::OnConsoleControl, FALSE),
+                 "SetConsoleCtrlHandler");
     g_host = nullptr;
-    if (process_)
-        ::CloseHandle(process_);
-    // Closing the job leaves its processes running (no kill-on-close limit).
-    if (job_)
-        ::CloseHandle(job_);
-    if (interrupt_)
-        ::CloseHandle(interrupt_);
 }
 
 BOOL WINAPI Win32CommandHost::OnConsoleControl(DWORD event) {
     Win32CommandHost *host = g_host;
     if (!host)
         return FALSE;
-    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && host->waiting_) {
-        ::SetEvent(host->interrupt_);
+    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && host->waiting_ && host->interrupt_.Valid()) {
+        // The event is ours and open: a failure here is not expected, and nothing else could wake the wait.
+        (void)Traced(::SetEvent(host->interrupt_.Get()), "SetEvent");
         return TRUE;
     }
     // Ctrl+C outside a wait, the console closed, the session ending: the process ends when this
@@ -121,9 +127,11 @@ void Win32CommandHost::SetEmergencyExit(std::function<void()> action) {
 bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstring &error) {
     // From here Ctrl+C ends the wait instead of the process.
     SetWaiting(true);
-    job_ = ::CreateJobObjectW(nullptr, nullptr);
-    if (!job_) {
-        error = SystemMessage(::GetLastError());
+    job_.Reset(::CreateJobObjectW(nullptr, nullptr));
+    if (!job_.Valid()) {
+        const DWORD code = ::GetLastError();
+        TraceFailure("CreateJobObjectW", static_cast<long>(code));
+        error = SystemMessage(code);
         return false;
     }
     std::wstring line = commandLine; // CreateProcessW may write into it
@@ -143,26 +151,29 @@ bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstrin
     // Suspended until it is in the job, so that nothing it starts can escape the job.
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
                           &startup, &process)) {
-        error = SystemMessage(::GetLastError());
+        const DWORD code = ::GetLastError();
+        TraceFailure("CreateProcessW", static_cast<long>(code));
+        error = SystemMessage(code);
         return false;
     }
-    if (!::AssignProcessToJobObject(job_, process.hProcess)) {
+    process_.Reset(process.hProcess);
+    const ScopedHandle thread(process.hThread);
+    if (!Traced(::AssignProcessToJobObject(job_.Get(), process.hProcess), "AssignProcessToJobObject")) {
         // Windows 7 does not nest jobs: when this process is in a job already, the program runs
         // without one, and the wait covers the program alone.
-        ::CloseHandle(job_);
-        job_ = nullptr;
+        job_.Reset(INVALID_HANDLE_VALUE);
     }
-    process_ = process.hProcess;
-    if (::ResumeThread(process.hThread) == static_cast<DWORD>(-1)) {
-        error = SystemMessage(::GetLastError());
-        if (job_)
-            ::TerminateJobObject(job_, 1);
+    if (::ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
+        const DWORD code = ::GetLastError();
+        TraceFailure("ResumeThread", static_cast<long>(code));
+        error = SystemMessage(code);
+        // Whether the suspended program goes or not, the command ends with the error.
+        if (job_.Valid())
+            (void)Traced(::TerminateJobObject(job_.Get(), 1), "TerminateJobObject");
         else
-            ::TerminateProcess(process_, 1);
-        ::CloseHandle(process.hThread);
+            (void)Traced(::TerminateProcess(process_.Get(), 1), "TerminateProcess");
         return false;
     }
-    ::CloseHandle(process.hThread);
     return true;
 }
 
@@ -171,19 +182,27 @@ ProgramEnd Win32CommandHost::WaitForProgram() {
     SetWaiting(true);
     // First the program itself, then whatever it started: the job is empty when no process in it is
     // active any more. The job gives no handle to wait on for that, so it is asked every 100 ms.
-    const HANDLE first[] = {process_, interrupt_};
-    end.interrupted = ::WaitForMultipleObjects(2, first, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
-    while (!end.interrupted && job_) {
+    // Without the interrupt event only the program is waited for.
+    const HANDLE first[] = {process_.Get(), interrupt_.Get()};
+    const DWORD woken = ::WaitForMultipleObjects(interrupt_.Valid() ? 2 : 1, first, FALSE, INFINITE);
+    if (woken == WAIT_FAILED)
+        TraceFailure("WaitForMultipleObjects"); // the program's end is then asked of the job below
+    end.interrupted = woken == WAIT_OBJECT_0 + 1;
+    while (!end.interrupted && job_.Valid()) {
         JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
-        if (!::QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &accounting,
-                                         sizeof accounting, nullptr) ||
+        if (!Traced(::QueryInformationJobObject(job_.Get(), JobObjectBasicAccountingInformation, &accounting,
+                                                sizeof accounting, nullptr),
+                    "QueryInformationJobObject") ||
             accounting.ActiveProcesses == 0)
             break;
-        end.interrupted = ::WaitForSingleObject(interrupt_, 100) == WAIT_OBJECT_0;
+        if (interrupt_.Valid())
+            end.interrupted = ::WaitForSingleObject(interrupt_.Get(), 100) == WAIT_OBJECT_0;
+        else
+            ::Sleep(100);
     }
     SetWaiting(false);
     DWORD code = 0;
-    if (::GetExitCodeProcess(process_, &code))
+    if (Traced(::GetExitCodeProcess(process_.Get(), &code), "GetExitCodeProcess"))
         end.exitCode = code;
     return end;
 }

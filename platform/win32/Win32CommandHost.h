@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CommandHost.h"
+#include "platform/win32/ScopedWin.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -25,6 +26,9 @@ inline bool IsConsole(HANDLE handle) {
 
 // The system's text for an error code (FormatMessageW), without the line end it carries.
 std::wstring SystemMessage(DWORD code);
+
+// The text with CR LF line ends (a multi-line edit and a file on Windows show lines so).
+std::wstring WithCrLf(const std::wstring &text);
 
 // Writes the text to a standard handle: WriteConsoleW to a console, else UTF-8 with CR LF line ends.
 // False when there is no such handle or the write fails.
@@ -47,16 +51,16 @@ class Win32CommandHost : public ICommandHost {
 
   protected:
     // Signalled by Ctrl+C / Ctrl+Break while a wait of ours runs.
-    HANDLE Interrupt() const { return interrupt_; }
+    HANDLE Interrupt() const { return interrupt_.Get(); }
     // Set while Ctrl+C should wake a wait instead of ending the process.
     void SetWaiting(bool waiting) { waiting_ = waiting; }
 
   private:
     static BOOL WINAPI OnConsoleControl(DWORD event);
 
-    HANDLE interrupt_ = nullptr;
-    HANDLE job_ = nullptr;
-    HANDLE process_ = nullptr;
+    ScopedHandle interrupt_;
+    ScopedHandle job_; // none when the program runs without a job
+    ScopedHandle process_;
     std::atomic<bool> waiting_{false};
     SRWLOCK emergencyLock_ = SRWLOCK_INIT;
     std::function<void()> emergency_;

@@ -19,23 +19,33 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 tip text copies unit for unit");
 
+// The text of a call that fills a buffer of the size it is given: `fill(buffer, size)` answers the
+// length of the text without its NUL when it fitted, the size it needs with the NUL when it did not,
+// and 0 when it failed. Asked first with no buffer, then again with a larger one as long as the text
+// grew in between (a path another thread changed); "" when the call failed.
+template <class Fill> std::wstring FilledText(Fill fill) {
+    DWORD needed = fill(nullptr, 0);
+    while (needed != 0) {
+        std::wstring text(needed, L'\0');
+        const DWORD length = fill(text.data(), needed);
+        if (length == 0)
+            break;
+        if (length < needed) {
+            text.resize(length);
+            return text;
+        }
+        needed = length;
+    }
+    return L"";
+}
+
 // The form of a path that every file function takes at any length. The "\\?\" form passes the path to
 // the file system as it is, so the path is made full and clean first (no "." or "..", no doubled
 // separators, backslashes only).
 std::wstring FullPath(const std::wstring &path) {
-    DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    while (needed != 0) {
-        std::wstring full(needed, L'\0');
-        const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-        if (length == 0)
-            break;
-        if (length < needed) {
-            full.resize(length);
-            return full;
-        }
-        needed = length; // the current directory changed in between: ask again
-    }
-    return path;
+    std::wstring full = FilledText(
+        [&](wchar_t *buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+    return full.empty() ? path : full;
 }
 
 std::wstring ExtendedPath(const std::wstring &path) {
@@ -51,20 +61,9 @@ std::wstring ExtendedPath(const std::wstring &path) {
 
 // The path of the file an open handle refers to, after every symbolic link; "" when unknown.
 std::wstring FinalPathOf(HANDLE file) {
-    DWORD needed = ::GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    while (needed != 0) {
-        std::wstring name(needed, L'\0');
-        const DWORD length =
-            ::GetFinalPathNameByHandleW(file, name.data(), needed, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0)
-            break;
-        if (length < needed) {
-            name.resize(length);
-            return name;
-        }
-        needed = length;
-    }
-    return L"";
+    return FilledText([&](wchar_t *buffer, DWORD size) {
+        return ::GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    });
 }
 
 // The file a save writes: the one `path` names, or the one its symbolic link points to.
@@ -238,19 +237,7 @@ std::wstring Win32FileSystem::ModuleName() {
 }
 
 std::wstring Win32FileSystem::GetCurrentDir() {
-    DWORD needed = ::GetCurrentDirectoryW(0, nullptr); // with the terminating NUL
-    while (needed != 0) {
-        std::wstring dir(needed, L'\0');
-        const DWORD length = ::GetCurrentDirectoryW(needed, dir.data());
-        if (length == 0)
-            break;
-        if (length < needed) {
-            dir.resize(length);
-            return dir;
-        }
-        needed = length; // changed in between: ask again with the new length
-    }
-    return L"";
+    return FilledText([](wchar_t *buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); });
 }
 
 bool Win32FileSystem::SetCurrentDir(const std::wstring &path) {

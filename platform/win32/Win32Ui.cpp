@@ -38,13 +38,6 @@ template <class Function> Function SystemFunction(const wchar_t *module, const c
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
 }
 
-// What the dialog-like keyboard handling remembers of a top-level Frame window. One user-interface
-// thread: no locking.
-struct DialogState {
-    int defaultButtonId = 0;  // the button Enter presses; 0: none
-    HWND lastFocus = nullptr; // the control that had the focus when the window was deactivated
-};
-FlatMap<HWND, DialogState> g_dialogStates;
 LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // A window of one of our frame classes (with or without class icons): its class runs FrameProc.
@@ -93,51 +86,17 @@ bool IsPushButton(HWND window) {
 }
 
 // IsDialogMessageW takes the default look from a button when the focus moves on to a control
-// that is not a push button (only a dialog's own procedure gives it back): give it back.
+// that is not a push button (only a dialog's own procedure gives it back): give it back to the
+// button the window names (DM_GETDEFID, answered by the window's sink).
 void RestoreDefaultButtonLook(HWND root) {
-    const DialogState *state = g_dialogStates.Find(root);
-    if (!state || state->defaultButtonId == 0)
+    const LRESULT defaultId = ::SendMessageW(root, DM_GETDEFID, 0, 0);
+    if (HIWORD(defaultId) != DC_HASDEFID)
         return;
-    HWND button = FindDescendantById(root, state->defaultButtonId);
+    HWND button = FindDescendantById(root, LOWORD(defaultId));
     if (!button || IsPushButton(::GetFocus()))
         return;
     if (!(::SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
         ::SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-}
-
-// The default handling of a Frame window: DefWindowProcW, plus the part of a dialog's handling that
-// the keyboard navigation of the message loop relies on.
-LRESULT FrameDefault(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case DM_GETDEFID: {
-        const DialogState *state = g_dialogStates.Find(window);
-        if (!state || state->defaultButtonId == 0)
-            return 0;
-        return MAKELRESULT(state->defaultButtonId, DC_HASDEFID);
-    }
-    case DM_SETDEFID:
-        if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) {
-            g_dialogStates[window].defaultButtonId = static_cast<int>(wParam);
-            return TRUE;
-        }
-        break;
-    case WM_SETFOCUS:
-        if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) && ::GetWindow(window, GW_CHILD)) {
-            HWND target = nullptr;
-            if (const DialogState *state = g_dialogStates.Find(window))
-                target = state->lastFocus;
-            if (!target || !::IsWindow(target) || !::IsChild(window, target) || !::IsWindowVisible(target) ||
-                !::IsWindowEnabled(target))
-                target = ::GetNextDlgTabItem(window, nullptr, FALSE);
-            if (target && ::IsChild(window, target))
-                ::SetFocus(target);
-            return 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return ::DefWindowProcW(window, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -147,12 +106,6 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(sink));
     } else {
         sink = reinterpret_cast<IMessageSink *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-
-    if (msg == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(window, focus))
-            g_dialogStates[window].lastFocus = focus;
     }
 
     LRESULT result = 0;
@@ -166,10 +119,9 @@ LRESULT CALLBACK FrameProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     if (msg == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        g_dialogStates.Erase(window);
         return ::DefWindowProcW(window, msg, wParam, lParam);
     }
-    return handled ? result : FrameDefault(window, msg, wParam, lParam);
+    return handled ? result : ::DefWindowProcW(window, msg, wParam, lParam);
 }
 
 // A subclassed standard control: its own window procedure and the sink that sees its messages first.
@@ -327,16 +279,15 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
     HWND window = nullptr;
 
     if (params.kind == WindowKind::Frame) {
-        if (params.messageOnly)
-            parent = HWND_MESSAGE;
         const HICON big = reinterpret_cast<HICON>(params.icon);
-        const HICON small = reinterpret_cast<HICON>(params.smallIcon ? params.smallIcon : params.icon);
+        const HICON small =
+            reinterpret_cast<HICON>(params.smallIcon != IconHandle{} ? params.smallIcon : params.icon);
         const ATOM withIcons = big && !child ? FrameClassWithIcons(big, small) : 0;
         window = Traced(::CreateWindowExW(exStyle, withIcons ? MAKEINTATOM(withIcons) : kFrameClassName,
                                           params.text.c_str(), style, params.x, params.y, params.width,
                                           params.height, parent, idOrMenu, ThisModule(), params.sink),
                         "CreateWindowExW(frame)");
-        if (window && !child && params.menu)
+        if (window && !child && params.menu != MenuHandle{})
             menuBars_[ToHmenu(params.menu)] = window;
         if (window && big && !withIcons) {
             ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
@@ -364,12 +315,6 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
         }
         if (window && params.kind == WindowKind::Tooltip)
             ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (window && params.kind == WindowKind::Button && child &&
-            (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-            HWND root = ::GetAncestor(parent, GA_ROOT);
-            if (IsFrame(root) && g_dialogStates[root].defaultButtonId == 0)
-                g_dialogStates[root].defaultButtonId = params.id;
-        }
     }
     return FromHwnd(window);
 }
@@ -451,10 +396,6 @@ bool Win32Ui::IsIconic(WindowHandle window) {
 bool Win32Ui::SetForegroundWindow(WindowHandle window) {
     const bool done = ::SetForegroundWindow(ToHwnd(window)) != FALSE;
     return done;
-}
-
-WindowHandle Win32Ui::GetForegroundWindow() {
-    return FromHwnd(::GetForegroundWindow());
 }
 
 void Win32Ui::SetFocus(WindowHandle window) {
@@ -568,7 +509,7 @@ Rect Win32Ui::WorkArea(WindowHandle window) {
 // --- Menus ---------------------------------------------------------------------------------
 
 MenuHandle Win32Ui::CreateMenu(bool popup) {
-    return reinterpret_cast<MenuHandle>(
+    return FromNative<MenuHandle>(
         Traced(popup ? ::CreatePopupMenu() : ::CreateMenu(), popup ? "CreatePopupMenu" : "CreateMenu"));
 }
 
@@ -630,7 +571,7 @@ void Win32Ui::SetWindowMenu(WindowHandle window, MenuHandle menu) {
     HWND hwnd = ToHwnd(window);
     menuBars_.EraseValuesIf([hwnd](HWND barWindow) { return barWindow == hwnd; });
     Traced(::SetMenu(hwnd, ToHmenu(menu)), "SetMenu");
-    if (menu)
+    if (menu != MenuHandle{})
         menuBars_[ToHmenu(menu)] = hwnd;
     // A hidden window draws its bar when it shows.
     if (::IsWindowVisible(hwnd))
@@ -648,29 +589,31 @@ int Win32Ui::TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) {
 
 // --- Timers --------------------------------------------------------------------------------
 
-bool Win32Ui::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
-    return Traced(::SetTimer(ToHwnd(window), id, milliseconds, nullptr), "SetTimer") != 0;
+bool Win32Ui::SetTimer(WindowHandle window, TimerId id, std::uint32_t milliseconds) {
+    return Traced(::SetTimer(ToHwnd(window), HandleValue(id), milliseconds, nullptr), "SetTimer") != 0;
 }
 
-void Win32Ui::KillTimer(WindowHandle window, std::uintptr_t id) {
-    ::KillTimer(ToHwnd(window), id);
+void Win32Ui::KillTimer(WindowHandle window, TimerId id) {
+    // A timer that is no longer there is gone all the same.
+    (void)Traced(::KillTimer(ToHwnd(window), HandleValue(id)), "KillTimer");
 }
 
 // --- Icons and pictures --------------------------------------------------------------------
 
 IconHandle Win32Ui::LoadIconResource(const std::wstring &name, int size) {
     const UINT flags = size == 0 ? LR_DEFAULTCOLOR | LR_DEFAULTSIZE : LR_DEFAULTCOLOR;
-    return reinterpret_cast<IconHandle>(
+    return FromNative<IconHandle>(
         Traced(::LoadImageW(ThisModule(), name.c_str(), IMAGE_ICON, size, size, flags), "LoadImageW(icon)"));
 }
 
 IconHandle Win32Ui::CopyIcon(IconHandle icon) {
-    return icon ? reinterpret_cast<IconHandle>(Traced(::CopyIcon(reinterpret_cast<HICON>(icon)), "CopyIcon"))
-                : 0;
+    return icon != IconHandle{}
+               ? FromNative<IconHandle>(Traced(::CopyIcon(reinterpret_cast<HICON>(icon)), "CopyIcon"))
+               : IconHandle{};
 }
 
 void Win32Ui::DestroyIcon(IconHandle icon) {
-    if (icon)
+    if (icon != IconHandle{})
         Traced(::DestroyIcon(reinterpret_cast<HICON>(icon)), "DestroyIcon");
 }
 
@@ -679,14 +622,14 @@ ImageHandle Win32Ui::LoadJpegResource(const std::wstring &name) {
     HRSRC found =
         Traced(::FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10)), "FindResourceW"); // RT_RCDATA
     if (!found)
-        return 0;
+        return {};
     HGLOBAL loaded = Traced(::LoadResource(module, found), "LoadResource");
     const void *bytes = loaded ? ::LockResource(loaded) : nullptr;
-    return reinterpret_cast<ImageHandle>(DecodePicture(bytes, ::SizeofResource(module, found)));
+    return FromNative<ImageHandle>(DecodePicture(bytes, ::SizeofResource(module, found)));
 }
 
 void Win32Ui::FreeImage(ImageHandle image) {
-    if (image)
+    if (image != ImageHandle{})
         Traced(::DeleteObject(reinterpret_cast<HBITMAP>(image)), "DeleteObject(picture)");
 }
 

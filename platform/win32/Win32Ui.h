@@ -22,10 +22,10 @@
 // Keyboard handling like a dialog's: the message loop passes each message to IsDialogMessageW for
 // its top-level window when that window is a Frame with child windows, so Tab and Shift+Tab move
 // between controls with WS_TABSTOP (into children of WS_EX_CONTROLPARENT containers too), arrow
-// keys move within a WS_GROUP, Enter presses the default button (the BS_DEFPUSHBUTTON created on
-// the window, or the one named by DM_SETDEFID) and Escape sends WM_COMMAND IDCANCEL. A Frame's
-// default handling answers DM_GETDEFID / DM_SETDEFID for that, and on WM_SETFOCUS gives the focus
-// back to the control that had it when the window was deactivated (or the first tab stop).
+// keys move within a WS_GROUP, Enter presses the default button and Escape sends WM_COMMAND
+// IDCANCEL. Which button is the default (DM_GETDEFID) and where the focus goes when the window is
+// activated or focused are the sink's to answer; the message loop only gives the default button its
+// look back after a Tab.
 //
 // Menus: a menu belongs to whoever created it. A menu bar given to a window with SetWindowMenu is
 // taken off the window when the window is destroyed (the system would destroy it otherwise), so its
@@ -64,7 +64,6 @@ class Win32Ui final : public IUi {
     bool IsVisible(WindowHandle window) override;
     bool IsIconic(WindowHandle window) override;
     bool SetForegroundWindow(WindowHandle window) override;
-    WindowHandle GetForegroundWindow() override;
     void SetFocus(WindowHandle window) override;
     void Invalidate(WindowHandle window) override;
     void SetFont(WindowHandle window, const FontDesc &font) override;
@@ -88,8 +87,8 @@ class Win32Ui final : public IUi {
     void SetWindowMenu(WindowHandle window, MenuHandle menu) override;
     int TrackPopupMenu(MenuHandle menu, int x, int y, WindowHandle owner) override;
 
-    bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
-    void KillTimer(WindowHandle window, std::uintptr_t id) override;
+    bool SetTimer(WindowHandle window, TimerId id, std::uint32_t milliseconds) override;
+    void KillTimer(WindowHandle window, TimerId id) override;
 
     IconHandle LoadIconResource(const std::wstring &name, int size) override;
     IconHandle CopyIcon(IconHandle icon) override;

@@ -1,5 +1,6 @@
 // The windowed command host (Vorlen.exe started with arguments): no console; errors in a message
 // box; the question whether to keep a new mode in a small dialog that counts the seconds down.
+#include "platform/win32/DialogWindow.h"
 #include "platform/win32/HelpWindow.h"
 #include "platform/win32/Win32CommandHost.h"
 
@@ -10,11 +11,6 @@ namespace {
 constexpr int kKeepId = IDYES;
 constexpr int kRevertId = IDNO;
 constexpr UINT_PTR kSecondTimer = 1;
-
-bool HasStandardHandle(DWORD which) {
-    const HANDLE handle = ::GetStdHandle(which);
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) != FILE_TYPE_UNKNOWN;
-}
 
 // The dialog's state, shared with its window procedure through the window's user data.
 struct KeepDialog {
@@ -31,12 +27,7 @@ struct KeepDialog {
 };
 
 LRESULT CALLBACK KeepDialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        const auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto *dialog = reinterpret_cast<KeepDialog *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (dialog) {
+    if (KeepDialog *dialog = DialogState<KeepDialog>(window, msg, lParam)) {
         switch (msg) {
         case WM_TIMER:
             if (wParam == kSecondTimer && !dialog->done) {
@@ -106,29 +97,20 @@ void WindowedCommandHost::Notice(const std::wstring &text) {
 }
 
 void WindowedCommandHost::Help(const std::wstring &text) {
-    if (HasStandardHandle(STD_OUTPUT_HANDLE) && WriteText(STD_OUTPUT_HANDLE, text))
+    // To standard output when it is a file, a pipe or a console (a handle of unknown type leads nowhere).
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (Usable(output) && ::GetFileType(output) != FILE_TYPE_UNKNOWN && WriteText(STD_OUTPUT_HANDLE, text))
         return;
     ShowHelpWindow(caption_, text);
 }
 
 KeepAnswer WindowedCommandHost::AskToKeep(int seconds, const KeepQuestion &question) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &KeepDialogProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"VorlenKeepMode";
-    // A class left registered by an earlier question serves as well; a real failure shows below.
-    ::RegisterClassExW(&windowClass);
+    constexpr wchar_t kClassName[] = L"VorlenKeepMode";
+    RegisterDialogClass(kClassName, &KeepDialogProc);
 
     // Sizes at 96 DPI, scaled to the screen's.
-    int dpi = 96;
-    if (HDC screen = ::GetDC(nullptr)) {
-        dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-        ::ReleaseDC(nullptr, screen);
-    }
+    const int dpi = ScreenDpi();
     auto px = [dpi](int at96) { return ::MulDiv(at96, dpi, 96); };
     RECT frame{0, 0, px(380), px(112)};
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -142,8 +124,8 @@ KeepAnswer WindowedCommandHost::AskToKeep(int seconds, const KeepQuestion &quest
     KeepDialog dialog;
     dialog.question = &question;
     dialog.left = seconds;
-    HWND window = ::CreateWindowExW(exStyle, windowClass.lpszClassName, question.caption.c_str(), style, x, y,
-                                    width, height, nullptr, nullptr, instance, &dialog);
+    HWND window = ::CreateWindowExW(exStyle, kClassName, question.caption.c_str(), style, x, y, width, height,
+                                    nullptr, nullptr, instance, &dialog);
     if (!window) {
         // No dialog, no confirmation: the mode goes back, as when nobody answers.
         return KeepAnswer::TimedOut;
@@ -163,20 +145,9 @@ KeepAnswer WindowedCommandHost::AskToKeep(int seconds, const KeepQuestion &quest
     HWND revert =
         child(L"BUTTON", question.revertButton, BS_DEFPUSHBUTTON | WS_TABSTOP, kRevertId, 274, 70, 90, 28);
 
-    ::ShowWindow(window, SW_SHOWNORMAL);
-    ::SetForegroundWindow(window);
-    ::SetFocus(revert);
     if (!::SetTimer(window, kSecondTimer, 1000, nullptr))
         dialog.Finish(KeepAnswer::TimedOut); // no countdown would ever end the question
-    MSG message;
-    while (!dialog.done && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageW(window, &message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-    ::KillTimer(window, kSecondTimer);
-    ::DestroyWindow(window);
+    RunDialog(window, revert, dialog.done);
     return dialog.answer;
 }
 

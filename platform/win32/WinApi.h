@@ -26,3 +26,13 @@
 #undef DrawText
 #undef TextOut
 #undef RegisterWindowMessage
+
+namespace plat::win32 {
+
+// A handle of the system's (HMENU, HICON, HBITMAP) as the platform's handle type of its kind; the way
+// back is a reinterpret_cast of the handle to the system's type.
+template <class Handle, class Native> Handle FromNative(Native native) {
+    return static_cast<Handle>(reinterpret_cast<std::uintptr_t>(native));
+}
+
+} // namespace plat::win32

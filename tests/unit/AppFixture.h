@@ -31,11 +31,10 @@ inline const std::string kDefaultSettings = "1024 600\r\n800 480\r\n1 1 1";
 class AppTest : public ::testing::Test {
   protected:
     fake::FakePlatform platform;
-    fake::FakeUi ui;
+    fake::FakeUi &ui = platform.ui; // the platform's own windows
     std::unique_ptr<TApplication> app;
 
     void SetUp() override {
-        platform.InstallUi(&ui);
         platform.files.currentDir = L"C:\\Vorlen";
         platform.files.folders.push_back(L"C:\\Vorlen");
         platform.files.files[L"C:\\Vorlen\\set"] = kDefaultSettings;

@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "platform/fake/FakeCommandLine.h"
+#include "platform/fake/FakeUi.h"
 
 using cli::Command;
 using cli::CommandKind;
@@ -14,24 +15,7 @@ using Args = std::vector<std::wstring>;
 
 namespace {
 
-// For messages of failed expectations (the texts are Chinese; every character here is in the BMP).
-std::string Utf8(const std::wstring &text) {
-    std::string out;
-    for (wchar_t w : text) {
-        const auto c = static_cast<unsigned>(w);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+using fake::Utf8; // for messages of failed expectations (the texts are Chinese)
 
 Command Make(CommandKind kind, ModeArgument mode = {}, std::optional<std::wstring> display = {}) {
     Command c;

@@ -30,14 +30,13 @@ const char *ButtonName(TMouseButton b) {
 class TrayIconTest : public ::testing::Test {
   protected:
     fake::FakePlatform platform;
-    fake::FakeUi ui;
+    fake::FakeUi &ui = platform.ui; // the platform's own windows
     std::unique_ptr<TApplication> app;
     std::unique_ptr<TComponent> form; // the owner, as the main window owns TrayIcon1
     TTrayIcon *tray = nullptr;
     std::vector<std::string> log;
 
     void SetUp() override {
-        platform.InstallUi(&ui);
         app = std::make_unique<TApplication>();
         Application = app.get();
         Application->Initialize();
@@ -459,7 +458,7 @@ TEST_F(TrayIconTest, WindowProcedureAndGestureTable) {
             if (call.target == AppWindow())
                 ++fronted;
         EXPECT_EQ(fronted, restores);
-        EXPECT_EQ(tray->PopupMenu()->PopupCount(), popups);
+        EXPECT_EQ(static_cast<std::ptrdiff_t>(ui.CallsOf("TrackPopupMenu").size()), popups);
     }
 }
 
@@ -672,9 +671,6 @@ TEST_F(TrayIconTest, PopupOwnerIsBroughtToTheFront) {
         EXPECT_EQ(ui.foreground, owner);
         const auto tracks = ui.CallsOf("TrackPopupMenu");
         if (c.menu) {
-            EXPECT_EQ(tray->PopupMenu()->PopupCount(), 1);
-            EXPECT_EQ(tray->PopupMenu()->LastX(), 640);
-            EXPECT_EQ(tray->PopupMenu()->LastY(), 790);
             EXPECT_EQ(foregroundAtPopup, owner);
             ASSERT_EQ(tracks.size(), 1u);
             EXPECT_EQ(tracks[0].args,
@@ -849,7 +845,7 @@ TEST_F(TrayIconTest, LoadingAppliesTheStoredFormThenLoaded) {
     for (std::intptr_t m : {kLDown, kLUp, kLDbl, kLUp, kRDown, kRUp})
         Notify(m);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(menu->PopupCount(), 1);
+    EXPECT_EQ(ui.CallsOf("TrackPopupMenu").size(), 1u);
     for (const auto &call : ui.CallsOf("SetForegroundWindow"))
         EXPECT_NE(call.target, AppWindow());
 }

@@ -101,7 +101,7 @@ TEST_F(AppTest, TheShellsTrayNotificationsReachTheTrayIcon) {
     notify(kRightUp);
     const auto tracks = ui.CallsOf("TrackPopupMenu");
     ASSERT_EQ(tracks.size(), 1u);
-    EXPECT_EQ(tracks[0].target, Form1->PopupMenu1->Handle());
+    EXPECT_EQ(tracks[0].target, plat::HandleValue(Form1->PopupMenu1->Handle()));
     // Then a null message to the menu's owner, so that the system switches tasks properly afterwards.
     const auto track = std::find_if(ui.calls.begin(), ui.calls.end(),
                                     [](const fake::UiCall &c) { return c.op == "TrackPopupMenu"; });

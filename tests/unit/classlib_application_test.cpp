@@ -245,8 +245,7 @@ TEST(TApplication, AHandlerErrorInMessageDispatchIsReportedAndTheProgramGoesOn) 
 
 TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers1) {
     fake::FakePlatform platform;
-    fake::FakeUi ui;
-    platform.InstallUi(&ui);
+    fake::FakeUi &ui = platform.ui;
     platform.files.moduleName = L"Vorlen (2).exe"; // renamed by the user: the name as it runs
     struct FailingForm : TForm {
         explicit FailingForm(TComponent *o) : TForm(o) {
@@ -285,8 +284,7 @@ TEST(RunApplication, AnErrorWhileCreatingFormsShowsTheApplicationErrorAndAnswers
 
 TEST(RunApplication, ANormalRunAnswersTheLoopsExitCode) {
     fake::FakePlatform platform;
-    fake::FakeUi ui;
-    platform.InstallUi(&ui);
+    fake::FakeUi &ui = platform.ui;
     ui.loopActions.push_back([] { Application->MainForm()->Close(); });
     const int code = RunApplication([] {
         Application->Initialize();

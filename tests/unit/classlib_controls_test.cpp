@@ -96,19 +96,18 @@ TEST(TControl, ShownHintsBecomeToolsOfTheFormsTooltipWhenThePointerFirstMovesOve
     inner->SetShowHint(true);
     inner->SetHint(L"双击复制");
     // No tooltip yet, nor after the pointer crosses a control without a shown hint.
-    EXPECT_EQ(form.TooltipHandle(), 0u);
+    EXPECT_TRUE(env.ui.WindowsOfKind(plat::WindowKind::Tooltip).empty());
     env.ui.Deliver(silent->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
     env.ui.Deliver(panel->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
-    EXPECT_EQ(form.TooltipHandle(), 0u);
     EXPECT_TRUE(env.ui.WindowsOfKind(plat::WindowKind::Tooltip).empty());
 
     // Over a control with a shown hint: one tooltip with every shown hint of the form, and the move
     // posted again for the tooltip to see.
     env.ui.ClearCalls();
     env.ui.Deliver(inner->Handle(), win::WM_MOUSEMOVE, 0, 0x00050004);
-    const plat::WindowHandle tooltip = form.TooltipHandle();
-    ASSERT_NE(tooltip, 0u);
-    EXPECT_EQ(env.ui.WindowsOfKind(plat::WindowKind::Tooltip), std::vector<plat::WindowHandle>{tooltip});
+    const std::vector<plat::WindowHandle> tooltips = env.ui.WindowsOfKind(plat::WindowKind::Tooltip);
+    ASSERT_EQ(tooltips.size(), 1u);
+    const plat::WindowHandle tooltip = tooltips[0];
     EXPECT_EQ(env.ui.Window(tooltip).parent, form.Handle());
     const std::vector<std::pair<plat::WindowHandle, std::wstring>> tools{
         {shown->Handle(), L"点击后屏幕如无反应，表示显示器不支持这种分辨率"}, {inner->Handle(), L"双击复制"}};
@@ -321,17 +320,21 @@ TEST(TStaticText, BorderStylesAndNoTabStop) {
 
 TEST(TShape, RectangleFilledWithItsBrushAndOutlinedWithItsPen) {
     WindowedEnv env;
-    TShape shape(nullptr);
+    TForm form(&env.app);
+    TShape &shape = *Place<TShape>(form);
     shape.SetBounds(256, 291, 73, 9);
+    form.CreateHandle();
+    env.ui.ClearCalls();
     shape.Brush().SetColor(clMaroon);
-    shape.Changed();
+    shape.Changed(); // the brush's edit shows: the window is painted again
+    EXPECT_EQ(env.ui.Ops(), std::vector<std::string>{"Invalidate"});
+    EXPECT_EQ(env.ui.calls.at(0).target, shape.Handle());
     fake::FakeCanvas device;
     shape.PaintTo(device);
     // One rectangle over the whole control, with a solid maroon brush and a black pen 1 wide.
     EXPECT_EQ(Filter(device.Log(), "Rectangle"), std::vector<std::string>{"Rectangle(0, 0, 73, 9)"});
     EXPECT_EQ(Filter(device.Log(), "SetBrush"), std::vector<std::string>{"SetBrush(128, 1)"});
     EXPECT_EQ(Filter(device.Log(), "SetPen"), std::vector<std::string>{"SetPen(0, 0, 1)"});
-    EXPECT_GE(shape.InvalidateCount(), 1);
 }
 
 TEST(TBevel, EdgesByShapeAndStyle) {
@@ -398,14 +401,15 @@ TEST(TImage, DecodesItsJpegAtTheFirstPaintAndDrawsItStretchedIntoItsClientArea) 
         image->LoadJpegResource(L"ABOUTJPG");
         form.CreateHandle();
         // Named, not decoded: a window that is never painted never needs the picture.
-        EXPECT_EQ(image->Picture(), 0u);
+        EXPECT_EQ(image->Picture(), plat::ImageHandle{});
         EXPECT_EQ(env.ui.LiveImageCount(), 0);
         fake::FakeCanvas *painted = env.ui.PaintWindow(image->Handle());
         ASSERT_NE(painted, nullptr);
-        ASSERT_NE(image->Picture(), 0u);
+        ASSERT_NE(image->Picture(), plat::ImageHandle{});
         EXPECT_EQ(env.ui.liveImages.at(image->Picture()), L"ABOUTJPG");
-        EXPECT_EQ(painted->Log(), std::vector<std::string>{"DrawImage(" + std::to_string(image->Picture()) +
-                                                           ", 0, 0, 65, 57)"});
+        EXPECT_EQ(painted->Log(), std::vector<std::string>{
+                                      "DrawImage(" + std::to_string(plat::HandleValue(image->Picture())) +
+                                      ", 0, 0, 65, 57)"});
         // Painted again: the same picture, decoded once.
         const plat::ImageHandle first = image->Picture();
         env.ui.PaintWindow(image->Handle());
@@ -418,24 +422,6 @@ TEST(TImage, DecodesItsJpegAtTheFirstPaintAndDrawsItStretchedIntoItsClientArea) 
         EXPECT_EQ(env.ui.LiveImageCount(), 1);
     }
     EXPECT_EQ(env.ui.LiveImageCount(), 0);
-}
-
-TEST(TImage, WithoutWindowsItRemembersWhatToLoad) {
-    fake::FakePlatform platform;
-    fake::FakeUi ui;
-    TApplication app;
-    TForm form(&app);
-    auto *image = Place<TImage>(form);
-    image->LoadJpegResource(L"ABOUTJPG");
-    EXPECT_EQ(image->Picture(), 0u);
-    EXPECT_EQ(image->PictureResource(), L"ABOUTJPG");
-    platform.InstallUi(&ui);
-    form.CreateHandle();
-    ui.PaintWindow(image->Handle());
-    EXPECT_NE(image->Picture(), 0u);
-    EXPECT_EQ(ui.liveImages.at(image->Picture()), L"ABOUTJPG");
-    delete image;
-    EXPECT_EQ(ui.LiveImageCount(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -500,7 +486,6 @@ TEST(TTimer, RunsASystemTimerWhileEnabledWithAnInterval) {
         }
         ASSERT_NE(window, 0u);
         EXPECT_FALSE(env.ui.Window(window).IsChild());
-        EXPECT_FALSE(env.ui.Window(window).params.messageOnly);
         env.ui.FireTimer(window, env.ui.Window(window).timers.begin()->first);
         EXPECT_EQ(ticks, 1);
         timer.SetInterval(0);
@@ -511,7 +496,7 @@ TEST(TTimer, RunsASystemTimerWhileEnabledWithAnInterval) {
     EXPECT_EQ(env.ui.LiveWindowCount(), windowsBefore);
 }
 
-TEST(TTimer, WithoutWindowsTickStandsInForTheMessageLoop) {
+TEST(TTimer, RunsOnlyOnceItHasAHandlerAndTicksOnlyWhileEnabled) {
     WindowedEnv env;
     TTimer timer(nullptr);
     int ticks = 0;
@@ -548,7 +533,6 @@ TEST(AllocateHWnd, AHiddenTopLevelWindowThatReceivesBroadcastsAndReportsHandlerE
     EXPECT_FALSE(w.visible);
     EXPECT_FALSE(w.IsChild());
     EXPECT_EQ(w.parent, 0u);
-    EXPECT_FALSE(w.params.messageOnly);
     EXPECT_EQ(w.params.kind, plat::WindowKind::Frame);
     const std::uint32_t taskbarCreated = env.ui.RegisterWindowMessage(L"TaskbarCreated");
     EXPECT_GE(taskbarCreated, 0xC000u);
@@ -609,26 +593,16 @@ TEST(TPopupMenu, PopupTracksTheMenuAndRunsTheChosenItem) {
     menu->Popup(640, 780);
     menu->Popup(10, 20);
     EXPECT_EQ(ran, std::vector<std::string>{"退出"});
-    EXPECT_EQ(menu->PopupCount(), 2);
-    EXPECT_EQ(menu->LastX(), 10);
-    EXPECT_EQ(menu->LastY(), 20);
     const auto tracks = env.ui.CallsOf("TrackPopupMenu");
     ASSERT_EQ(tracks.size(), 2u);
-    EXPECT_EQ(tracks[0].target, menu->Handle());
+    EXPECT_EQ(tracks[0].target, plat::HandleValue(menu->Handle()));
     EXPECT_EQ(tracks[0].args,
               (std::vector<std::int64_t>{640, 780, static_cast<std::int64_t>(env.app.Handle())}));
+    EXPECT_EQ(tracks[1].args,
+              (std::vector<std::int64_t>{10, 20, static_cast<std::int64_t>(env.app.Handle())}));
     EXPECT_EQ(env.ui.MenuTree(menu->Handle()),
               (std::vector<std::wstring>{L"800 * 600 #" + std::to_wstring(items[0]->Command()), L"-",
                                          L"退出 #" + std::to_wstring(items[2]->Command())}));
-}
-
-TEST(TPopupMenu, WithoutWindowsPopupOnlyRecordsWhereItWasAsked) {
-    WindowedEnv env;
-    TPopupMenu menu(nullptr);
-    menu.Popup(3, 4);
-    EXPECT_EQ(menu.PopupCount(), 1);
-    EXPECT_EQ(menu.LastX(), 3);
-    EXPECT_EQ(menu.AutoHotkeys(), maManual);
 }
 
 TEST(TMenu, DispatchCommandFindsItemsAtAnyDepth) {

@@ -122,8 +122,8 @@ TEST(FakeUi, MenusAreTreesThatGoWithTheirParent) {
     FakeUi ui;
     const auto bar = ui.CreateMenu(false);
     const auto sub = ui.CreateMenu(true);
-    ui.AppendMenuItem(sub, win::MF_STRING | win::MF_CHECKED, 12, 0, L"保存");
-    ui.AppendMenuItem(sub, win::MF_SEPARATOR, 0, 0, L"");
+    ui.AppendMenuItem(sub, win::MF_STRING | win::MF_CHECKED, 12, {}, L"保存");
+    ui.AppendMenuItem(sub, win::MF_SEPARATOR, 0, {}, L"");
     ui.AppendMenuItem(bar, win::MF_POPUP, 11, sub, L"文件");
     ui.SetMenuItemChecked(bar, 12, false); // found in the submenu
     ui.SetMenuItemText(bar, 12, L"另存");

@@ -80,7 +80,6 @@ TEST(TForm, FirstShowingPlacesByPositionWithTheScreenAsItIsThen) {
         EXPECT_EQ(w.y, c.y) << "case #" << &c - cases;
         EXPECT_EQ(form.Left(), c.x);
         EXPECT_EQ(form.Top(), c.y);
-        EXPECT_TRUE(form.PlacedOnce());
     }
 }
 
@@ -170,7 +169,6 @@ TEST(TForm, ACentredFormIsMadeWhereItsFirstShowingPutsIt) {
     EXPECT_TRUE(env.ui.CallsOf("SetBounds").empty()); // nothing to move
     EXPECT_EQ(form.Left(), 368);
     EXPECT_EQ(form.Top(), 157);
-    EXPECT_TRUE(form.PlacedOnce());
 }
 
 TEST(TForm, LaterShowingsKeepThePlaceTheUserLeftItAt) {
@@ -333,7 +331,7 @@ TEST(TForm, MenuBarIsBuiltAndItsCommandsRunTheItems) {
     options->Add(confirm);
     form.SetMenu(menu);
     form.CreateHandle();
-    ASSERT_NE(menu->Handle(), 0u);
+    ASSERT_NE(menu->Handle(), plat::MenuHandle{});
     EXPECT_EQ(env.ui.Window(form.Handle()).menu, menu->Handle());
     EXPECT_TRUE(env.ui.CallsOf("SetWindowMenu").empty()); // the bar came with the window
     EXPECT_EQ(
@@ -423,7 +421,10 @@ TEST(TForm, TabStopsGetTabOrdersInTheOrderTheyArePlaced) {
     EXPECT_EQ(label->TabOrder(), -1);
 }
 
-TEST(TForm, ActivationGivesTheFocusToTheFirstTabStop) {
+// The form owns where the focus goes, on activation and when the window itself gets the focus
+// (activated while minimised, brought forward by the application): to the control that had it last,
+// or to the first tab stop when that one can no longer take it; a form without controls keeps it.
+TEST(TForm, TheFocusGoesToTheControlThatHadItLastElseToTheFirstTabStop) {
     WindowedEnv env;
     TForm form(&env.app);
     auto *first = Place<TEdit>(form);
@@ -437,6 +438,22 @@ TEST(TForm, ActivationGivesTheFocusToTheFirstTabStop) {
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_INACTIVE);
     env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::WA_CLICKACTIVE);
     EXPECT_EQ(env.ui.focus, second->Handle());
+    env.ui.focus = form.Handle();
+    env.ui.Deliver(form.Handle(), win::WM_SETFOCUS);
+    EXPECT_EQ(env.ui.focus, second->Handle());
+    second->SetEnabled(false);
+    env.ui.Deliver(form.Handle(), win::WM_SETFOCUS);
+    EXPECT_EQ(env.ui.focus, first->Handle());
+    // Activated while minimised the window keeps the focus until it is restored.
+    env.ui.focus = form.Handle();
+    env.ui.Deliver(form.Handle(), win::WM_ACTIVATE, win::MakeWParam(win::WA_ACTIVE, 1));
+    EXPECT_EQ(env.ui.focus, form.Handle());
+
+    TForm empty(&env.app);
+    empty.CreateHandle();
+    env.ui.focus = empty.Handle();
+    env.ui.Deliver(empty.Handle(), win::WM_SETFOCUS);
+    EXPECT_EQ(env.ui.focus, empty.Handle());
 }
 
 TEST(TForm, DestroyingAFormRemovesAllItsWindowsAndMenus) {

@@ -7,25 +7,21 @@ namespace {
 
 using classlib_test::WindowedEnv;
 
+// A system colour is the system's colour of its index (GetSysColor) at the time of asking; any
+// other colour is its own value.
 TEST(ColorToRGB, SystemColoursResolveThroughTheWindowingLayer) {
-    WindowedEnv env;
-    env.ui.sysColors[15] = 0x123456;
-    EXPECT_EQ(ColorToRGB(clBtnFace), 0x123456u);
-    EXPECT_EQ(ColorToRGB(clWindowText), env.ui.SysColor(8));
-    EXPECT_EQ(ColorToRGB(clFuchsia), 0xFF00FFu);
-    EXPECT_EQ(ColorToRGB(clSkyBlue), 0xF0CAA6u);
-}
-
-TEST(ColorToRGB, WithoutWindowsTheUsualDefaultsApply) {
     WindowedEnv env;
     const struct {
         TColor color;
-        std::uint32_t rgb;
-    } cases[] = {{clBtnFace, 0xF0F0F0},   {clWindow, 0xFFFFFF}, {clWindowText, 0x000000},
-                 {clBtnShadow, 0xA0A0A0}, {clInfoBk, 0xE1FFFF}, {clMaroon, 0x000080},
-                 {clLime, 0x00FF00}};
-    for (const auto &c : cases)
-        EXPECT_EQ(ColorToRGB(c.color), c.rgb) << std::hex << c.color;
+        int index;
+    } cases[] = {{clBtnFace, 15}, {clWindow, 5}, {clWindowText, 8}, {clBtnShadow, 16}, {clInfoBk, 24}};
+    for (const auto &c : cases) {
+        const std::uint32_t rgb = 0x010203u * static_cast<std::uint32_t>(c.index);
+        env.ui.sysColors[c.index] = rgb;
+        EXPECT_EQ(ColorToRGB(c.color), rgb) << std::hex << c.color;
+    }
+    EXPECT_EQ(ColorToRGB(clFuchsia), 0xFF00FFu);
+    EXPECT_EQ(ColorToRGB(clSkyBlue), 0xF0CAA6u);
 }
 
 TEST(TCanvas, PutsTheStateOnTheDeviceBeforeEachOperation) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "classlib_env.h"
 #include "components/zuLabel/zuLabel.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeUi.h"
@@ -264,9 +265,7 @@ TEST_F(zuLabelPaint, ColumnsUseTheDevicesNearestColour) {
 
 // A system colour is resolved through the current colour scheme for every column.
 TEST_F(zuLabelPaint, SystemGradientColourIsResolved) {
-    fake::FakeUi ui;
-    ui.sysColors[15] = Rgb(2, 4, 0); // COLOR_BTNFACE
-    platform.InstallUi(&ui);
+    platform.ui.sysColors[15] = Rgb(2, 4, 0); // COLOR_BTNFACE
     ASSERT_EQ(ColorToRGB(clBtnFace), Rgb(2, 4, 0));
     {
         TzuLabel label(nullptr);
@@ -279,7 +278,6 @@ TEST_F(zuLabelPaint, SystemGradientColourIsResolved) {
         EXPECT_EQ(fills[0].brushColor, Rgb(128, 130, 128));
         EXPECT_EQ(fills[1].brushColor, 0xFFFFFFu);
     }
-    platform.InstallUi(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -677,9 +675,23 @@ TEST(zuLabelProperties, Defaults) {
     EXPECT_EQ(label.ShadowPos(), spLeftTop);
 }
 
+// A label on a form with its window, as the program shows one: a repaint is an invalidation of its
+// window.
+struct ShownLabel {
+    classlib_test::WindowedEnv env;
+    TForm form{&env.app};
+    TzuLabel *label = classlib_test::Place<TzuLabel>(form);
+    ShownLabel() { form.CreateHandle(); }
+    int Repaints() const {
+        int repaints = 0;
+        for (const fake::UiCall &call : env.ui.CallsTo(label->Handle()))
+            repaints += call.op == "Invalidate";
+        return repaints;
+    }
+};
+
 // Each writer: the stored value again asks for no repaint; a new value is stored and asks for one.
 TEST(zuLabelProperties, WritersRepaintOnlyOnChange) {
-    fake::FakePlatform platform;
     struct Case {
         const char *name;
         std::function<void(TzuLabel &)> writeCurrent, writeNew;
@@ -715,23 +727,23 @@ TEST(zuLabelProperties, WritersRepaintOnlyOnChange) {
          [](const TzuLabel &l) { return l.ShadowPos() == spRightBottom; }},
     };
     for (const auto &c : cases) {
-        TzuLabel label(nullptr);
-        const int start = label.InvalidateCount();
+        ShownLabel shown;
+        TzuLabel &label = *shown.label;
+        const int start = shown.Repaints();
         c.writeCurrent(label);
-        EXPECT_EQ(label.InvalidateCount(), start) << c.name;
+        EXPECT_EQ(shown.Repaints(), start) << c.name;
         EXPECT_FALSE(c.holdsNew(label)) << c.name;
         c.writeNew(label);
-        EXPECT_EQ(label.InvalidateCount(), start + 1) << c.name;
+        EXPECT_EQ(shown.Repaints(), start + 1) << c.name;
         EXPECT_TRUE(c.holdsNew(label)) << c.name;
         c.writeNew(label);
-        EXPECT_EQ(label.InvalidateCount(), start + 1) << c.name << " written twice";
+        EXPECT_EQ(shown.Repaints(), start + 1) << c.name << " written twice";
     }
 }
 
 // The widths never go below 1; the comparison is with the value as written, so writing 0 or a
 // negative value while 1 is stored stores 1 again and still repaints.
 TEST(zuLabelProperties, WidthsBelowOneStoreOne) {
-    fake::FakePlatform platform;
     struct Property {
         const char *name;
         void (TzuLabel::*write)(int);
@@ -746,13 +758,13 @@ TEST(zuLabelProperties, WidthsBelowOneStoreOne) {
     const Step steps[] = {{1, 1, false}, {0, 1, true}, {-5, 1, true}, {4, 4, true},
                           {4, 4, false}, {0, 1, true}, {7, 7, true},  {-1, 1, true}};
     for (const auto &p : properties) {
-        TzuLabel label(nullptr);
+        ShownLabel shown;
+        TzuLabel &label = *shown.label;
         for (const auto &s : steps) {
-            const int before = label.InvalidateCount();
+            const int before = shown.Repaints();
             (label.*p.write)(s.write);
             EXPECT_EQ((label.*p.read)(), s.stored) << p.name << " written " << s.write;
-            EXPECT_EQ(label.InvalidateCount(), before + (s.repaints ? 1 : 0))
-                << p.name << " written " << s.write;
+            EXPECT_EQ(shown.Repaints(), before + (s.repaints ? 1 : 0)) << p.name << " written " << s.write;
         }
     }
 }

@@ -76,13 +76,14 @@ KeepAnswer ConsoleCommandHost::AskToKeep(int seconds, const KeepQuestion &questi
         answerReady = input;
     } else if (Usable(input) && !piped.ready) {
         piped.input = input;
-        piped.ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        HANDLE thread =
-            piped.ready ? ::CreateThread(nullptr, 0, &ReadPipedAnswer, &piped, 0, nullptr) : nullptr;
-        if (thread) {
-            ::CloseHandle(thread);
+        // Without the event or the thread no answer comes from there: the question runs out its time.
+        piped.ready = Traced(::CreateEventW(nullptr, TRUE, FALSE, nullptr), "CreateEventW");
+        const ScopedHandle thread(
+            piped.ready
+                ? Traced(::CreateThread(nullptr, 0, &ReadPipedAnswer, &piped, 0, nullptr), "CreateThread")
+                : nullptr);
+        if (thread.Valid())
             answerReady = piped.ready;
-        }
     }
 
     KeepAnswer answer = KeepAnswer::TimedOut;
@@ -169,8 +170,7 @@ bool Win32ProgramStarter::StartDetached(const std::wstring &path, const std::wst
     }
     // Nothing here waits for the tray program or asks about it: both handles go at once, and a failed
     // close would change nothing for it (their results are ignored on purpose).
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    const ScopedHandle thread(process.hThread), started(process.hProcess);
     return true;
 }
 
