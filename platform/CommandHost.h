@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/RestoreRecord.h"
+
 namespace plat {
 
 // The texts of the question whether to keep a new display mode.
@@ -53,12 +55,17 @@ class ICommandHost {
     // current one, the system's, then PATH) in a new job object. False with the system's description
     // of the error in `error` when it cannot start.
     virtual bool StartProgram(const std::wstring &commandLine, std::wstring &error) = 0;
+    // The program StartProgram started (its id and creation time).
+    virtual ProcessIdentity StartedProgram() = 0;
     // Waits until every process of the job has ended, or until Ctrl+C / Ctrl+Break.
     virtual ProgramEnd WaitForProgram() = 0;
 
     // Called once, from another thread, when the console window is closed or the session ends while a
     // command runs: the process ends right after it returns. Empty: nothing to do.
     virtual void SetEmergencyExit(std::function<void()> action) = 0;
+
+    // The restore records of every owner, and this process's identity.
+    virtual IRestoreRecords &Records() = 0;
 };
 
 // What Vorlen.com with no arguments needs to start the tray program beside it.

@@ -103,13 +103,17 @@ BOOL WINAPI Win32CommandHost::OnConsoleControl(DWORD event) {
     }
     // Ctrl+C outside a wait, the console closed, the session ending: the process ends when this
     // returns, after the emergency action has put back what the command changed.
+    host->EmergencyExitNow();
+    return FALSE;
+}
+
+void Win32CommandHost::EmergencyExitNow() {
     std::function<void()> action;
-    ::AcquireSRWLockExclusive(&host->emergencyLock_);
-    action = host->emergency_;
-    ::ReleaseSRWLockExclusive(&host->emergencyLock_);
+    ::AcquireSRWLockExclusive(&emergencyLock_);
+    action = emergency_;
+    ::ReleaseSRWLockExclusive(&emergencyLock_);
     if (action)
         action();
-    return FALSE;
 }
 
 void Win32CommandHost::SetEmergencyExit(std::function<void()> action) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CommandHost.h"
+#include "platform/win32/Win32RestoreRecords.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -43,7 +44,11 @@ class Win32CommandHost : public ICommandHost {
 
     bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;
     ProgramEnd WaitForProgram() override;
+    ProcessIdentity StartedProgram() override { return IdentityOf(process_); }
     void SetEmergencyExit(std::function<void()> action) override;
+    IRestoreRecords &Records() override { return records_; }
+    // Runs the emergency action now (the console's close, the session's end): the process ends next.
+    void EmergencyExitNow();
 
   protected:
     // Signalled by Ctrl+C / Ctrl+Break while a wait of ours runs.
@@ -60,6 +65,7 @@ class Win32CommandHost : public ICommandHost {
     std::atomic<bool> waiting_{false};
     SRWLOCK emergencyLock_ = SRWLOCK_INIT;
     std::function<void()> emergency_;
+    Win32RestoreRecords records_;
 };
 
 // Vorlen.com's host (platform/win32/console, not linked into Vorlen.exe).
