@@ -44,7 +44,7 @@ TEST_F(TrayRecordTest, ASwitchWhileAnExitRestoreIsTickedIsRecordedFirstWithTheMo
         plat::RestoreRecord record;
         ASSERT_TRUE(OwnRecord(record));
         ASSERT_FALSE(record.displays.empty());
-        EXPECT_EQ(plat::DeviceName(record.displays[0].device), kFirst);
+        EXPECT_EQ(std::wstring(record.displays[0].device), kFirst);
         EXPECT_EQ(record.displays[0].changed, 1u);
         EXPECT_EQ(record.displays[0].before, Mode(1280, 800, 32)); // as found at start
         EXPECT_EQ(record.displays[0].set, Mode(800, 600, 32, 0));
