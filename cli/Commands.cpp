@@ -268,9 +268,7 @@ bool WriteRecord(plat::OwnRecord &record, const Target &target, const ModeReques
     std::uint32_t error = 0;
     if (record.Write(displays.Devices(), target.device.name, request, error))
         return true;
-    host.Error((Text() << L"无法写入恢复记录（错误代码 " << static_cast<long long>(error) << L"），"
-                       << DisplayName(target.number) << L" 的显示模式未更改。")
-                   .str());
+    host.Error(RecordNotWritten(error));
     return false;
 }
 
@@ -610,6 +608,12 @@ std::wstring ChangeResultName(long result) {
     default:
         return Decimal(result);
     }
+}
+
+std::wstring RecordNotWritten(std::uint32_t error) {
+    return (Text() << L"无法写入恢复记录（错误代码 " << static_cast<long long>(error)
+                   << L"），显示模式未更改。")
+        .str();
 }
 
 std::wstring HelpText() {

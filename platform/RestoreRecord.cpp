@@ -1,6 +1,7 @@
 #include "platform/RestoreRecord.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -38,26 +39,29 @@ RecoveredDisplay Recover(const RestoreRecord &record, const RecordedDisplay &cha
     RecoveredDisplay done;
     std::memcpy(done.device, changed.device, sizeof done.device);
     done.before = changed.before;
-    // Afresh for each display: a change back may have moved the others.
+    // Afresh for each display: a change back may have moved the others. The recorded places of the
+    // displays still there; only this display's mode goes back, the others keep the modes they show.
     std::vector<DisplayDevice> layout = displays.Devices();
-    const DisplayDevice *shown = FindDevice(layout, changed.device);
-    if (!shown)
-        return done; // Missing
-    done.outcome = RecoveryOutcome::ChangedSince;
-    if (!ShowsModeSet(shown->current, changed.set))
-        return done;
-    // The recorded places of the displays still there; only this display's mode goes back, the
-    // others keep the modes they show now.
+    const DisplayDevice *shown = nullptr;
+    bool showsModeSet = false;
     for (DisplayDevice &now : layout) {
         for (const RecordedDisplay &place : record.displays) {
             if (now.name != place.device)
                 continue;
             now.x = place.x;
             now.y = place.y;
-            if (&place == &changed)
-                now.current = place.before;
+            if (&place == &changed) {
+                shown = &now;
+                showsModeSet = ShowsModeSet(now.current, changed.set);
+                now.current = changed.before;
+            }
         }
     }
+    if (!shown)
+        return done; // Missing
+    done.outcome = RecoveryOutcome::ChangedSince;
+    if (!showsModeSet)
+        return done;
     done.result = RestoreLayout(displays, layout, shown->name, RequestBack(changed.before));
     done.outcome =
         done.result == win::DISP_CHANGE_SUCCESSFUL ? RecoveryOutcome::Restored : RecoveryOutcome::Failed;
@@ -80,8 +84,9 @@ bool ParseRecord(const std::string &bytes, RestoreRecord &record) {
         header.count == 0 || header.count > kMostDisplays ||
         bytes.size() != sizeof header + header.count * sizeof(RecordedDisplay))
         return false;
-    std::vector<RecordedDisplay> displays(header.count);
-    std::memcpy(displays.data(), bytes.data() + sizeof header, header.count * sizeof(RecordedDisplay));
+    // The displays, copied byte for byte out of the stored form.
+    const auto *first = reinterpret_cast<const RecordedDisplay *>(bytes.data() + sizeof header);
+    std::vector<RecordedDisplay> displays(first, first + header.count);
     bool anyChanged = false;
     for (const RecordedDisplay &display : displays) {
         // A name, with its end inside the field; a flag that is 0 or 1.
@@ -107,6 +112,7 @@ std::string RecordBytes(const ProcessIdentity &owner, const std::vector<DisplayD
     header.created = owner.created;
     std::string bytes(sizeof header + devices.size() * sizeof(RecordedDisplay), '\0');
     std::memcpy(bytes.data(), &header, sizeof header);
+    // The displays go into the string's storage as they are (plain data).
     auto *display = reinterpret_cast<RecordedDisplay *>(bytes.data() + sizeof header);
     for (const DisplayDevice &shown : devices) {
         // A longer name is none the system gives; cut, it matches no display later.
@@ -148,9 +154,9 @@ bool OwnRecord::Write(const std::vector<DisplayDevice> &devices, const std::wstr
 void OwnRecord::AddKeeper(const ProcessIdentity &keeper) {
     if (!written_)
         return;
-    auto *header = reinterpret_cast<StoredHeader *>(bytes_.data());
-    header->keeperPid = keeper.pid;
-    header->keeperCreated = keeper.created;
+    std::memcpy(bytes_.data() + offsetof(StoredHeader, keeperPid), &keeper.pid, sizeof keeper.pid);
+    std::memcpy(bytes_.data() + offsetof(StoredHeader, keeperCreated), &keeper.created,
+                sizeof keeper.created);
     std::uint32_t error = 0;
     // On purpose unchecked: the record written first still holds; only the program's own end would
     // then not keep its mode (the store traces the failure).

@@ -376,8 +376,7 @@ TEST_F(RecordCommandsTest, ARecordThatCannotBeWrittenStopsTheChange) {
         EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
         EXPECT_EQ(host.started, L""); // no program started
         EXPECT_TRUE(host.prompts.empty());
-        EXPECT_NE(host.errors.find(L"无法写入恢复记录（错误代码 5），显示器 1 的显示模式未更改。"),
-                  std::wstring::npos);
+        EXPECT_NE(host.errors.find(L"无法写入恢复记录（错误代码 5），显示模式未更改。"), std::wstring::npos);
     }
 }
 

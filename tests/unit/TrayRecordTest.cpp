@@ -69,8 +69,7 @@ TEST_F(TrayRecordTest, ARecordThatCannotBeWrittenStopsTheSwitch) {
         platform.boxes.shown.clear();
         UserClick(preset);
         EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32)); // never changed
-        EXPECT_EQ(Boxes(),
-                  (std::vector<std::wstring>{L"无法写入恢复记录（错误代码 5），显示模式保持原样。"}));
+        EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"无法写入恢复记录（错误代码 5），显示模式未更改。"}));
     }
     UserClick(Form1->clzen16);
     EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
