@@ -44,6 +44,13 @@ bool TForm1::RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t 
     return false;
 }
 
+void TForm1::RecordAsSwitched() {
+    if (ResolutionChanged || FDepthSwitched)
+        (void)RecordSwitch(0, 0, 0); // a failure is told in its box; the record written before stays
+    else
+        DropRecord();
+}
+
 void TForm1::DropRecord() {
     if (FRecord)
         FRecord->Remove();

@@ -76,6 +76,29 @@ TEST_F(TrayRecordTest, ARecordThatCannotBeWrittenStopsTheSwitch) {
     EXPECT_FALSE(ResolutionChanged);
 }
 
+TEST_F(TrayRecordTest, ASwitchThatDidNotHappenLeavesTheRecordOfTheModeInForce) {
+    for (const bool switchedBefore : {true, false}) {
+        SCOPED_TRACE(switchedBefore);
+        TearDown();
+        platform.displays = fake::FakeDisplayDevices();
+        platform.records = fake::FakeRestoreRecords();
+        SetUp();
+        Options("1 1 0");
+        Start();
+        if (switchedBefore)
+            UserClick(Form1->Button2); // 800x600
+        UserClick(Form1->Button6);     // 800 * 480: refused
+        UserClick(Form1->cl2);         // 2 colours: refused
+        plat::RestoreRecord record;
+        ASSERT_EQ(OwnRecord(record), switchedBefore);
+        if (switchedBefore) {
+            // Still what a recovery needs to find 800x600 as the program left it.
+            EXPECT_EQ(record.displays[0].set, Mode(800, 600, 32, 0));
+            EXPECT_EQ(record.displays[0].before, Mode(1280, 800, 32));
+        }
+    }
+}
+
 TEST_F(TrayRecordTest, TheRecordGoesWhenTheProgramRestored) {
     enum class Way { Exit, RestoreButton, BothUnticked };
     for (Way way : {Way::Exit, Way::RestoreButton, Way::BothUnticked}) {
