@@ -147,29 +147,24 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
             const bool takesValue = arg == L"--display" || arg == L"--keep";
             if (takesValue && i + 1 >= args.size())
                 return Fail(L"选项 " + arg + (arg == L"--display" ? L" 后缺少显示器。" : L" 后缺少数字。"));
+            // Each option at most once.
+            bool &flag = arg == L"--recorded" ? command.recordedOnly
+                         : arg == L"--json"   ? command.json
+                                              : command.testOnly;
+            const bool repeated = arg == L"--display" ? command.display.has_value()
+                                  : arg == L"--keep"  ? command.keepSeconds != 0
+                                                      : flag;
+            if (repeated)
+                return Fail(L"选项 " + arg + L" 重复。");
             if (arg == L"--display") {
-                if (command.display)
-                    return Fail(L"选项 --display 重复。");
                 if (args[++i].empty())
                     return Fail(L"显示器无效：（空）");
                 command.display = args[i]; // a number, a device name or an ID: Commands.cpp finds it
             } else if (arg == L"--keep") {
-                if (command.keepSeconds != 0)
-                    return Fail(L"选项 --keep 重复。");
                 if (!ParseCount(args[++i], command.keepSeconds) || command.keepSeconds == 0)
                     return Fail(L"秒数无效：" + args[i]);
-            } else if (arg == L"--recorded") {
-                if (command.recordedOnly)
-                    return Fail(L"选项 --recorded 重复。");
-                command.recordedOnly = true;
-            } else if (arg == L"--json") {
-                if (command.json)
-                    return Fail(L"选项 --json 重复。");
-                command.json = true;
             } else {
-                if (command.testOnly)
-                    return Fail(L"选项 --test 重复。");
-                command.testOnly = true;
+                flag = true;
             }
             continue;
         }

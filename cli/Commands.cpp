@@ -506,17 +506,20 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
 // Acts on the restore records of gone owners, and says what it did: as the output of restore
 // --recorded (also when there was nothing to do), or else as a note before the command's own work.
 int Recover(plat::IDisplayDevices &displays, plat::ICommandHost &host, bool asOutput) {
-    static const wchar_t *const outcomes[] = {L" 恢复为 ", L" 已被他人更改，保持不变，未恢复为 ",
-                                              L" 已不在桌面上，未恢复为 ", L" 无法恢复为 "};
     const plat::RecoveryReport report = plat::RecoverGoneOwners(host.Records(), displays);
     Text text;
     int exitCode = kExitSuccess;
     for (const plat::RecoveredDisplay &display : report.displays) {
         const bool restored = display.outcome == plat::RecoveryOutcome::Restored;
         const bool failed = display.outcome == plat::RecoveryOutcome::Failed;
+        const wchar_t *outcome = restored ? L" 恢复为 " : L" 无法恢复为 ";
+        if (display.outcome == plat::RecoveryOutcome::ChangedSince)
+            outcome = L" 已被他人更改，保持不变，未恢复为 ";
+        if (display.outcome == plat::RecoveryOutcome::Missing)
+            outcome = L" 已不在桌面上，未恢复为 ";
         text << (text.str().empty() ? L"" : L"\n") << (restored ? L"已恢复上次未能恢复的显示模式：" : L"")
-             << display.device << outcomes[static_cast<int>(display.outcome)] << display.before
-             << (failed ? Why(display.result) : std::wstring()) << L"。";
+             << display.device << outcome << display.before << (failed ? Why(display.result) : std::wstring())
+             << L"。";
         if (failed)
             exitCode = kExitRefused;
     }
@@ -633,14 +636,10 @@ std::wstring HelpText() {
            L"  run       更改显示模式，在作业对象中运行程序，等程序及其启动的所有进程都结束后恢复\n"
            L"            原来的模式（程序崩溃、无法启动或按 Ctrl+C 时也恢复）。省略的刷新率和色深与\n"
            L"            set 相同。\n"
-           L"  restore   先按恢复记录恢复（见下），再恢复系统设置中保存的显示模式。\n"
-           L"            --recorded 只按恢复记录恢复（没有记录时也返回 0），适合快捷方式和登录脚本。\n"
+           L"  restore   先按恢复记录（run、set --keep 和托盘程序在更改前写下，注销后失效）恢复未能\n"
+           L"            恢复就结束的程序留下的模式，再恢复系统设置中保存的模式；--recorded 只做前者。\n"
            L"  --display N   第 N 个显示器（编号见 list），也可写设备名（如 \\\\.\\DISPLAY2）或 list 列出的\n"
            L"            监视器 ID（不区分大小写），编号改变后脚本照样可用；默认为主显示器。\n"
-           L"\n"
-           L"恢复记录：run、set --keep 和勾选了退出时恢复的托盘程序在更改前写下恢复记录（注销后失效），\n"
-           L"无法写入则不更改。程序未能恢复就结束时，下次启动托盘程序或任何命令先恢复仍是该程序所设\n"
-           L"模式的显示器，并在标准错误上说明。\n"
            L"\n"
            L"退出代码：\n"
            L"  0  成功\n"

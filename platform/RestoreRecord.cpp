@@ -72,7 +72,10 @@ RecoveredDisplay Recover(const RestoreRecord &record, const RecordedDisplay &cha
 
 std::wstring RecordName(const ProcessIdentity &owner) {
     // A creation time is far below 2^63 (FILETIME units since 1601).
-    return Decimal(owner.pid) + L"-" + Decimal(static_cast<std::int64_t>(owner.created));
+    std::wstring name = Decimal(owner.pid);
+    name += L'-';
+    name += Decimal(static_cast<std::int64_t>(owner.created));
+    return name;
 }
 
 bool ParseRecord(const std::string &bytes, RestoreRecord &record) {
@@ -84,21 +87,21 @@ bool ParseRecord(const std::string &bytes, RestoreRecord &record) {
         header.count == 0 || header.count > kMostDisplays ||
         bytes.size() != sizeof header + header.count * sizeof(RecordedDisplay))
         return false;
-    // The displays, copied byte for byte out of the stored form.
+    // The displays, read where they stand in the stored form (plain data, suitably aligned there).
     const auto *first = reinterpret_cast<const RecordedDisplay *>(bytes.data() + sizeof header);
-    std::vector<RecordedDisplay> displays(first, first + header.count);
+    const RecordedDisplay *const end = first + header.count;
     bool anyChanged = false;
-    for (const RecordedDisplay &display : displays) {
+    for (const RecordedDisplay *display = first; display != end; ++display) {
         // A name, with its end inside the field; a flag that is 0 or 1.
-        if (display.device[0] == 0 || display.device[kRecordedDeviceUnits - 1] != 0 || display.changed > 1)
+        if (display->device[0] == 0 || display->device[kRecordedDeviceUnits - 1] != 0 || display->changed > 1)
             return false;
-        anyChanged = anyChanged || display.changed;
+        anyChanged = anyChanged || display->changed;
     }
     if (!anyChanged)
         return false;
+    record.displays.assign(first, end);
     record.owner = {header.pid, header.created};
     record.keeper = {header.keeperPid, header.keeperCreated};
-    record.displays.swap(displays);
     return true;
 }
 
@@ -174,14 +177,13 @@ RecoveryReport RecoverGoneOwners(IRestoreRecords &records, IDisplayDevices &disp
     RecoveryReport report;
     std::wstring name;
     std::string bytes;
-    const ProcessIdentity self = records.Self();
     // A record removed makes room for the next one at its index; one that stays is passed.
     for (std::uint32_t index = 0; records.At(index, name, bytes);) {
         RestoreRecord record;
         bool removed = false;
         if (!ParseRecord(bytes, record) || RecordName(record.owner) != name) {
-            removed = !name.empty() && records.Discard(name);
-        } else if (record.owner == self || records.IsRunning(record.owner) ||
+            removed = !name.empty() && records.Remove(name); // not a record: nothing to act on
+        } else if (records.IsRunning(record.owner) ||        // this process too
                    (record.keeper.pid != 0 && records.IsRunning(record.keeper))) {
             ++report.stillOwned; // its owner still keeps its promise
         } else {

@@ -43,9 +43,6 @@ class IRestoreRecords {
     virtual bool At(std::uint32_t index, std::wstring &name, std::string &bytes) = 0;
     // Removes the record of that name; true when it is gone (also when there was none).
     virtual bool Remove(const std::wstring &name) = 0;
-    // Removes a record that does not read as one, noting it in the trace of the platform layer; true
-    // when it is gone.
-    virtual bool Discard(const std::wstring &name) = 0;
 };
 
 constexpr std::size_t kRecordedDeviceUnits = 32; // CCHDEVICENAME, with the terminating NUL
@@ -131,7 +128,7 @@ struct RecoveryReport {
 // mode the owner set gets the mode found before back, and the displays their recorded places
 // (platform/DisplayChanges.h, RestoreLayout); a display that shows another mode is left alone; the
 // record is then removed. Records whose owner still runs stay as they are; records that do not read
-// are discarded.
+// are removed.
 RecoveryReport RecoverGoneOwners(IRestoreRecords &records, IDisplayDevices &displays);
 
 } // namespace plat

@@ -44,13 +44,6 @@ bool FakeRestoreRecords::Remove(const std::wstring &name) {
     return true;
 }
 
-bool FakeRestoreRecords::Discard(const std::wstring &name) {
-    calls.push_back("discard " + Ascii(name));
-    discarded.push_back(name);
-    std::erase_if(stored, [&](const Stored &record) { return record.name == name; });
-    return true;
-}
-
 const std::string *FakeRestoreRecords::Find(const std::wstring &name) const {
     for (const Stored &record : stored)
         if (record.name == name)

@@ -19,15 +19,13 @@ class FakeRestoreRecords : public plat::IRestoreRecords {
     };
     std::vector<Stored> stored;
     std::uint32_t failWritesWith = 0; // non-zero: every Write fails with this error code
-    std::vector<std::wstring> discarded;
-    std::vector<std::string> calls; // "write NAME", "remove NAME", "discard NAME" (names in ASCII)
+    std::vector<std::string> calls;   // "write NAME", "remove NAME" (names in ASCII)
 
     plat::ProcessIdentity Self() override { return self; }
     bool IsRunning(const plat::ProcessIdentity &process) override;
     bool Write(const std::wstring &name, const std::string &bytes, std::uint32_t &error) override;
     bool At(std::uint32_t index, std::wstring &name, std::string &bytes) override;
     bool Remove(const std::wstring &name) override;
-    bool Discard(const std::wstring &name) override;
 
     // The bytes of the record of that name, or null.
     const std::string *Find(const std::wstring &name) const;

@@ -69,7 +69,7 @@ bool Win32RestoreRecords::IsRunning(const ProcessIdentity &process) {
         return ::GetLastError() != ERROR_INVALID_PARAMETER;
     }
     DWORD code = 0;
-    const bool sameProcess = CreationTime(handle) == process.created;
+    const bool sameProcess = IdentityOf(handle).created == process.created;
     const bool active =
         ::GetExitCodeProcess(handle, &code) ? code == STILL_ACTIVE : Traced(false, "GetExitCodeProcess");
     ::CloseHandle(handle);
@@ -107,18 +107,17 @@ bool Win32RestoreRecords::At(std::uint32_t index, std::wstring &name, std::strin
     DWORD length = 64, type = 0, size = sizeof data;
     const LSTATUS status = ::RegEnumValueW(key.Get(), index, text, &length, nullptr, &type,
                                            reinterpret_cast<BYTE *>(data), &size);
-    name.clear();
-    bytes.clear();
-    if (status == ERROR_MORE_DATA)
+    if (status == ERROR_MORE_DATA) {
+        name.clear(); // not a record: passed over
         return true;
+    }
     if (status != ERROR_SUCCESS) {
         if (status != ERROR_NO_MORE_ITEMS)
             TraceFailure("RegEnumValueW", status);
         return false;
     }
     name.assign(text, length);
-    if (type == REG_BINARY)
-        bytes.assign(data, size);
+    bytes.assign(data, type == REG_BINARY ? size : 0);
     return true;
 }
 
@@ -132,12 +131,6 @@ bool Win32RestoreRecords::Remove(const std::wstring &name) {
         return false;
     }
     return true;
-}
-
-bool Win32RestoreRecords::Discard(const std::wstring &name) {
-    // Not a failed call, but as worth a line: a record that did not read is dropped.
-    TraceFailure("restore record unreadable, removed; reading it", static_cast<long>(ERROR_INVALID_DATA));
-    return Remove(name); // a failure there is traced by Remove
 }
 
 } // namespace plat::win32

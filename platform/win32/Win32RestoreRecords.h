@@ -20,7 +20,6 @@ class Win32RestoreRecords final : public IRestoreRecords {
     bool Write(const std::wstring &name, const std::string &bytes, std::uint32_t &error) override;
     bool At(std::uint32_t index, std::wstring &name, std::string &bytes) override;
     bool Remove(const std::wstring &name) override;
-    bool Discard(const std::wstring &name) override;
 };
 
 } // namespace plat::win32

@@ -264,7 +264,7 @@ TEST(RestoreRecord, ADisplayChangedSinceOrGoneIsLeftAloneAndTheRecordRemoved) {
     }
 }
 
-TEST(RestoreRecord, RecordsThatDoNotReadAreDiscardedAndTheOthersStillActedOn) {
+TEST(RestoreRecord, RecordsThatDoNotReadAreRemovedAndTheOthersStillActedOn) {
     fake::FakeDisplayDevices displays;
     fake::FakeRestoreRecords records;
     records.stored.push_back({L"12-34", "not a record"});
@@ -273,7 +273,8 @@ TEST(RestoreRecord, RecordsThatDoNotReadAreDiscardedAndTheOthersStillActedOn) {
     LeaveRecord(displays, records, kGone);
 
     const plat::RecoveryReport report = plat::RecoverGoneOwners(records, displays);
-    EXPECT_EQ(records.discarded, (std::vector<std::wstring>{L"12-34", L"12-35"}));
+    EXPECT_EQ(records.calls,
+              (std::vector<std::string>{"remove 12-34", "remove 12-35", "remove 1111-132000000000000000"}));
     EXPECT_EQ(report.records, 1);
     EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
     EXPECT_TRUE(records.stored.empty());
