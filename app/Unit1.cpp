@@ -194,8 +194,7 @@ void TForm1::Button1Click(TObject *) {
         return;
     }
     ResolutionChanged = false;
-    if (!FDepthSwitched || !tuicuhuifuyanse->Checked())
-        DropRecord(); // nothing else is left for the exit to restore
+    RecordAsSwitched(); // what is left for the exit to restore (the colour depth), if anything
     if (gengaiqueren->Checked())
         ShowMessage(L"屏幕分辨率设置成功恢复为：" + ModeText(StartWidth, StartHeight));
 }

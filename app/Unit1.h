@@ -154,9 +154,10 @@ class TForm1 : public TForm {
 
     // The restore record (app/Unit1Record.cpp). At start: what a copy ended from outside left
     // switched comes back, told in a balloon. Before a switch to width x height at `bits` (0: as in
-    // force) while an exit restore is ticked: the record of the modes found at start; false, with a
-    // message, when it cannot be written (the switch is then not made). Dropped once the program
-    // restored or when both exit restores are unticked.
+    // force): the record of what the exit would put back (as the two exit restores are ticked), or
+    // none when it would put back nothing; false, with a message, when it cannot be written (the
+    // switch is then not made). Dropped once the program restored, written again when an exit
+    // restore is ticked or unticked.
     void RecoverAtStart();
     bool RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t bits);
     // After a switch that did not happen: the record again holds the mode in force when a switch made

@@ -24,8 +24,8 @@ void TForm1::RecoverAtStart() {
 
 bool TForm1::RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t bits) {
     plat::IRestoreRecords *records = plat::Current().records;
-    if (!records || (!tuicuzidonghuifu->Checked() && !tuicuhuifuyanse->Checked()))
-        return true; // nothing to undo at exit: no record
+    if (!records)
+        return true;
     const std::vector<plat::DisplayDevice> devices = plat::Current().displays->Devices();
     const plat::DisplayDevice *shown = plat::FindDevice(devices, ActsOn);
     if (!shown)
@@ -34,11 +34,29 @@ bool TForm1::RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t 
     const plat::ModeRequest request{width ? width : shown->current.width,
                                     height ? height : shown->current.height,
                                     bits ? bits : shown->current.bitsPerPixel, 0};
+    // What the exit puts back: the size (and rate) found at start when its restore is ticked, the
+    // depth found at start when its restore is ticked; else what the switch leaves.
+    std::vector<plat::DisplayDevice> exitLeaves = StartLayout;
+    bool undoes = false;
+    for (plat::DisplayDevice &display : exitLeaves) {
+        if (display.name != ActsOn)
+            continue;
+        plat::DisplayMode &mode = display.current;
+        if (!tuicuzidonghuifu->Checked())
+            mode = {request.width, request.height, mode.bitsPerPixel, shown->current.frequency};
+        if (!tuicuhuifuyanse->Checked())
+            mode.bitsPerPixel = request.bitsPerPixel;
+        undoes = mode.width != request.width || mode.height != request.height ||
+                 mode.bitsPerPixel != request.bitsPerPixel;
+    }
+    if (!undoes) {
+        DropRecord(); // nothing to undo at exit: no record
+        return true;
+    }
     if (!FRecord)
         FRecord = std::make_unique<plat::OwnRecord>(*records);
     std::uint32_t error = 0;
-    // The modes found at start are what the exit restores: the record holds those.
-    if (FRecord->Write(StartLayout, ActsOn, request, error))
+    if (FRecord->Write(exitLeaves, ActsOn, request, error))
         return true;
     ShowMessage(cli::RecordNotWritten(error));
     return false;
@@ -57,6 +75,5 @@ void TForm1::DropRecord() {
 }
 
 void TForm1::ExitRestoreOptionClick(TObject *) {
-    if (!tuicuzidonghuifu->Checked() && !tuicuhuifuyanse->Checked())
-        DropRecord(); // the exit will restore nothing: nothing to catch if it never comes
+    RecordAsSwitched(); // what the exit is to restore now (nothing, with both unticked)
 }

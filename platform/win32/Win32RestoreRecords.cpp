@@ -90,7 +90,7 @@ bool Win32RestoreRecords::Write(const std::wstring &name, const std::string &byt
             ::RegSetValueExW(records.Get(), name.c_str(), 0, REG_BINARY,
                              reinterpret_cast<const BYTE *>(bytes.data()), static_cast<DWORD>(bytes.size()));
     if (status != ERROR_SUCCESS) {
-        TraceFailure("RegSetValueExW (restore record)", status);
+        TraceFailure("RegSetValueExW (record)", status);
         error = static_cast<std::uint32_t>(status);
         return false;
     }

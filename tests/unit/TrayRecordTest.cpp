@@ -3,6 +3,8 @@
 // unticked; at start, what a copy ended from outside left switched comes back, told in a balloon.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "AppFixture.h"
 #include "platform/Messages.h"
 #include "platform/RestoreRecord.h"
@@ -30,25 +32,43 @@ class TrayRecordTest : public AppTest {
 
 } // namespace
 
-TEST_F(TrayRecordTest, ASwitchWhileAnExitRestoreIsTickedIsRecordedFirstWithTheModesFoundAtStart) {
-    for (const char *ticks : {"1 0 0", "0 1 0", "1 1 0"}) {
-        SCOPED_TRACE(ticks);
+TEST_F(TrayRecordTest, ASwitchIsRecordedFirstWithWhatTheExitWouldPutBack) {
+    struct Case {
+        const char *ticks;
+        bool depthToo;                           // 16 bits chosen before the resolution switches
+        std::optional<plat::DisplayMode> before; // none: nothing for the exit to undo, no record
+    };
+    const std::vector<Case> cases = {
+        {"1 0 0", false, Mode(1280, 800, 32)}, {"0 1 0", false, std::nullopt}, // the exit keeps the size
+        {"1 1 0", false, Mode(1280, 800, 32)}, {"1 0 0", true, Mode(1280, 800, 16)}, // keeps the depth
+        {"0 1 0", true, Mode(800, 600, 32)},   {"1 1 0", true, Mode(1280, 800, 32)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.ticks) + (c.depthToo ? " with 16 bits" : ""));
         TearDown();
         platform.displays = fake::FakeDisplayDevices();
         platform.records = fake::FakeRestoreRecords();
         SetUp();
-        Options(ticks);
+        Options(c.ticks);
         Start();
+        if (c.depthToo)
+            UserClick(Form1->clzen16);
         UserClick(Form1->Button3); // 1024x768
         UserClick(Form1->Button2); // 800x600: the record follows the last switch
+        const plat::DisplayMode switched = Mode(800, 600, c.depthToo ? 16 : 32);
+        EXPECT_EQ(platform.displays.Current(0), switched);
         plat::RestoreRecord record;
-        ASSERT_TRUE(OwnRecord(record));
-        ASSERT_FALSE(record.displays.empty());
-        EXPECT_EQ(std::wstring(record.displays[0].device), kFirst);
-        EXPECT_EQ(record.displays[0].changed, 1u);
-        EXPECT_EQ(record.displays[0].before, Mode(1280, 800, 32)); // as found at start
-        EXPECT_EQ(record.displays[0].set, Mode(800, 600, 32, 0));
-        EXPECT_EQ(platform.displays.Current(0), Mode(800, 600, 32));
+        ASSERT_EQ(OwnRecord(record), c.before.has_value());
+        if (c.before) {
+            ASSERT_FALSE(record.displays.empty());
+            EXPECT_EQ(std::wstring(record.displays[0].device), kFirst);
+            EXPECT_EQ(record.displays[0].changed, 1u);
+            EXPECT_EQ(record.displays[0].before, *c.before);
+            EXPECT_EQ(record.displays[0].set, Mode(800, 600, switched.bitsPerPixel, 0));
+        }
+        // What the record would bring back is what the exit does.
+        Close();
+        EXPECT_EQ(platform.displays.Current(0), c.before.value_or(switched));
     }
 }
 
@@ -118,6 +138,7 @@ TEST_F(TrayRecordTest, TheRecordGoesWhenTheProgramRestored) {
             UserClick(Form1->Button1);
             EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
         } else {
+            UserClick(Form1->clzen16);
             UserClick(Form1->tuicuzidonghuifu);
             EXPECT_TRUE(HasOwnRecord()); // the colour depth is still to restore at exit
             UserClick(Form1->tuicuhuifuyanse);
