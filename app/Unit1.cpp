@@ -103,6 +103,7 @@ std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
 void TForm1::FormCreate(TObject *) {
     // First, so that a second start during a start-up box finds this copy.
     Application->OnRegisteredMessage(kComeForwardMessage, [this] { ComeForward(); });
+    RecoverAtStart(); // before the modes are read: those put back are the ones found
     // Every display as found, kept for the restores; the window acts on the primary one.
     StartLayout = Displays().Devices();
     StartDir = Files().GetCurrentDir();
@@ -157,6 +158,7 @@ void TForm1::FormClose(TObject *, TCloseAction &) {
     } catch (...) {
         Application->HandleException(); // reported; the program ends all the same
     }
+    DropRecord(); // what the exit was to restore, it has
     Application->Terminate();
 }
 
@@ -164,14 +166,25 @@ void TForm1::FormClose(TObject *, TCloseAction &) {
 
 bool TForm1::SwitchResolution(std::int32_t width, std::int32_t height, std::uint32_t rate, bool restore,
                               const wchar_t *confirmation) {
+    // A switch away from the mode found at start is recorded first; a record that cannot be written
+    // has been reported and stops the switch.
+    if (!restore && !RecordSwitch(width, height, 0))
+        return true;
     long result = 0;
-    if (!RequestResolution(ActsOn, width, height, rate, restore, result))
+    if (!RequestResolution(ActsOn, width, height, rate, restore, result)) {
+        if (!restore)
+            RecordAsSwitched();
         return false;
+    }
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
+        if (!restore)
+            RecordAsSwitched();
         ShowResolutionRefused(width, height);
         return true;
     }
     ResolutionChanged = !restore;
+    if (restore)
+        RecordAsSwitched(); // what is left for the exit to restore (the colour depth), if anything
     if (gengaiqueren->Checked())
         ShowMessage(confirmation + ModeText(width, height));
     return true;
@@ -250,11 +263,15 @@ long TForm1::RequestColourDepth(std::int32_t bits) {
 }
 
 void TForm1::ChooseColour(TMenuItem *item, std::int32_t bits) {
+    if (!RecordSwitch(0, 0, bits))
+        return;
     if (RequestColourDepth(bits) != win::DISP_CHANGE_SUCCESSFUL) {
+        RecordAsSwitched();
         ShowMessage(L"显示器不支持这种颜色质量：" + IntToStr(bits) + L"位，颜色质量保持原样。");
         return;
     }
     ChosenBitsPerPel = bits;
+    FDepthSwitched = true;
     if (!item->Checked()) {
         for (std::int32_t depth : {1, 4, 8, 16, 24, 32})
             ColourItem(depth)->SetChecked(false);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "components/zuLabel/zuLabel.h"
 #include "platform/DisplayDevices.h"
 #include "platform/Platform.h"
+#include "platform/RestoreRecord.h"
 
 inline constexpr const wchar_t *kAppTitle = L"" VORLEN_TITLE;
 // The window message a second start sends the running copy (registered by name in both).
@@ -158,6 +160,21 @@ class TForm1 : public TForm {
     void DisplayItemClick(int index);
     std::vector<TMenuItem *> DisplayItems;
     std::vector<std::wstring> DisplayNames; // the device of each item
+
+    // The restore record (app/Unit1Record.cpp). At start: what a copy ended from outside left
+    // switched comes back, told in a balloon. Before a switch to width x height at `bits` (0: as in
+    // force): the record of what the exit would put back (as the two exit restores are ticked), or
+    // none when it would put back nothing; false, with a message, when it cannot be written (the
+    // switch is then not made). Dropped once the program restored, written again when an exit
+    // restore is ticked or unticked.
+    void RecoverAtStart();
+    bool RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t bits);
+    // After a switch that did not happen: the record again holds the mode in force when a switch made
+    // before is still to restore, and goes when none is.
+    void RecordAsSwitched();
+    void DropRecord();
+    void ExitRestoreOptionClick(TObject *Sender);
+
     // Hotkeys (Unit1Hotkeys.cpp).
     void rejianClick(TObject *Sender); // 热键设置: the hotkey dialog
     // Registers the keys in force on this window (each one's error into HotkeyErrors); with
@@ -184,6 +201,9 @@ class TForm1 : public TForm {
     long RequestColourDepth(std::int32_t bits);
     void OpenHelpDocument(const wchar_t *name);
     void OpenCustomDialog(std::int32_t slot);
+
+    std::unique_ptr<plat::OwnRecord> FRecord; // made at the first record
+    bool FDepthSwitched = false;              // a colour depth was chosen since the start
 };
 
 extern TForm1 *Form1;

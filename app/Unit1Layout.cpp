@@ -55,9 +55,11 @@ const MenuRow kColourMenu[] = {
     {&TForm1::clzen32, L"clzen32", L"真彩色 32位", &TForm1::clzen32Click},
 };
 const MenuRow kOptionsMenu[] = {
-    {&TForm1::tuicuzidonghuifu, L"tuicuzidonghuifu", L"退出时自动恢复系统原来的设置（分辨率）", nullptr},
+    {&TForm1::tuicuzidonghuifu, L"tuicuzidonghuifu", L"退出时自动恢复系统原来的设置（分辨率）",
+     &TForm1::ExitRestoreOptionClick},
     {&TForm1::N24, L"N24", L"-", nullptr},
-    {&TForm1::tuicuhuifuyanse, L"tuicuhuifuyanse", L"退出时自动恢复系统原来的颜色质量", nullptr},
+    {&TForm1::tuicuhuifuyanse, L"tuicuhuifuyanse", L"退出时自动恢复系统原来的颜色质量",
+     &TForm1::ExitRestoreOptionClick},
     {&TForm1::N27, L"N27", L"-", nullptr},
     {&TForm1::gengaiqueren, L"gengaiqueren", L"更改后出现确认框", nullptr},
 };

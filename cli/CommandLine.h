@@ -26,6 +26,7 @@ struct Command {
     std::optional<std::wstring> display;
     bool json = false;                 // list --json
     bool testOnly = false;             // set --test
+    bool recordedOnly = false;         // restore --recorded: only what restore records ask for
     int keepSeconds = 0;               // set --keep S; 0: no question
     ModeArgument mode;                 // set, run
     std::vector<std::wstring> program; // run: PROGRAM and its arguments, after "--"

@@ -15,6 +15,8 @@
 
 namespace plat {
 
+class IRestoreRecords; // platform/RestoreRecord.h
+
 // Opaque handles. 0 (`{}`) means "none". In the exe they carry the real HWND, HMENU, HICON and HBITMAP
 // values. Menus, icons, pictures and timers have types of their own, so that one cannot be passed
 // where another is meant; a window handle is a number still.
@@ -314,6 +316,7 @@ struct Platform {
     IInstances *instances = nullptr; // null: every start runs as the first copy
     IHotkeys *hotkeys = nullptr;     // null: no hotkeys
     ITrace *trace = nullptr;         // null: nothing is noted
+    IRestoreRecords *records = nullptr; // the restore records (platform/RestoreRecord.h)
 };
 
 // The platform in force. The exe installs the Win32 one at start; tests install a fake.

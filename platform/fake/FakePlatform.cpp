@@ -198,6 +198,7 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.instances = &instances;
     p.hotkeys = &hotkeys;
     p.trace = &trace;
+    p.records = &records;
     plat::Install(p);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeDisplayDevices.h"
 #include "platform/fake/FakeHotkeys.h"
+#include "platform/fake/FakeRestoreRecords.h"
 #include "platform/fake/FakeUi.h"
 
 namespace fake {
@@ -134,6 +135,7 @@ class FakePlatform {
     FakeInstances instances;
     FakeHotkeys hotkeys;
     FakeTrace trace;
+    FakeRestoreRecords records;
     FakeUi ui;
 
   private:

@@ -113,7 +113,12 @@ TEST(CommandLine, ReadsEachFormAndRefusesBadInput) {
         {{L"set", L"1024x768", L"--display"}, {}, L"选项 --display 后缺少显示器。"},
         {{L"set", L"1024x768", L"--display", L""}, {}, L"显示器无效"},
         {{L"set", L"1024x768", L"--keep"}, {}, L"选项 --keep 后缺少数字。"},
-        {{L"set", L"1024x768", L"--display", L"1", L"--display", L"2"}, {}, L"重复"},
+        // Each option at most once, the repeated one named.
+        {{L"set", L"1024x768", L"--display", L"1", L"--display", L"2"}, {}, L"选项 --display 重复。"},
+        {{L"set", L"1024x768", L"--keep", L"5", L"--keep", L"6"}, {}, L"选项 --keep 重复。"},
+        {{L"set", L"1024x768", L"--test", L"--test"}, {}, L"选项 --test 重复。"},
+        {{L"list", L"--json", L"--json"}, {}, L"选项 --json 重复。"},
+        {{L"restore", L"--recorded", L"--recorded"}, {}, L"选项 --recorded 重复。"},
         {{L"set", L"1024x768", L"--keep", L"0"}, {}, L"秒数无效：0"},
         {{L"set", L"1024x768", L"--keep", L"5", L"--test"}, {}, L"不能同时使用"},
         {{L"set", L"1024x768", L"800x600"}, {}, L"多余的参数：800x600"},

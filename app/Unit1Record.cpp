@@ -1,0 +1,79 @@
+// The tray program's restore record (platform/RestoreRecord.h): what its exit must put back, written
+// before each switch while an exit restore is ticked, so that a program ended from outside (or one
+// that crashed) does not leave the display switched; and, at start, what a copy that ended so left.
+#include "app/Unit1.h"
+
+#include "classlib/SysUtils.h"
+#include "cli/Commands.h"
+#include "platform/DisplayChanges.h"
+#include "platform/RestoreRecord.h"
+
+void TForm1::RecoverAtStart() {
+    plat::IRestoreRecords *records = plat::Current().records;
+    if (!records)
+        return;
+    const plat::RecoveryReport report = plat::RecoverGoneOwners(*records, *plat::Current().displays);
+    for (const plat::RecoveredDisplay &display : report.displays) {
+        if (display.outcome == plat::RecoveryOutcome::Restored) {
+            // Told at the icon, never in a box: the start goes on.
+            (void)TrayIcon1->ShowBalloon(kAppTitle, L"已恢复上次未能恢复的显示模式…");
+            return;
+        }
+    }
+}
+
+bool TForm1::RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t bits) {
+    plat::IRestoreRecords *records = plat::Current().records;
+    if (!records)
+        return true;
+    const std::vector<plat::DisplayDevice> devices = plat::Current().displays->Devices();
+    const plat::DisplayDevice *shown = plat::FindDevice(devices, ActsOn);
+    if (!shown)
+        return true; // the switch fails on its own
+    // Fields the switch keeps are those in force; the refresh rate is not the record's to match.
+    const plat::ModeRequest request{width ? width : shown->current.width,
+                                    height ? height : shown->current.height,
+                                    bits ? bits : shown->current.bitsPerPixel, 0};
+    // What the exit puts back: the size (and rate) found at start when its restore is ticked, the
+    // depth found at start when its restore is ticked; else what the switch leaves.
+    std::vector<plat::DisplayDevice> exitLeaves = StartLayout;
+    bool undoes = false;
+    for (plat::DisplayDevice &display : exitLeaves) {
+        if (display.name != ActsOn)
+            continue;
+        plat::DisplayMode &mode = display.current;
+        if (!tuicuzidonghuifu->Checked())
+            mode = {request.width, request.height, mode.bitsPerPixel, shown->current.frequency};
+        if (!tuicuhuifuyanse->Checked())
+            mode.bitsPerPixel = request.bitsPerPixel;
+        undoes = mode.width != request.width || mode.height != request.height ||
+                 mode.bitsPerPixel != request.bitsPerPixel;
+    }
+    if (!undoes) {
+        DropRecord(); // nothing to undo at exit: no record
+        return true;
+    }
+    if (!FRecord)
+        FRecord = std::make_unique<plat::OwnRecord>(*records);
+    std::uint32_t error = 0;
+    if (FRecord->Write(exitLeaves, ActsOn, request, error))
+        return true;
+    ShowMessage(cli::RecordNotWritten(error));
+    return false;
+}
+
+void TForm1::RecordAsSwitched() {
+    if (ResolutionChanged || FDepthSwitched)
+        (void)RecordSwitch(0, 0, 0); // a failure is told in its box; the record written before stays
+    else
+        DropRecord();
+}
+
+void TForm1::DropRecord() {
+    if (FRecord)
+        FRecord->Remove();
+}
+
+void TForm1::ExitRestoreOptionClick(TObject *) {
+    RecordAsSwitched(); // what the exit is to restore now (nothing, with both unticked)
+}
