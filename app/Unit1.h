@@ -54,6 +54,8 @@ extern TSettingsFile SettingsFile;
 
 // Puts the program state back to what it is when the program loads (tests start each case so).
 void ResetProgramState();
+// Forgets the programs watched (part of ResetProgramState).
+void ResetProgramsState();
 
 // An item of the 显示器 submenu: "2  Monitor name  1024 x 768，60 Hz".
 std::wstring DisplayItemCaption(int number, const plat::DisplayDevice &device);
@@ -92,6 +94,10 @@ class TForm1 : public TForm {
     TMenuItem *N6, *N7, *N8, *N14, *N25, *N26, *N13, *N16, *N28, *N29, *N15;
     // Tray menu.
     TMenuItem *aaa1, *N1, *bbb1, *N2, *ccc1, *N3, *N12808001, *N4, *zidinyi_t1, *N9, *zidinyi_t2, *N10, *N5;
+    // 暂停程序专用分辨率 and its line, above 退出: only when Vorlen.ini lists programs.
+    TMenuItem *zanting = nullptr, *N32 = nullptr;
+    // Looks at the processes for the listed programs, once the window is up (null: none listed).
+    TTimer *ProgramTimer = nullptr;
 
     // Start-up and shut-down.
     void FormCreate(TObject *Sender);
@@ -172,6 +178,13 @@ class TForm1 : public TForm {
     // Does what the button or tray item of the action does.
     void RunHotkey(int action);
 
+    // Programs with modes of their own (Unit1Programs.cpp).
+    void LoadPrograms();  // at start: the list, the tray item, the watching posted
+    void StartWatching(); // the timer, and a first look
+    void ProgramTimerTimer(TObject *Sender);
+    void zantingClick(TObject *Sender); // 暂停程序专用分辨率
+    void EndWatching();                 // at exit: what a listed program's mode changed goes back
+
   protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
 
@@ -181,6 +194,7 @@ class TForm1 : public TForm {
     // Acts on the display found at start as `atStart`: its start mode is what the restores bring back.
     void ActOn(const plat::DisplayDevice &atStart);
     void LoadHotkeys(bool any);
+    bool HandleProgramsMessage(plat::Message &m);
     void CreateControls();
     void ApplyLayout();
     void ChooseColour(TMenuItem *item, std::int32_t bits);

@@ -12,6 +12,7 @@
 #include "platform/fake/FakeDisplayDevices.h"
 #include "platform/fake/FakeHotkeys.h"
 #include "platform/fake/FakeRestoreRecords.h"
+#include "platform/fake/FakeProcesses.h"
 #include "platform/fake/FakeUi.h"
 
 namespace fake {
@@ -136,6 +137,7 @@ class FakePlatform {
     FakeHotkeys hotkeys;
     FakeTrace trace;
     FakeRestoreRecords records;
+    FakeProcesses processes;
     FakeUi ui;
     // Puts another windowing layer in place of `ui` (null: `ui` again).
     void InstallUi(plat::IUi *other);
