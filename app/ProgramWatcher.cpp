@@ -72,10 +72,13 @@ bool TProgramWatcher::Look() {
         Seen s;
         s.pid = pid;
         s.look = looks_;
-        // A process that cannot be opened (the system's, another user's) cannot be told by its name.
+        // One that cannot be opened yet (still starting) or at all (the system's, another user's) is
+        // asked again at the next look: a failed open costs next to nothing.
         s.process = processes_.Open(pid, path, s.created);
+        if (!s.process)
+            continue;
         const std::wstring image = FileNameOf(path);
-        for (std::size_t i = 0; s.process && i < list_.size(); ++i)
+        for (std::size_t i = 0; i < list_.size(); ++i)
             if (ProgramMatches(list_[i], image, path)) {
                 s.entry = static_cast<int>(i);
                 break;

@@ -62,7 +62,7 @@ class TProgramWatcher {
   private:
     struct Seen { // a process of the last look, kept open
         std::uint32_t pid = 0;
-        std::uintptr_t process = 0; // what Open answered (0: could not be opened)
+        std::uintptr_t process = 0; // what Open answered
         int entry = -1;             // the listed program it is (-1: none)
         std::uint64_t created = 0;  // its start (0: not known)
         std::uint64_t look = 0;     // the look that found it: where the start is not known, a later start

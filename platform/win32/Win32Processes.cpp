@@ -36,17 +36,18 @@ std::uintptr_t Win32Processes::Open(std::uint32_t pid, std::wstring &path, std::
     }
     std::wstring buffer(32768, L'\0'); // the longest path the system has
     DWORD size = static_cast<DWORD>(buffer.size());
-    if (::QueryFullProcessImageNameW(process, 0, buffer.data(), &size)) {
-        buffer.resize(size);
-        path.swap(buffer);
-    } else {
-        TraceFailure("QueryFullProcessImageNameW");
-    }
     FILETIME creation{}, exit{}, kernel{}, user{};
-    if (::GetProcessTimes(process, &creation, &exit, &kernel, &user))
-        created = (static_cast<std::uint64_t>(creation.dwHighDateTime) << 32) | creation.dwLowDateTime;
-    else
-        TraceFailure("GetProcessTimes");
+    // A process that is still starting has no image yet (Wine answers ERROR_INVALID_HANDLE): it is
+    // closed and looked at again at the next look.
+    if (!::QueryFullProcessImageNameW(process, 0, buffer.data(), &size) ||
+        !::GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
+        TraceFailure("QueryFullProcessImageNameW");
+        Close(reinterpret_cast<std::uintptr_t>(process));
+        return 0;
+    }
+    buffer.resize(size);
+    path.swap(buffer);
+    created = (static_cast<std::uint64_t>(creation.dwHighDateTime) << 32) | creation.dwLowDateTime;
     return reinterpret_cast<std::uintptr_t>(process);
 }
 
