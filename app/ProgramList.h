@@ -31,9 +31,9 @@ std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, std::vector<std:
 // The value a line is written with: "800x600", "1024x768@75:16,2".
 std::string ProgramModeValue(const TProgramMode &entry);
 
-// True when the process with this image name and full image path (empty when it could not be read)
-// is the listed program.
-bool ProgramMatches(const TProgramMode &entry, const std::wstring &imageName, const std::wstring &imagePath);
+// True when the process with this full image path (empty when it could not be read) is the listed
+// program: by its file name, or by its full path.
+bool ProgramMatches(const TProgramMode &entry, const std::wstring &imagePath);
 
 // True when the texts are the same without regard to case and to the slash of a folder (names of
 // files and devices).

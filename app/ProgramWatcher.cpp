@@ -77,9 +77,8 @@ bool TProgramWatcher::Look() {
         s.process = processes_.Open(pid, path, s.created);
         if (!s.process)
             continue;
-        const std::wstring image = FileNameOf(path);
         for (std::size_t i = 0; i < list_.size(); ++i)
-            if (ProgramMatches(list_[i], image, path)) {
+            if (ProgramMatches(list_[i], path)) {
                 s.entry = static_cast<int>(i);
                 break;
             }

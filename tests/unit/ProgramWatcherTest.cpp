@@ -88,20 +88,23 @@ TEST(ProgramList, NamesMatchTheImageAndPathsTheFullPath) {
     ASSERT_TRUE(ParseProgramMode("Game.exe", "800x600", byName));
     ASSERT_TRUE(ParseProgramMode("C:/Games/Old/game.exe", "800x600", byPath));
     struct Case {
-        const wchar_t *image, *path;
+        const wchar_t *path;
         bool name, path_;
     } const cases[] = {
-        {L"game.exe", L"C:\\Games\\Old\\game.exe", true, true},
-        {L"GAME.EXE", L"c:\\games\\old\\GAME.exe", true, true},
-        {L"game.exe", L"D:\\Other\\game.exe", true, false},
-        {L"game.exe", L"", true, false}, // its path could not be read
-        {L"game.exe.bak", L"C:\\Games\\Old\\game.exe.bak", false, false},
-        {L"agame.exe", L"C:\\Games\\Old\\agame.exe", false, false},
+        {L"C:\\Games\\Old\\game.exe", true, true},
+        {L"c:\\games\\old\\GAME.exe", true, true},
+        {L"D:\\Other\\game.exe", true, false},
+        {L"game.exe", true, false},
+        {L"", false, false}, // its path could not be read
+        {L"C:\\Games\\Old\\game.exe.bak", false, false},
+        {L"C:\\Games\\Old\\agame.exe", false, false},
+        {L"C:\\Games\\Old\\game.exe\\other.exe", false, false},
+        {L"ame.exe", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(Utf8FromWide(c.path));
-        EXPECT_EQ(ProgramMatches(byName, c.image, c.path), c.name);
-        EXPECT_EQ(ProgramMatches(byPath, c.image, c.path), c.path_);
+        EXPECT_EQ(ProgramMatches(byName, c.path), c.name);
+        EXPECT_EQ(ProgramMatches(byPath, c.path), c.path_);
     }
 }
 
