@@ -1,6 +1,7 @@
 // Vorlen.ini's [Programs] lines and how a process is matched against them.
 #include "app/ProgramList.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "cli/Commands.h"
@@ -108,7 +109,7 @@ bool ParseProgramMode(const std::string &name, const std::string &value, TProgra
     return ParseAt(name + '=' + value, 0, name.size(), name.size() + 1, name.size() + 1 + value.size(), out);
 }
 
-std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, std::vector<std::string> *skipped) {
+std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, plat::ITrace *trace) {
     std::vector<TProgramMode> list;
     const std::string &text = ini.Text();
     bool inPrograms = false;
@@ -120,10 +121,13 @@ std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, std::vector<std:
             continue;
         TProgramMode entry;
         if (line.kind == TIniLine::Entry &&
-            ParseAt(text, line.nameBegin, line.nameEnd, line.valueBegin, line.valueEnd, entry))
+            ParseAt(text, line.nameBegin, line.nameEnd, line.valueBegin, line.valueEnd, entry)) {
             list.push_back(std::move(entry));
-        else if (skipped)
-            skipped->push_back(text.substr(line.begin, line.end - line.begin));
+        } else if (trace) {
+            std::string note("Vorlen.ini [Programs] ");
+            trace->Note(note.append(text, line.begin, std::min<std::size_t>(line.end - line.begin, 40)),
+                        plat::kErrorInvalidData);
+        }
     }
     return list;
 }

@@ -33,11 +33,7 @@ void TForm1::LoadPrograms() {
     const plat::Platform &platform = plat::Current();
     if (!platform.displays || !platform.processes)
         return;
-    std::vector<std::string> skipped;
-    std::vector<TProgramMode> list = ReadProgramModes(IniText, &skipped);
-    if (plat::ITrace *trace = platform.trace)
-        for (const std::string &line : skipped)
-            trace->Note("Vorlen.ini [Programs] " + line.substr(0, 40), plat::kErrorInvalidData);
+    std::vector<TProgramMode> list = ReadProgramModes(IniText, platform.trace);
     if (list.empty()) {
         if (Watcher)
             Watcher->SetList({}); // what the old list switched goes back

@@ -10,6 +10,7 @@
 #include "app/ProgramWatcher.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakeDisplayDevices.h"
+#include "platform/fake/FakeHotkeys.h"
 #include "platform/fake/FakeProcesses.h"
 
 namespace {
@@ -48,16 +49,17 @@ TEST(ProgramList, EachLineReadOrSkipped) {
         SCOPED_TRACE(c.line);
         TIniText ini;
         ini.Parse(std::string("[Programs]\r\n") + c.line + "\r\nlast.exe=800x600\r\n");
-        std::vector<std::string> skipped;
+        fake::FakeTrace skipped;
         const std::vector<TProgramMode> list = ReadProgramModes(ini, &skipped);
         ASSERT_EQ(list.size(), c.read ? 2u : 1u);
         EXPECT_EQ(list.back().name, L"last.exe"); // a broken line does not stop the reading
         if (c.read) {
             EXPECT_EQ(list.front(), c.entry);
-            EXPECT_TRUE(skipped.empty());
+            EXPECT_TRUE(skipped.lines.empty());
         } else {
-            ASSERT_EQ(skipped.size(), 1u); // named for the trace
-            EXPECT_EQ(skipped[0], c.line);
+            ASSERT_EQ(skipped.lines.size(), 1u); // named in the trace, as far as 40 bytes go
+            EXPECT_NE(skipped.lines[0].find("Vorlen.ini [Programs] " + std::string(c.line).substr(0, 40)),
+                      std::string::npos);
         }
     }
 }
