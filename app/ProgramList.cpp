@@ -57,13 +57,14 @@ std::wstring Wide(const std::string &text, std::size_t begin, std::size_t end) {
     return out;
 }
 
-// A line's name text[nameBegin, nameEnd) and value text[valueBegin, valueEnd), read in place.
+// A line's name text[nameBegin, nameEnd) and value text[valueBegin, valueEnd), read in place into
+// `out` (a fresh entry; partly filled when the line is broken).
 bool ParseAt(const std::string &text, std::size_t nameBegin, std::size_t nameEnd, std::size_t valueBegin,
              std::size_t valueEnd, TProgramMode &out) {
     Trim(text, nameBegin, nameEnd);
     if (nameBegin == nameEnd)
         return false;
-    TProgramMode entry;
+    TProgramMode &entry = out;
     entry.name = Wide(text, nameBegin, nameEnd);
     for (std::size_t i = nameBegin; i < nameEnd; ++i)
         entry.fullPath = entry.fullPath || text[i] == '\\' || text[i] == '/' || text[i] == ':';
@@ -83,7 +84,6 @@ bool ParseAt(const std::string &text, std::size_t nameBegin, std::size_t nameEnd
                                      text.begin() + static_cast<std::ptrdiff_t>(modeEnd)),
                         entry.mode))
         return false;
-    out = std::move(entry);
     return true;
 }
 
@@ -106,7 +106,11 @@ bool SameText(const std::wstring &a, const std::wstring &b) {
 }
 
 bool ParseProgramMode(const std::string &name, const std::string &value, TProgramMode &out) {
-    return ParseAt(name + '=' + value, 0, name.size(), name.size() + 1, name.size() + 1 + value.size(), out);
+    TProgramMode entry;
+    if (!ParseAt(name + '=' + value, 0, name.size(), name.size() + 1, name.size() + 1 + value.size(), entry))
+        return false;
+    out = std::move(entry);
+    return true;
 }
 
 std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, plat::ITrace *trace) {
@@ -119,11 +123,12 @@ std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, plat::ITrace *tr
             inPrograms = SameIniName(text, line.nameBegin, line.nameEnd, kProgramsSection);
         if (!inPrograms || (line.kind != TIniLine::Entry && line.kind != TIniLine::Broken))
             continue;
-        TProgramMode entry;
         if (line.kind == TIniLine::Entry &&
-            ParseAt(text, line.nameBegin, line.nameEnd, line.valueBegin, line.valueEnd, entry)) {
-            list.push_back(std::move(entry));
-        } else if (trace) {
+            ParseAt(text, line.nameBegin, line.nameEnd, line.valueBegin, line.valueEnd, list.emplace_back()))
+            continue;
+        if (line.kind == TIniLine::Entry)
+            list.pop_back();
+        if (trace) {
             std::string note("Vorlen.ini [Programs] ");
             trace->Note(note.append(text, line.begin, std::min<std::size_t>(line.end - line.begin, 40)),
                         plat::kErrorInvalidData);

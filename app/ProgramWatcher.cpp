@@ -88,7 +88,7 @@ bool TProgramWatcher::Look() {
         else
             processes_.Close(s.process);
     }
-    seen_.resize(kept);
+    seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(kept), seen_.end());
     // New ids, each looked at closer once.
     std::wstring path;
     for (const std::uint32_t pid : ids_) {

@@ -203,7 +203,6 @@ class TForm1 : public TForm {
     // Acts on the display found at start as `atStart`: its start mode is what the restores bring back.
     void ActOn(const plat::DisplayDevice &atStart);
     void LoadHotkeys(bool any);
-    bool HandleProgramsMessage(plat::Message &m);
     void CreateControls();
     void ApplyLayout();
     void ChooseColour(TMenuItem *item, std::int32_t bits);
