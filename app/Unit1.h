@@ -172,6 +172,9 @@ class TForm1 : public TForm {
     // restored or when both exit restores are unticked.
     void RecoverAtStart();
     bool RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t bits);
+    // After a switch that did not happen: the record again holds the mode in force when a switch made
+    // before is still to restore, and goes when none is.
+    void RecordAsSwitched();
     void DropRecord();
     void ExitRestoreOptionClick(TObject *Sender);
 
