@@ -101,10 +101,10 @@ class TForm1 : public TForm {
     std::unique_ptr<TProgramWatcher> Watcher;
     // The watcher's restore record: written before each of its switches (`before`: what it puts
     // back; the mode found at start instead when the exit is to restore this display), through the
-    // record of the window's own switches, which is written again once the watcher is done with it.
+    // record of the window's own switches, which is written again (RecordAsSwitched) once the watcher
+    // is done with it.
     bool RecordProgramSwitch(const std::wstring &device, const plat::DisplayMode &before,
                              const plat::ModeRequest &request, std::uint32_t &error);
-    void ProgramSwitchesDone();
 
     // Start-up and shut-down.
     void FormCreate(TObject *Sender);
