@@ -101,7 +101,8 @@ bool TProgramWatcher::Look() {
         // One that cannot be opened yet (still starting) or at all (the system's, another user's) is
         // asked again at the next look: a failed open costs next to nothing.
         s.process = processes_.Open(pid, path, s.created);
-        if (!s.process)
+        starting_ = starting_ || s.process == plat::IProcesses::kStarting;
+        if (!s.process || s.process == plat::IProcesses::kStarting)
             continue;
         for (std::size_t i = 0; i < list_.size(); ++i)
             if (ProgramMatches(list_[i], path)) {
@@ -161,6 +162,7 @@ long TProgramWatcher::SwitchTo(const plat::DisplayDevice &device, const Seen &w,
 
 std::wstring TProgramWatcher::Poll() {
     std::wstring text;
+    starting_ = false;
     if (paused_ || list_.empty() || !Look())
         return text;
     const bool anyListed =

@@ -45,7 +45,7 @@ std::uintptr_t Win32Processes::Open(std::uint32_t pid, std::wstring &path, std::
         TraceFailure("QueryFullProcessImageNameW");
         Close(reinterpret_cast<std::uintptr_t>(process));
         path.clear();
-        return 0;
+        return kStarting;
     }
     path.resize(size);
     created = (static_cast<std::uint64_t>(creation.dwHighDateTime) << 32) | creation.dwLowDateTime;
