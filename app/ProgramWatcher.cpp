@@ -28,23 +28,19 @@ constexpr long kNoRecord = 1001;  // the record could not be written (`error`)
 void Tell(std::wstring &text, const TProgramMode &entry, long result, std::uint32_t error) {
     if (!text.empty())
         text += L'\n';
-    if (result == kNoDisplay) {
-        text.append(L"找不到 ").append(entry.name).append(L" 的显示器 ").append(entry.display).append(L"。");
-    } else if (result == kNoRecord) {
-        text.append(L"无法写入恢复记录（错误代码 ")
-            .append(plat::Decimal(static_cast<std::int64_t>(error)))
-            .append(L"），")
-            .append(entry.name)
-            .append(L" 的显示模式没有设置。");
-    } else {
-        text.append(L"显示器不接受 ")
-            .append(entry.name)
-            .append(L" 的显示模式 ")
-            .append(ListedMode(entry))
-            .append(L"（")
-            .append(cli::ChangeResultName(result))
-            .append(L"）。");
-    }
+    const bool noDisplay = result == kNoDisplay;
+    text.append(noDisplay             ? L"找不到 "
+                : result == kNoRecord ? L"无法写入恢复记录，未设置 "
+                                      : L"显示器不接受 ")
+        .append(entry.name)
+        .append(noDisplay ? L" 的显示器 " : L" 的显示模式 ")
+        .append(noDisplay ? entry.display : ListedMode(entry));
+    if (!noDisplay)
+        text.append(L"（")
+            .append(result == kNoRecord ? L"错误代码 " + plat::Decimal(static_cast<std::int64_t>(error))
+                                        : cli::ChangeResultName(result))
+            .append(L"）");
+    text += L'。';
 }
 
 } // namespace
