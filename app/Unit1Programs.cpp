@@ -12,6 +12,7 @@
 namespace {
 
 constexpr unsigned kWatchInterval = 1000;   // ms between two looks at the processes
+constexpr unsigned kSwitchedInterval = 500; // while a listed program's mode is in force
 constexpr unsigned kStartingInterval = 200; // after a look that found a process still starting
 
 // The watcher's switches recorded through the main window's record.
@@ -83,8 +84,12 @@ void TForm1::ProgramTimerTimer(TObject *) {
     if (!Watcher)
         return;
     const std::wstring text = Watcher->Poll();
-    // A program still starting is named at a look soon after, so that its mode comes in time.
-    ProgramTimer->SetInterval(Watcher->Starting() ? kStartingInterval : kWatchInterval);
+    // A program still starting is named at a look soon after, so that its mode comes in time; while
+    // a listed program's mode is in force, its end is looked for twice a second, so that the mode
+    // before comes back in time.
+    ProgramTimer->SetInterval(Watcher->Starting()   ? kStartingInterval
+                              : Watcher->Switched() ? kSwitchedInterval
+                                                    : kWatchInterval);
     if (!text.empty())
         (void)TrayIcon1->ShowBalloon(kAppTitle, text); // a note only: the program goes on as it is
 }

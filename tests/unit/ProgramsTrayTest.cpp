@@ -126,10 +126,10 @@ TEST_F(ProgramsTrayTest, AProgramStillStartingIsLookedAtAgainSoon) {
     platform.processes.starting.clear();
     Tick();
     EXPECT_EQ(platform.displays.Current(0), k800);
-    EXPECT_EQ(Form1->ProgramTimer->Interval(), 1000u); // back to a look a second
+    EXPECT_EQ(Form1->ProgramTimer->Interval(), 500u); // its end looked for twice a second
     UserClick(Form1->zanting);
     platform.processes.running.clear();
     platform.processes.starting = {kGame.pid};
-    Tick(); // paused: nothing looked at, nothing hurried
-    EXPECT_EQ(Form1->ProgramTimer->Interval(), 1000u);
+    Tick();                                            // paused: nothing looked at, nothing hurried
+    EXPECT_EQ(Form1->ProgramTimer->Interval(), 1000u); // a look a second
 }
