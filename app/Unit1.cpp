@@ -141,9 +141,11 @@ void TForm1::FormCreate(TObject *) {
         Application->HandleException(); // reported; start-up goes on
     }
     LoadHotkeys(keys);
+    LoadPrograms();
 }
 
 void TForm1::FormClose(TObject *, TCloseAction &) {
+    EndWatching();
     if (ResolutionChanged && tuicuzidonghuifu->Checked()) {
         // At exit nothing is reported: a failed query or a refused restore leaves the display as it is.
         long ignored = 0;

@@ -9,6 +9,7 @@
 
 #include "BuildInfo.h"
 #include "app/Hotkeys.h"
+#include "app/ProgramWatcher.h"
 #include "app/SettingsFormat.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
@@ -96,6 +97,18 @@ class TForm1 : public TForm {
     TMenuItem *N6, *N7, *N8, *N14, *N25, *N26, *N13, *N16, *N28, *N29, *N15;
     // Tray menu.
     TMenuItem *aaa1, *N1, *bbb1, *N2, *ccc1, *N3, *N12808001, *N4, *zidinyi_t1, *N9, *zidinyi_t2, *N10, *N5;
+    // 暂停程序专用分辨率 and its line, above 退出: only when Vorlen.ini lists programs.
+    TMenuItem *zanting = nullptr, *N32 = nullptr;
+    // Looks at the processes for the listed programs, once the window is up (null: none listed).
+    TTimer *ProgramTimer = nullptr;
+    // The watcher of the listed programs (null: none listed).
+    std::unique_ptr<TProgramWatcher> Watcher;
+    // The watcher's restore record: written before each of its switches (`before`: what it puts
+    // back; the mode found at start instead when the exit is to restore this display), through the
+    // record of the window's own switches, which is written again (RecordAsSwitched) once the watcher
+    // is done with it.
+    bool RecordProgramSwitch(const std::wstring &device, const plat::DisplayMode &before,
+                             const plat::ModeRequest &request, std::uint32_t &error);
 
     // Start-up and shut-down.
     void FormCreate(TObject *Sender);
@@ -184,6 +197,15 @@ class TForm1 : public TForm {
     void ShowHotkeysInMenus();
     // Does what the button or tray item of the action does.
     void RunHotkey(int action);
+
+    // Programs with modes of their own (Unit1Programs.cpp).
+    void LoadPrograms();    // at start: the list, the tray item, the watching posted
+    void ProgramsChanged(); // Vorlen.ini's list was changed (the dialog): the watcher takes it
+    void StartWatching();   // the timer, and a first look
+    void ProgramTimerTimer(TObject *Sender);
+    void zantingClick(TObject *Sender); // 暂停程序专用分辨率
+    void EndWatching();                 // at exit: what a listed program's mode changed goes back
+    void chengxuClick(TObject *Sender); // 程序专用分辨率: the dialog of the list (app/Unit5)
 
   protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;

@@ -12,6 +12,7 @@
 #include "platform/DisplayDevices.h"
 #include "platform/Hotkeys.h"
 #include "platform/Messages.h"
+#include "platform/Processes.h"
 
 namespace plat {
 
@@ -317,6 +318,7 @@ struct Platform {
     IHotkeys *hotkeys = nullptr;     // null: no hotkeys
     ITrace *trace = nullptr;         // null: nothing is noted
     IRestoreRecords *records = nullptr; // the restore records (platform/RestoreRecord.h)
+    IProcesses *processes = nullptr;    // the process list; null: no programs are watched
 };
 
 // The platform in force. The exe installs the Win32 one at start; tests install a fake.

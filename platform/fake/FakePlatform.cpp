@@ -199,6 +199,7 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.hotkeys = &hotkeys;
     p.trace = &trace;
     p.records = &records;
+    p.processes = &processes;
     plat::Install(p);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeDisplayDevices.h"
 #include "platform/fake/FakeHotkeys.h"
+#include "platform/fake/FakeProcesses.h"
 #include "platform/fake/FakeRestoreRecords.h"
 #include "platform/fake/FakeUi.h"
 
@@ -136,6 +137,7 @@ class FakePlatform {
     FakeHotkeys hotkeys;
     FakeTrace trace;
     FakeRestoreRecords records;
+    FakeProcesses processes;
     FakeUi ui;
 
   private:
