@@ -59,6 +59,14 @@ void TForm1::LoadPrograms() {
     (void)plat::Current().ui->PostMessage(Handle(), kStartWatchingMessage, 0, 0);
 }
 
+void TForm1::ProgramsChanged() {
+    if (!Watcher) {
+        LoadPrograms(); // the first list: as at start
+        return;
+    }
+    Watcher->SetList(ReadProgramModes(IniText));
+}
+
 void TForm1::StartWatching() {
     if (!Watcher || ProgramTimer)
         return;
