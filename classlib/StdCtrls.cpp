@@ -93,6 +93,12 @@ void TComboBox::FillCreateParams(plat::CreateParams &params) {
     params.style = win::CBS_DROPDOWNLIST | win::WS_VSCROLL;
 }
 
+void TComboBox::HandleCreated() {
+    // The box gave WS_VSCROLL to its list and dropped it from its own style: a later mirror of the
+    // style (enabled or not) must not give the box itself a scroll bar.
+    SetWindowStyle(WindowStyle() & ~win::WS_VSCROLL, WindowExStyle(), false);
+}
+
 void TComboBox::Clear() {
     if (HandleAllocated())
         (void)Ui()->SendMessage(Handle(), win::CB_RESETCONTENT, 0, 0); // it always succeeds

@@ -64,6 +64,7 @@ class TComboBox : public TControl {
 
   protected:
     void FillCreateParams(plat::CreateParams &params) override;
+    void HandleCreated() override;
     bool HandleParentNotify(plat::Message &m) override;
     bool IsTabStop() const override { return true; }
 };

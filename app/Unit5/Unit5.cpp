@@ -83,9 +83,9 @@ void TForm5::ApplyLayout() {
     ListView1->SetParent(this);
     ListView1->SetBounds(kMargin, kMargin, kListWidth, kListHeight);
     SetSongTi(ListView1, -12);
-    ListView1->AddColumn(L"程序", 230);
-    ListView1->AddColumn(L"显示模式", 170);
-    ListView1->AddColumn(L"显示器", 110);
+    ListView1->AddColumn(L"程序", 180);
+    ListView1->AddColumn(L"显示模式", 160);
+    ListView1->AddColumn(L"显示器", 180);
     ListView1->SetTabOrder(tab++);
     ListView1->OnSelectItem = [this](TObject *s) { ListView1SelectItem(s); };
     ListView1->OnKeyDown = [this](TObject *s, int key) {
