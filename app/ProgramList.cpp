@@ -7,21 +7,17 @@
 
 namespace {
 
-std::wstring Trimmed(const std::wstring &text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && (text[begin] == L' ' || text[begin] == L'\t'))
+// The text without the spaces and tabs around it.
+std::string Trimmed(const std::string &text, std::size_t begin, std::size_t end) {
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
         ++begin;
-    while (end > begin && (text[end - 1] == L' ' || text[end - 1] == L'\t'))
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
         --end;
     return text.substr(begin, end - begin);
 }
 
-// Folders written with either slash are the same folder.
-std::wstring WithBackslashes(std::wstring path) {
-    for (wchar_t &c : path)
-        if (c == L'/')
-            c = L'\\';
-    return path;
+wchar_t Folded(wchar_t c) {
+    return c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
 }
 
 } // namespace
@@ -30,25 +26,27 @@ bool SameText(const std::wstring &a, const std::wstring &b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && std::towlower(a[i]) != std::towlower(b[i]))
+        if (a[i] != b[i] && Folded(a[i]) != Folded(b[i]))
             return false;
     return true;
 }
 
 bool ParseProgramMode(const std::string &name, const std::string &value, TProgramMode &out) {
     TProgramMode entry;
-    entry.name = Trimmed(WideFromUtf8(name));
-    if (entry.name.empty())
+    const std::string trimmedName = Trimmed(name, 0, name.size());
+    if (trimmedName.empty())
         return false;
-    entry.fullPath = entry.name.find_first_of(L"\\/:") != std::wstring::npos;
-    std::wstring mode = WideFromUtf8(value);
-    if (const std::size_t comma = mode.find(L','); comma != std::wstring::npos) {
-        entry.display = Trimmed(mode.substr(comma + 1));
+    entry.name = WideFromUtf8(trimmedName);
+    entry.fullPath = trimmedName.find_first_of("\\/:") != std::string::npos;
+    const std::size_t comma = value.find(',');
+    if (comma != std::string::npos) {
+        entry.display = WideFromUtf8(Trimmed(value, comma + 1, value.size()));
         if (entry.display.empty())
             return false;
-        mode.resize(comma);
     }
-    if (!cli::ParseMode(Trimmed(mode), entry.mode))
+    // The mode is ASCII: any other byte makes a character the mode's reader refuses.
+    const std::string mode = Trimmed(value, 0, comma == std::string::npos ? value.size() : comma);
+    if (!cli::ParseMode(std::wstring(mode.begin(), mode.end()), entry.mode))
         return false;
     out = std::move(entry);
     return true;
@@ -77,7 +75,7 @@ std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, std::vector<std:
 
 bool ProgramMatches(const TProgramMode &entry, const std::wstring &imageName, const std::wstring &imagePath) {
     if (entry.fullPath)
-        return !imagePath.empty() && SameText(WithBackslashes(entry.name), WithBackslashes(imagePath));
+        return !imagePath.empty() && SameText(entry.name, imagePath);
     return SameText(entry.name, imageName);
 }
 

@@ -39,7 +39,8 @@ void WriteProgramModes(TIniText &ini, const std::vector<TProgramMode> &list);
 // is the listed program.
 bool ProgramMatches(const TProgramMode &entry, const std::wstring &imageName, const std::wstring &imagePath);
 
-// True when the texts are the same without regard to case (names of files and devices).
+// True when the texts are the same without regard to case and to the slash of a folder (names of
+// files and devices).
 bool SameText(const std::wstring &a, const std::wstring &b);
 // The file name of a path: what follows its last backslash or slash.
 std::wstring FileNameOf(const std::wstring &path);

@@ -5,56 +5,37 @@
 #include <algorithm>
 
 #include "cli/Commands.h"
+#include "platform/Decimal.h"
+#include "platform/DisplayChanges.h"
 #include "platform/Messages.h"
+#include "platform/RestoreRecord.h"
 
 namespace {
 
-std::wstring ModeOf(const TProgramMode &entry) {
+plat::DisplayMode ModeOf(const plat::ModeRequest &request) {
+    return {request.width, request.height, request.bitsPerPixel, request.frequency};
+}
+
+std::wstring ListedMode(const TProgramMode &entry) {
     const cli::ModeArgument &m = entry.mode;
     return cli::ModeText({m.width, m.height, m.bitsPerPixel, m.frequency});
-}
-
-bool Digits(const std::wstring &text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
-}
-
-// The refresh rate to name for a mode that names none: of the rates the display offers at that size and
-// depth, the one nearest to the rate in force (the higher of two as near). 0 when none is offered.
-int NearestRate(const std::vector<plat::DisplayMode> &modes, int width, int height, int bits, int inForce) {
-    int best = 0;
-    for (const plat::DisplayMode &m : modes) {
-        if (m.width != width || m.height != height || m.bitsPerPixel != bits)
-            continue;
-        const int distance = m.frequency > inForce ? m.frequency - inForce : inForce - m.frequency;
-        const int bestDistance = best > inForce ? best - inForce : inForce - best;
-        if (best == 0 || distance < bestDistance || (distance == bestDistance && m.frequency > best))
-            best = m.frequency;
-    }
-    return best;
-}
-
-// True when the display shows the mode asked for: its size and depth, and its rate when one was named.
-bool Shows(const plat::DisplayMode &current, const plat::ModeRequest &request) {
-    return current.width == request.width && current.height == request.height &&
-           current.bitsPerPixel == request.bitsPerPixel &&
-           (request.frequency <= 1 || current.frequency == request.frequency);
 }
 
 } // namespace
 
 int FindListedDisplay(const std::wstring &display, const std::vector<plat::DisplayDevice> &devices) {
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        const plat::DisplayDevice &d = devices[i];
-        if (display.empty() ? d.primary
-                            : SameText(display, d.name) || (!d.id.empty() && SameText(display, d.id)))
-            return static_cast<int>(i);
-    }
-    int number = 0;
-    if (Digits(display) && cli::ParseCount(display, number) && number >= 1 &&
-        static_cast<std::size_t>(number) <= devices.size())
-        return number - 1;
-    return -1;
+    std::size_t index = devices.size();
+    if (!display.empty())
+        index = cli::FindNamed(devices, display);
+    else
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            if (devices[i].primary)
+                index = i;
+    return index < devices.size() ? static_cast<int>(index) : -1;
+}
+
+TProgramWatcher::~TProgramWatcher() {
+    Forget();
 }
 
 void TProgramWatcher::SetList(std::vector<TProgramMode> list) {
@@ -62,167 +43,182 @@ void TProgramWatcher::SetList(std::vector<TProgramMode> list) {
     list_ = std::move(list);
 }
 
-bool TProgramWatcher::Later(const Watched &a, const Watched &b) const {
-    if (a.created != 0 && b.created != 0 && a.created != b.created)
-        return a.created > b.created;
-    return a.seen > b.seen;
+void TProgramWatcher::Forget() {
+    for (const Seen &s : seen_)
+        processes_.Close(s.process);
+    seen_.clear();
 }
 
-void TProgramWatcher::UpdateWatched() {
-    std::vector<plat::ProcessEntry> now;
-    if (!processes_.List(now))
-        return; // a list that cannot be taken tells nothing: what runs is taken to run on
-    // Ended: no longer in the list under its id and image name.
-    for (std::size_t i = watched_.size(); i-- > 0;) {
-        bool running = false;
-        for (const plat::ProcessEntry &p : now)
-            running = running || (p.pid == watched_[i].pid && p.image == watched_[i].image);
-        if (!running)
-            watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(i));
+bool TProgramWatcher::Look() {
+    if (!processes_.Ids(ids_))
+        return false; // a list that cannot be taken tells nothing: what runs is taken to run on
+    ++looks_;
+    // Ended: its id is no longer in the list. While it was open its id stayed its own, so an id still
+    // there is the process seen before. (A few hundred ids each way: no order is kept.)
+    std::size_t kept = 0;
+    for (Seen &s : seen_) {
+        if (std::find(ids_.begin(), ids_.end(), s.pid) != ids_.end())
+            seen_[kept++] = s;
+        else
+            processes_.Close(s.process);
     }
-    for (const plat::ProcessEntry &p : now) {
-        bool known = false;
-        for (const Watched &w : watched_)
-            known = known || (w.pid == p.pid && w.image == p.image);
-        if (known)
+    seen_.resize(kept);
+    // New ids, each looked at closer once.
+    std::wstring path;
+    for (const std::uint32_t pid : ids_) {
+        if (std::any_of(seen_.begin(), seen_.begin() + static_cast<std::ptrdiff_t>(kept),
+                        [pid](const Seen &s) { return s.pid == pid; }))
             continue;
-        bool identified = false;
-        std::wstring path;
-        std::uint64_t created = 0;
-        for (std::size_t i = 0; i < list_.size(); ++i) {
-            const TProgramMode &entry = list_[i];
-            if (!SameText(entry.fullPath ? FileNameOf(entry.name) : entry.name, p.image))
-                continue;
-            if (!identified) {
-                // A process that cannot be opened is matched on its image name alone, in the order seen.
-                (void)processes_.Identify(p.pid, path, created);
-                identified = true;
-            }
-            if (ProgramMatches(entry, p.image, path)) {
-                watched_.push_back({p.pid, p.image, created, ++seenCount_, i, false});
+        Seen s;
+        s.pid = pid;
+        s.look = looks_;
+        // One that cannot be opened yet (still starting) or at all (the system's, another user's) is
+        // asked again at the next look: a failed open costs next to nothing.
+        s.process = processes_.Open(pid, path, s.created);
+        if (!s.process)
+            continue;
+        const std::wstring image = FileNameOf(path);
+        for (std::size_t i = 0; i < list_.size(); ++i)
+            if (ProgramMatches(list_[i], image, path)) {
+                s.entry = static_cast<int>(i);
                 break;
             }
-        }
+        seen_.push_back(s);
     }
-}
-
-bool TProgramWatcher::SwitchedByOthers(const plat::DisplayMode &current, const InForce &state) {
-    // The mode before the watcher's last switch is still what a display shows while it settles.
-    return !Shows(current, state.set) && !Shows(current, state.previous) && !(current == state.before);
+    return true;
 }
 
 void TProgramWatcher::PutBack(const InForce &state) {
-    const plat::DisplayMode &m = state.before;
     // On purpose unchecked: a refused restore leaves the display as it is, and the platform layer has
     // traced the failed call; there is nobody to ask at this point.
-    (void)displays_.Change(state.device,
-                           {m.width, m.height, m.bitsPerPixel, m.frequency > 1 ? m.frequency : 0}, false);
+    (void)plat::ChangeKeepingOthers(displays_, state.device, plat::RequestBack(state.before));
 }
 
-long TProgramWatcher::SwitchTo(const plat::DisplayDevice &device, const Watched &w, InForce *state) {
-    const TProgramMode &entry = list_[w.entry];
-    // Fields left out keep the values in force before the first listed program came.
+void TProgramWatcher::RecordDone() {
+    if (inForce_.empty() && recorded_ && record_) {
+        recorded_ = false;
+        record_->Remove();
+    }
+}
+
+bool TProgramWatcher::SwitchTo(const plat::DisplayDevice &device, Seen &w, InForce *state,
+                               std::wstring &text) {
+    const TProgramMode &entry = list_[static_cast<std::size_t>(w.entry)];
+    // Fields left out keep the values in force before the first listed program came; a rate left out
+    // is the nearest one the display offers, as for every request of the program.
     const plat::DisplayMode &base = state ? state->before : device.current;
-    plat::ModeRequest request{entry.mode.width, entry.mode.height,
-                              entry.mode.bitsPerPixel != 0 ? entry.mode.bitsPerPixel : base.bitsPerPixel,
-                              entry.mode.frequency};
-    if (request.frequency == 0) // else a driver may fall back to its lowest rate, or keep one it lacks
-        request.frequency = NearestRate(displays_.Modes(device.name), request.width, request.height,
-                                        request.bitsPerPixel, device.current.frequency);
+    const plat::ModeRequest request =
+        plat::RequestKeepingRate(displays_.Modes(device.name), base, entry.mode.width, entry.mode.height,
+                                 entry.mode.bitsPerPixel, entry.mode.frequency);
     long result = displays_.Change(device.name, request, true);
-    if (result == win::DISP_CHANGE_SUCCESSFUL)
-        result = displays_.Change(device.name, request, false);
-    if (result != win::DISP_CHANGE_SUCCESSFUL)
-        return result;
-    // What the display shows is not read back here: the system may still show the mode before
-    // (a virtual desktop resizes after the call returns), which is no one else's switch.
-    if (state) {
-        state->previous = state->set;
-        state->set = request;
-        state->pid = w.pid;
-        state->seen = w.seen;
-    } else {
-        inForce_.push_back({device.name, device.current, request, request, w.pid, w.seen, false});
+    std::uint32_t error = 0;
+    bool unrecorded = false;
+    if (result == win::DISP_CHANGE_SUCCESSFUL && record_) {
+        unrecorded = !record_->Write(device.name, base, request, error);
+        recorded_ = recorded_ || !unrecorded;
     }
-    return result;
+    if (result == win::DISP_CHANGE_SUCCESSFUL && !unrecorded)
+        result = plat::ChangeKeepingOthers(displays_, device.name, request);
+    if (result == win::DISP_CHANGE_SUCCESSFUL && !unrecorded) {
+        // What the display shows is not read back here: the system may still show the mode before
+        // (a virtual desktop resizes after the call returns), which is no one else's switch.
+        if (state) {
+            state->previous = state->set;
+            state->set = ModeOf(request);
+            state->owner = Owner(w);
+        } else {
+            inForce_.push_back(
+                {device.name, device.current, ModeOf(request), ModeOf(request), Owner(w), false});
+        }
+        return true;
+    }
+    if (!w.reported) {
+        w.reported = true;
+        if (!text.empty())
+            text += L'\n';
+        if (unrecorded)
+            text += L"无法写入恢复记录（错误代码 " + plat::Decimal(static_cast<std::int64_t>(error)) +
+                    L"），" + entry.name + L" 的显示模式没有设置。";
+        else
+            text += L"显示器不接受 " + entry.name + L" 的显示模式 " + ListedMode(entry) + L"（" +
+                    cli::ChangeResultName(result) + L"）。";
+    }
+    return false;
 }
 
-std::vector<TProgramRefusal> TProgramWatcher::Poll() {
-    std::vector<TProgramRefusal> refusals;
-    if (paused_ || list_.empty())
-        return refusals;
-    UpdateWatched();
-    if (watched_.empty() && inForce_.empty())
-        return refusals; // the usual case: no display is asked about
+std::wstring TProgramWatcher::Poll() {
+    std::wstring text;
+    if (paused_ || list_.empty() || !Look())
+        return text;
+    const bool anyListed =
+        std::any_of(seen_.begin(), seen_.end(), [](const Seen &s) { return s.entry >= 0; });
+    if (!anyListed && inForce_.empty())
+        return text; // the usual case: no display is asked about
     const std::vector<plat::DisplayDevice> devices = displays_.Devices();
-    // A display gone from the desktop has nothing to put back; one switched by someone else since
-    // the watcher's last switch is theirs.
+    // A display gone from the desktop has nothing to put back; one switched by someone else since the
+    // watcher's last switch is theirs. (The mode before the watcher's last switch is still what a
+    // display shows while it settles.)
     for (std::size_t k = inForce_.size(); k-- > 0;) {
-        const int index = FindListedDisplay(inForce_[k].device, devices);
-        if (index < 0)
+        InForce &state = inForce_[k];
+        const plat::DisplayDevice *shown = plat::FindDevice(devices, state.device);
+        if (!shown)
             inForce_.erase(inForce_.begin() + static_cast<std::ptrdiff_t>(k));
-        else if (SwitchedByOthers(devices[static_cast<std::size_t>(index)].current, inForce_[k]))
-            inForce_[k].userOwns = true;
+        else if (!plat::ShowsModeSet(shown->current, state.set) &&
+                 !plat::ShowsModeSet(shown->current, state.previous) && !(shown->current == state.before))
+            state.userOwns = true;
     }
 
-    // The display of each program watched (-1: not there, told once and looked for again at every look:
-    // a display may be attached later).
-    std::vector<int> displayOf(watched_.size());
-    for (std::size_t i = 0; i < watched_.size(); ++i) {
-        Watched &w = watched_[i];
-        const TProgramMode &entry = list_[w.entry];
-        displayOf[i] = FindListedDisplay(entry.display, devices);
-        if (displayOf[i] < 0 && !w.reported) {
-            w.reported = true;
-            refusals.push_back({entry.name, ModeOf(entry), entry.display, TProgramRefusal::kNoSuchDisplay});
-        }
-    }
-
-    for (std::size_t d = 0; d < devices.size(); ++d) {
-        const plat::DisplayDevice &device = devices[d];
+    for (std::size_t d = 0; d <= devices.size(); ++d) {
+        // The programs of display d, the one started last first, until one's mode is in force; the
+        // last round (d == devices.size()) tells once of those whose display is not there (it is
+        // looked for again at every look: a display may be attached later). A mode the display
+        // refuses is asked again at the next look (a refusal may pass, as while the desktop still
+        // settles after a change); its refusal is told once.
         InForce *state = nullptr;
-        std::size_t stateIndex = 0;
-        for (std::size_t k = 0; k < inForce_.size(); ++k)
-            if (SameText(inForce_[k].device, device.name))
-                state = &inForce_[k], stateIndex = k;
-        // The programs of this display, the one started last first, until one's mode is in force. One
-        // the display refuses is asked again at the next look (a refusal may pass, as while the desktop
-        // still settles after a change); its refusal is told once.
+        for (InForce &k : inForce_)
+            if (d < devices.size() && k.device == devices[d].name)
+                state = &k;
+        for (Seen &s : seen_)
+            s.tried = false;
         bool inForce = false;
-        std::vector<bool> tried(watched_.size());
         for (;;) {
-            int next = -1;
-            for (std::size_t i = 0; i < watched_.size(); ++i)
-                if (displayOf[i] == static_cast<int>(d) && !tried[i] &&
-                    (next < 0 || Later(watched_[i], watched_[static_cast<std::size_t>(next)])))
-                    next = static_cast<int>(i);
-            if (next < 0)
-                break;
-            tried[static_cast<std::size_t>(next)] = true;
-            Watched &w = watched_[static_cast<std::size_t>(next)];
-            if (state && state->pid == w.pid && state->seen == w.seen) {
-                inForce = true;
-                break;
+            Seen *w = nullptr;
+            for (Seen &s : seen_) {
+                if (s.entry < 0 || s.tried)
+                    continue;
+                const int at = FindListedDisplay(list_[static_cast<std::size_t>(s.entry)].display, devices);
+                if ((at < 0 ? d != devices.size() : static_cast<std::size_t>(at) != d))
+                    continue;
+                if (!w ||
+                    (s.created != 0 && w->created != 0 && s.created != w->created ? s.created > w->created
+                                                                                  : s.look > w->look))
+                    w = &s;
             }
-            const long result = SwitchTo(device, w, state);
-            if (result == win::DISP_CHANGE_SUCCESSFUL) {
-                inForce = true;
+            if (!w)
                 break;
+            w->tried = true;
+            if (d == devices.size()) {
+                if (!w->reported) {
+                    w->reported = true;
+                    const TProgramMode &entry = list_[static_cast<std::size_t>(w->entry)];
+                    text += (text.empty() ? L"找不到 " : L"\n找不到 ") + entry.name + L" 的显示器 " +
+                            entry.display + L"。";
+                }
+                continue;
             }
-            if (!w.reported) {
-                w.reported = true;
-                const TProgramMode &entry = list_[w.entry];
-                refusals.push_back({entry.name, ModeOf(entry), entry.display, result});
-            }
+            inForce = (state && state->owner == Owner(*w)) || SwitchTo(devices[d], *w, state, text);
+            if (inForce)
+                break;
         }
         // No running program's mode is in force there: the mode found before the first one comes back.
         if (!inForce && state) {
             if (!state->userOwns)
                 PutBack(*state);
-            inForce_.erase(inForce_.begin() + static_cast<std::ptrdiff_t>(stateIndex));
+            inForce_.erase(inForce_.begin() + (state - inForce_.data()));
         }
     }
-    return refusals;
+    RecordDone();
+    return text;
 }
 
 void TProgramWatcher::RestoreAll() {
@@ -230,7 +226,8 @@ void TProgramWatcher::RestoreAll() {
         if (!state.userOwns)
             PutBack(state);
     inForce_.clear();
-    watched_.clear();
+    RecordDone();
+    Forget();
 }
 
 void TProgramWatcher::SetPaused(bool paused) {

@@ -92,7 +92,6 @@ void ResetProgramState() {
     EditSlot = 0;
     SettingsFile = {};
     ResetHotkeyState();
-    ResetProgramsState();
 }
 
 std::wstring PresetCaption(std::int32_t width, std::int32_t height) {

@@ -9,6 +9,7 @@
 
 #include "BuildInfo.h"
 #include "app/Hotkeys.h"
+#include "app/ProgramWatcher.h"
 #include "app/SettingsFormat.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
@@ -54,8 +55,6 @@ extern TSettingsFile SettingsFile;
 
 // Puts the program state back to what it is when the program loads (tests start each case so).
 void ResetProgramState();
-// Forgets the programs watched (part of ResetProgramState).
-void ResetProgramsState();
 
 // An item of the 显示器 submenu: "2  Monitor name  1024 x 768，60 Hz".
 std::wstring DisplayItemCaption(int number, const plat::DisplayDevice &device);
@@ -99,6 +98,8 @@ class TForm1 : public TForm {
     TMenuItem *zanting = nullptr, *N32 = nullptr;
     // Looks at the processes for the listed programs, once the window is up (null: none listed).
     TTimer *ProgramTimer = nullptr;
+    // The watcher of the listed programs (null: none listed).
+    std::unique_ptr<TProgramWatcher> Watcher;
 
     // Start-up and shut-down.
     void FormCreate(TObject *Sender);
@@ -181,12 +182,20 @@ class TForm1 : public TForm {
 
     // Programs with modes of their own (Unit1Programs.cpp).
     void LoadPrograms();    // at start: the list, the tray item, the watching posted
-    void ProgramsChanged(); // Vorlen.ini's list was changed (the dialog): the watcher takes it
     void StartWatching();   // the timer, and a first look
     void ProgramTimerTimer(TObject *Sender);
     void zantingClick(TObject *Sender); // 暂停程序专用分辨率
     void EndWatching();                 // at exit: what a listed program's mode changed goes back
     void chengxuClick(TObject *Sender); // 程序专用分辨率: the dialog of the list (app/Unit5)
+    // Vorlen.ini has been saved with a new [Programs] list: what the old list's programs switched goes
+    // back, and the new list is watched (the tray item shown or hidden with it).
+    void ProgramsChanged();
+    // The watcher's restore record: written before each of its switches (`before`: what it puts
+    // back; the mode found at start instead when the exit is to restore this display), through the
+    // record of the window's own switches, which is written again once the watcher is done with it.
+    bool RecordProgramSwitch(const std::wstring &device, const plat::DisplayMode &before,
+                             const plat::ModeRequest &request, std::uint32_t &error);
+    void ProgramSwitchesDone();
 
   protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;

@@ -1,12 +1,13 @@
-// The main window's programs with modes of their own: the list read from Vorlen.ini at start, the
-// watching on a timer that starts once the window is up, the tray item that pauses it, and what is put
-// back at exit. With no list nothing of this runs: no timer, no item, no process list taken.
+// The main window's programs with modes of their own: the list read from Vorlen.ini at start (and
+// again when the list is saved), the watching on a timer that starts once the window is up, the tray
+// item that pauses it, the restore record of its switches, and what is put back at exit. With no list
+// nothing of this runs: no timer, no item, no process list taken.
 #include "app/Unit1.h"
 
 #include <memory>
 
-#include "app/ProgramWatcher.h"
-#include "cli/Commands.h"
+#include "platform/DisplayChanges.h"
+#include "platform/RestoreRecord.h"
 
 namespace {
 
@@ -14,20 +15,19 @@ namespace {
 constexpr std::uint32_t kStartWatchingMessage = 0x8000 + 0x1A; // WM_APP + 0x1A
 constexpr unsigned kWatchInterval = 1000;                      // ms between two looks at the processes
 
-std::unique_ptr<TProgramWatcher> Watcher;
+// The watcher's switches recorded through the main window's record.
+class TFormRecord final : public IProgramRecord {
+  public:
+    bool Write(const std::wstring &device, const plat::DisplayMode &before, const plat::ModeRequest &request,
+               std::uint32_t &error) override {
+        return Form1->RecordProgramSwitch(device, before, request, error);
+    }
+    void Remove() override { Form1->ProgramSwitchesDone(); }
+};
 
-std::wstring RefusalText(const TProgramRefusal &refusal) {
-    if (refusal.result == TProgramRefusal::kNoSuchDisplay)
-        return L"找不到 " + refusal.program + L" 的显示器 " + refusal.display + L"。";
-    return L"显示器不接受 " + refusal.program + L" 的显示模式 " + refusal.mode + L"（" +
-           cli::ChangeResultName(refusal.result) + L"）。";
-}
+TFormRecord FormRecord;
 
 } // namespace
-
-void ResetProgramsState() {
-    Watcher.reset();
-}
 
 void TForm1::LoadPrograms() {
     const plat::Platform &platform = plat::Current();
@@ -38,10 +38,21 @@ void TForm1::LoadPrograms() {
     if (plat::ITrace *trace = platform.trace)
         for (const std::string &line : skipped)
             trace->Note("Vorlen.ini [Programs] " + line.substr(0, 40), plat::kErrorInvalidData);
-    if (list.empty())
-        return; // nothing watched: nothing more happens at start
-    Watcher = std::make_unique<TProgramWatcher>(*platform.displays, *platform.processes);
+    if (list.empty()) {
+        if (Watcher)
+            Watcher->SetList({}); // what the old list switched goes back
+        if (zanting) {
+            delete zanting;
+            delete N32;
+            zanting = N32 = nullptr;
+        }
+        return; // nothing watched: nothing more happens
+    }
+    if (!Watcher)
+        Watcher = std::make_unique<TProgramWatcher>(*platform.displays, *platform.processes, &FormRecord);
     Watcher->SetList(std::move(list));
+    if (zanting)
+        return;
 
     // 暂停程序专用分辨率 goes above 退出, after a line of its own.
     zanting = new TMenuItem(this);
@@ -55,16 +66,17 @@ void TForm1::LoadPrograms() {
     PopupMenu1->Items()->Add(zanting);
     PopupMenu1->Items()->Add(N32);
     PopupMenu1->Items()->Add(N5);
+    if (ProgramTimer)
+        return; // watching already
     // A lost post leaves the programs unwatched; nothing else changes.
     (void)plat::Current().ui->PostMessage(Handle(), kStartWatchingMessage, 0, 0);
 }
 
 void TForm1::ProgramsChanged() {
-    if (!Watcher) {
-        LoadPrograms(); // the first list: as at start
-        return;
-    }
-    Watcher->SetList(ReadProgramModes(IniText));
+    LoadPrograms();
+    if (zanting)
+        Watcher->SetPaused(zanting->Checked());
+    PopupMenu1->Rebuild();
 }
 
 void TForm1::StartWatching() {
@@ -80,9 +92,7 @@ void TForm1::StartWatching() {
 void TForm1::ProgramTimerTimer(TObject *) {
     if (!Watcher)
         return;
-    std::wstring text;
-    for (const TProgramRefusal &refusal : Watcher->Poll())
-        text += (text.empty() ? L"" : L"\n") + RefusalText(refusal);
+    const std::wstring text = Watcher->Poll();
     if (!text.empty())
         (void)TrayIcon1->ShowBalloon(kAppTitle, text); // a note only: the program goes on as it is
 }
@@ -97,6 +107,33 @@ void TForm1::EndWatching() {
         ProgramTimer->SetEnabled(false);
     if (Watcher)
         Watcher->RestoreAll();
+}
+
+bool TForm1::RecordProgramSwitch(const std::wstring &device, const plat::DisplayMode &before,
+                                 const plat::ModeRequest &request, std::uint32_t &error) {
+    plat::IRestoreRecords *records = plat::Current().records;
+    if (!records)
+        return true;
+    std::vector<plat::DisplayDevice> devices = plat::Current().displays->Devices();
+    // After a crash the display is to come to what a clean exit leaves: the exit's restore when it
+    // makes one there, else the mode the watcher puts back.
+    const bool exitRestores = (ResolutionChanged && tuicuzidonghuifu->Checked()) ||
+                              (ChosenBitsPerPel != FoundBitsPerPel && tuicuhuifuyanse->Checked());
+    const plat::DisplayDevice *atStart = plat::FindDevice(StartLayout, device);
+    for (plat::DisplayDevice &d : devices)
+        if (d.name == device)
+            d.current = exitRestores && atStart && device == ActsOn ? atStart->current : before;
+    if (!FRecord)
+        FRecord = std::make_unique<plat::OwnRecord>(*records);
+    return FRecord->Write(devices, device, request, error);
+}
+
+void TForm1::ProgramSwitchesDone() {
+    DropRecord();
+    // The record of the window's own switch again, if the exit is still to restore (a failure is
+    // told in a box, as for the switch itself).
+    if (ResolutionChanged || ChosenBitsPerPel != FoundBitsPerPel)
+        (void)RecordSwitch(0, 0, 0);
 }
 
 bool TForm1::HandleProgramsMessage(plat::Message &m) {

@@ -64,6 +64,8 @@ struct Target {
     DisplayDevice device;
 };
 
+} // namespace
+
 // The text in ASCII lower case: device names and IDs are compared without regard to case.
 std::wstring Folded(std::wstring text) {
     for (wchar_t &c : text)
@@ -86,6 +88,8 @@ std::size_t FindNamed(const std::vector<DisplayDevice> &devices, const std::wstr
             return i;
     return devices.size();
 }
+
+namespace {
 
 // Finds the display of --display, or the primary one. False (with the error shown) when there is none.
 bool FindTarget(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host,

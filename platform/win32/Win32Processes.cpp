@@ -1,56 +1,59 @@
 #include "platform/win32/Win32Processes.h"
 
-#include "platform/win32/ScopedWin.h"
 #include "platform/win32/Trace.h"
 #include "platform/win32/WinApi.h"
 
-#include <tlhelp32.h> // after windows.h, which it needs
+#include <psapi.h> // after windows.h, which it needs
 
 namespace plat::win32 {
 
-bool Win32Processes::List(std::vector<ProcessEntry> &out) {
-    out.clear();
-    ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.Valid()) {
-        TraceFailure("CreateToolhelp32Snapshot");
-        return false;
+bool Win32Processes::Ids(std::vector<std::uint32_t> &out) {
+    // Grown until the answer leaves room: a full buffer may have been cut short.
+    for (std::size_t size = out.capacity() > 256 ? out.capacity() : 256;; size *= 2) {
+        out.resize(size);
+        DWORD bytes = 0;
+        if (!::K32EnumProcesses(reinterpret_cast<DWORD *>(out.data()),
+                                static_cast<DWORD>(size * sizeof(DWORD)), &bytes)) {
+            TraceFailure("K32EnumProcesses");
+            out.clear();
+            return false;
+        }
+        if (bytes < size * sizeof(DWORD)) {
+            out.resize(bytes / sizeof(DWORD));
+            return true;
+        }
     }
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    BOOL more = ::Process32FirstW(snapshot.Get(), &entry);
-    for (; more; more = ::Process32NextW(snapshot.Get(), &entry))
-        out.push_back({entry.th32ProcessID, entry.szExeFile});
-    if (const DWORD code = ::GetLastError(); code != ERROR_NO_MORE_FILES) {
-        TraceFailure("Process32NextW", static_cast<long>(code));
-        out.clear();
-        return false;
-    }
-    return true;
 }
 
-bool Win32Processes::Identify(std::uint32_t pid, std::wstring &path, std::uint64_t &created) {
+std::uintptr_t Win32Processes::Open(std::uint32_t pid, std::wstring &path, std::uint64_t &created) {
     path.clear();
     created = 0;
-    ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-    if (!process.Valid()) {
-        TraceFailure("OpenProcess"); // gone meanwhile, or another user's
-        return false;
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) {
+        // Gone meanwhile, another user's or the system's (id 0): nothing to watch. Not traced: most
+        // of the system's own processes answer so at every start.
+        return 0;
     }
     std::wstring buffer(32768, L'\0'); // the longest path the system has
     DWORD size = static_cast<DWORD>(buffer.size());
-    if (!::QueryFullProcessImageNameW(process.Get(), 0, buffer.data(), &size)) {
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    // A process that is still starting has no image yet (Wine answers ERROR_INVALID_HANDLE): it is
+    // closed and looked at again at the next look.
+    if (!::QueryFullProcessImageNameW(process, 0, buffer.data(), &size) ||
+        !::GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
         TraceFailure("QueryFullProcessImageNameW");
-        return false;
+        Close(reinterpret_cast<std::uintptr_t>(process));
+        return 0;
     }
     buffer.resize(size);
-    FILETIME creation{}, exit{}, kernel{}, user{};
-    if (!::GetProcessTimes(process.Get(), &creation, &exit, &kernel, &user)) {
-        TraceFailure("GetProcessTimes");
-        return false;
-    }
-    path = std::move(buffer);
+    path.swap(buffer);
     created = (static_cast<std::uint64_t>(creation.dwHighDateTime) << 32) | creation.dwLowDateTime;
-    return true;
+    return reinterpret_cast<std::uintptr_t>(process);
+}
+
+void Win32Processes::Close(std::uintptr_t process) {
+    if (process && !::CloseHandle(reinterpret_cast<HANDLE>(process)))
+        TraceFailure("CloseHandle");
 }
 
 } // namespace plat::win32

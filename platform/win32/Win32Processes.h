@@ -1,4 +1,5 @@
-// The session's processes through the Tool Help snapshot, and a closer look at one of them.
+// The session's process ids (K32EnumProcesses: far cheaper under Wine than a Tool Help snapshot,
+// which copies every process's record), and a closer look at one process, kept open.
 #pragma once
 
 #include "platform/Processes.h"
@@ -7,8 +8,9 @@ namespace plat::win32 {
 
 class Win32Processes final : public IProcesses {
   public:
-    bool List(std::vector<ProcessEntry> &out) override;
-    bool Identify(std::uint32_t pid, std::wstring &path, std::uint64_t &created) override;
+    bool Ids(std::vector<std::uint32_t> &out) override;
+    std::uintptr_t Open(std::uint32_t pid, std::wstring &path, std::uint64_t &created) override;
+    void Close(std::uintptr_t process) override;
 };
 
 } // namespace plat::win32

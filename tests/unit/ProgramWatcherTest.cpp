@@ -2,6 +2,7 @@
 // read, then the process list over time and what each look at it switches and puts back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,9 +156,18 @@ const Scenario kScenarios[] = {
       {{kLauncher, kGame}, k800},
       {{kLauncher, kGame}, k800},
       {{kLauncher}, kStart}}},
-    {"its id given to another program between two looks: the listed one has ended",
+    {"its id given to another program after its end: not taken for it",
      "vgame.exe=800x600\r\n",
-     {{{kGame}, k800}, {{P(kGame.pid, L"notepad.exe", 900)}, kStart}}},
+     {{{kGame}, k800}, {{}, kStart}, {{P(kGame.pid, L"notepad.exe", 900)}, kStart}}},
+    {"the id of another program that ended given to a listed one: its mode",
+     "vgame.exe=800x600\r\n",
+     {{{P(77, L"notepad.exe", 10)}, kStart}, {{}, kStart}, {{P(77, L"vgame.exe", 900)}, k800}, {{}, kStart}}},
+    {"a process that cannot be opened (yet: still starting) is looked at again at each look",
+     "vgame.exe=800x600\r\n",
+     {{{{44, L"vgame.exe", L"", 0}}, kStart},
+      {{{44, L"vgame.exe", L"", 0}}, kStart},
+      {{P(44, L"vgame.exe", 130)}, k800},
+      {{}, kStart}}},
     {"matched without regard to case",
      "VGame.Exe=800x600\r\n",
      {{{P(7, L"VGAME.EXE", 5)}, k800}, {{}, kStart}}},
@@ -254,11 +264,15 @@ TEST(ProgramWatcher, SnapshotsOverTime) {
             if (step.before == Before::Resume)
                 watcher.SetPaused(false);
             processes.running = step.running;
-            const std::vector<TProgramRefusal> refusals = watcher.Poll();
+            const std::wstring told = watcher.Poll();
             EXPECT_EQ(displays.Current(0), step.display1);
             EXPECT_EQ(displays.Current(1), step.display2);
-            EXPECT_EQ(refusals.size(), static_cast<std::size_t>(step.refusals));
+            EXPECT_EQ(told.empty() ? 0 : 1 + std::count(told.begin(), told.end(), L'\n'), step.refusals);
+            EXPECT_TRUE(processes.IdsKept()); // no id given to another process while it was open
+            EXPECT_LE(processes.open.size(), step.running.size());
         }
+        watcher.RestoreAll();
+        EXPECT_TRUE(processes.open.empty());
     }
 }
 
@@ -269,18 +283,13 @@ TEST(ProgramWatcher, ARefusalSaysWhatWasAskedAndWhy) {
     watcher.SetList(
         {{L"vgame.exe", false, {1024, 600, 0, 0}, L""}, {L"other.exe", false, {800, 600, 0, 0}, L"3"}});
     processes.running = {kGame, kOther};
-    const std::vector<TProgramRefusal> refusals = watcher.Poll();
-    ASSERT_EQ(refusals.size(), 2u);
-    EXPECT_EQ(refusals[0].program, L"other.exe");
-    EXPECT_EQ(refusals[0].display, L"3");
-    EXPECT_EQ(refusals[0].result, TProgramRefusal::kNoSuchDisplay);
-    EXPECT_EQ(refusals[1].program, L"vgame.exe");
-    EXPECT_EQ(refusals[1].mode, L"1024x600");
-    EXPECT_EQ(refusals[1].result, win::DISP_CHANGE_BADMODE);
+    EXPECT_EQ(watcher.Poll(), L"显示器不接受 vgame.exe 的显示模式 1024x600（BADMODE）。\n"
+                              L"找不到 other.exe 的显示器 3。");
     EXPECT_FALSE(watcher.Switched());
+    EXPECT_EQ(watcher.Poll(), L"");
 }
 
-TEST(ProgramWatcher, AsksFirstThenChangesAndLooksCloserOnlyAtListedNames) {
+TEST(ProgramWatcher, AsksFirstThenChangesAndLooksCloserOnlyAtNewIds) {
     fake::FakeDisplayDevices displays;
     fake::FakeProcesses processes;
     TProgramWatcher watcher(displays, processes);
@@ -289,19 +298,81 @@ TEST(ProgramWatcher, AsksFirstThenChangesAndLooksCloserOnlyAtListedNames) {
         processes.running.push_back(P(pid, L"svchost.exe", pid));
     watcher.Poll();
     watcher.Poll();
-    EXPECT_TRUE(displays.calls.empty()); // no listed program: no display is asked about
-    EXPECT_TRUE(processes.identified.empty());
+    EXPECT_TRUE(displays.calls.empty());      // no listed program: no display is asked about
+    EXPECT_EQ(processes.opened.size(), 200u); // each once, at the look that found it
+    EXPECT_EQ(processes.open.size(), 200u);   // and kept open, so that its id stays its own
 
     processes.running.push_back(kGame);
+    processes.running.erase(processes.running.begin()); // pid 100 ends
     watcher.Poll();
     watcher.Poll();
-    EXPECT_EQ(processes.identified, std::vector<std::uint32_t>{kGame.pid}); // once, for its start time
+    ASSERT_EQ(processes.opened.size(), 201u);
+    EXPECT_EQ(processes.opened.back(), kGame.pid);
+    EXPECT_EQ(processes.open.size(), 200u); // 100 closed once it ended
     const std::vector<fake::FakeDisplayDevices::Call> requests = displays.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].op, "test");
     EXPECT_EQ(requests[1].op, "change");
     EXPECT_EQ(requests[1].request, (plat::ModeRequest{800, 600, 32, 60}));
     EXPECT_TRUE(watcher.Switched());
+}
+
+// The record as the watcher writes it: what it was asked, and whether it may be written.
+struct RecordLog : IProgramRecord {
+    std::vector<std::wstring> calls;
+    std::uint32_t failWith = 0;
+    bool Write(const std::wstring &device, const plat::DisplayMode &before, const plat::ModeRequest &request,
+               std::uint32_t &error) override {
+        calls.push_back(L"write " + device + L" " + std::to_wstring(before.width) + L" -> " +
+                        std::to_wstring(request.width));
+        error = failWith;
+        return failWith == 0;
+    }
+    void Remove() override { calls.push_back(L"remove"); }
+};
+
+TEST(ProgramWatcher, EachSwitchRecordedFirstAndTheRecordDoneWithAfterTheRestore) {
+    fake::FakeDisplayDevices displays;
+    fake::FakeProcesses processes;
+    RecordLog record;
+    TProgramWatcher watcher(displays, processes, &record);
+    watcher.SetList(
+        {{L"vgame.exe", false, {800, 600, 0, 0}, L""}, {L"other.exe", false, {1024, 768, 0, 0}, L""}});
+    processes.running = {kGame};
+    watcher.Poll();
+    EXPECT_EQ(record.calls, std::vector<std::wstring>{L"write \\\\.\\DISPLAY1 1280 -> 800"});
+    const auto ops = displays.Ops();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "test"), 1);
+    processes.running = {kGame, kOther};
+    watcher.Poll(); // the mode before the first program is still what is put back
+    processes.running.clear();
+    watcher.Poll();
+    EXPECT_EQ(displays.Current(0), kStart);
+    EXPECT_EQ(record.calls, (std::vector<std::wstring>{L"write \\\\.\\DISPLAY1 1280 -> 800",
+                                                       L"write \\\\.\\DISPLAY1 1280 -> 1024", L"remove"}));
+    watcher.Poll();
+    watcher.RestoreAll();
+    EXPECT_EQ(record.calls.size(), 3u); // nothing recorded since: nothing to remove
+}
+
+TEST(ProgramWatcher, ARecordThatCannotBeWrittenStopsTheSwitchAndIsToldOnce) {
+    fake::FakeDisplayDevices displays;
+    fake::FakeProcesses processes;
+    RecordLog record;
+    record.failWith = 5;
+    TProgramWatcher watcher(displays, processes, &record);
+    watcher.SetList({{L"vgame.exe", false, {800, 600, 0, 0}, L""}});
+    processes.running = {kGame};
+    EXPECT_EQ(watcher.Poll(), L"无法写入恢复记录（错误代码 5），vgame.exe 的显示模式没有设置。");
+    EXPECT_EQ(displays.Current(0), kStart);
+    EXPECT_TRUE(displays.Changes().empty());
+    EXPECT_EQ(watcher.Poll(), L"");
+    record.failWith = 0; // asked again at every look, as a refused mode is
+    watcher.Poll();
+    EXPECT_EQ(displays.Current(0), k800);
+    watcher.RestoreAll();
+    EXPECT_EQ(displays.Current(0), kStart);
+    EXPECT_EQ(record.calls.back(), L"remove");
 }
 
 TEST(ProgramWatcher, ARefusalThatPassesIsToldOnceAndTheModeComesAtTheNextLook) {
@@ -311,11 +382,11 @@ TEST(ProgramWatcher, ARefusalThatPassesIsToldOnceAndTheModeComesAtTheNextLook) {
     watcher.SetList({{L"vgame.exe", false, {800, 600, 0, 0}, L""}});
     processes.running = {kGame};
     displays.refuseWith = win::DISP_CHANGE_FAILED; // the desktop still settling after another change
-    EXPECT_EQ(watcher.Poll().size(), 1u);
-    EXPECT_EQ(watcher.Poll().size(), 0u);
+    EXPECT_NE(watcher.Poll(), L"");
+    EXPECT_EQ(watcher.Poll(), L"");
     EXPECT_EQ(displays.Current(0), kStart);
     displays.refuseWith = 0;
-    EXPECT_EQ(watcher.Poll().size(), 0u);
+    EXPECT_EQ(watcher.Poll(), L"");
     EXPECT_EQ(displays.Current(0), k800);
     processes.running.clear();
     watcher.Poll();
