@@ -181,8 +181,8 @@ class TForm1 : public TForm {
     void RunHotkey(int action);
 
     // Programs with modes of their own (Unit1Programs.cpp).
-    void LoadPrograms();    // at start: the list, the tray item, the watching posted
-    void StartWatching();   // the timer, and a first look
+    void LoadPrograms();  // at start: the list, the tray item, the watching posted
+    void StartWatching(); // the timer, and a first look
     void ProgramTimerTimer(TObject *Sender);
     void zantingClick(TObject *Sender); // 暂停程序专用分辨率
     void EndWatching();                 // at exit: what a listed program's mode changed goes back
