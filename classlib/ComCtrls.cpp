@@ -38,10 +38,6 @@ std::intptr_t TListView::Send(std::uint32_t msg, std::uintptr_t wParam, const vo
     return Ui()->SendMessage(Handle(), msg, wParam, reinterpret_cast<std::intptr_t>(record));
 }
 
-void TListView::AddColumn(const wchar_t *caption, int width) {
-    columns_.push_back({caption, width});
-}
-
 void TListView::FillCreateParams(plat::CreateParams &params) {
     params.kind = plat::WindowKind::ListView;
     params.style = win::LVS_REPORT | win::LVS_SINGLESEL | win::LVS_SHOWSELALWAYS | win::LVS_NOSORTHEADER;
@@ -52,12 +48,12 @@ void TListView::HandleCreated() {
     // Both answer what they did; a column or style missing shows, and nothing depends on it.
     (void)Ui()->SendMessage(Handle(), win::LVM_SETEXTENDEDLISTVIEWSTYLE, win::LVS_EX_FULLROWSELECT,
                             win::LVS_EX_FULLROWSELECT);
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
+    for (int i = 0; i < columnCount_; ++i) {
         plat::ListColumn column;
         column.mask = win::LVCF_TEXT | win::LVCF_WIDTH;
         column.width = Scale(columns_[i].width);
         column.text = columns_[i].caption;
-        (void)Send(win::LVM_INSERTCOLUMNW, i, &column);
+        (void)Send(win::LVM_INSERTCOLUMNW, static_cast<std::uintptr_t>(i), &column);
     }
 }
 

@@ -27,6 +27,11 @@ class THotKey : public TControl {
     std::uint16_t value_ = 0;
 };
 
+struct TListColumn {
+    const wchar_t *caption;
+    int width; // 96-DPI pixels
+};
+
 // A list view in report mode (the system's SysListView32): columns with headings, rows of texts, one
 // row selected at a time, the whole row highlighted. The rows live in the window only (none without
 // it). OnSelectItem: the selection changed (by the user or by Select). OnKeyDown: a key went down in
@@ -34,8 +39,12 @@ class THotKey : public TControl {
 class TListView : public TControl {
   public:
     explicit TListView(TComponent *owner);
-    // A column with its heading and its width in 96-DPI pixels; taken into the window when it is made.
-    void AddColumn(const wchar_t *caption, int width);
+    // The columns, headings and widths (a table that outlives the control); taken into the window
+    // when it is made.
+    void SetColumns(const TListColumn *columns, int count) {
+        columns_ = columns;
+        columnCount_ = count;
+    }
     int Count() const;
     // Sets the text of a cell; a row one past the last is added.
     void SetCell(int row, int column, const std::wstring &text);
@@ -55,9 +64,6 @@ class TListView : public TControl {
 
   private:
     std::intptr_t Send(std::uint32_t msg, std::uintptr_t wParam, const void *record) const;
-    struct Column {
-        const wchar_t *caption;
-        int width;
-    };
-    std::vector<Column> columns_;
+    const TListColumn *columns_ = nullptr;
+    int columnCount_ = 0;
 };

@@ -295,12 +295,13 @@ class IUi {
     virtual ImageHandle LoadJpegResource(const std::wstring &name) = 0; // decoded by the imaging component
     virtual void FreeImage(ImageHandle image) = 0;
 
-    // The system's dialog that opens a file (GetOpenFileNameW), owned by `owner` and modal to it, with
-    // one filter (its name as shown and its pattern, "*.exe"); it leaves the current folder as it
-    // was. True with the full path of the file the user chose; false when the user cancelled (or the
-    // dialog could not be shown).
-    virtual bool ChooseFile(WindowHandle owner, const wchar_t *title, const wchar_t *filterName,
-                            const wchar_t *pattern, std::wstring &path) = 0;
+    // The system's dialog that opens a file (GetOpenFileNameW), owned by `owner` and modal to it. The
+    // filter as the system takes it: pairs of a name as shown and a pattern, each ended by a NUL, the
+    // list by one more (L"程序 (*.exe)\0*.exe\0"). It leaves the current folder as it was. True with
+    // the full path of the file the user chose; false when the user cancelled (or the dialog could not
+    // be shown).
+    virtual bool ChooseFile(WindowHandle owner, const wchar_t *title, const wchar_t *filter,
+                            std::wstring &path) = 0;
 
     // Tooltips: a tool on `control` with text, in the tooltip window `tooltip` (a WindowKind::Tooltip).
     virtual void AddTool(WindowHandle tooltip, WindowHandle control, const std::wstring &text) = 0;

@@ -32,11 +32,18 @@ bool SameMode(const cli::ModeArgument &a, const plat::DisplayMode &b) {
 } // namespace
 
 std::wstring ProgramModeCaption(const cli::ModeArgument &mode) {
-    std::wstring text = IntToStr(mode.width) + L" x " + IntToStr(mode.height);
-    if (mode.frequency > 1)
-        text += L"，" + IntToStr(mode.frequency) + L" Hz";
-    if (mode.bitsPerPixel != 0)
-        text += L"，" + IntToStr(mode.bitsPerPixel) + L" 位";
+    std::wstring text = IntToStr(mode.width);
+    text += L" x ";
+    text += IntToStr(mode.height);
+    const int fields[2] = {mode.frequency > 1 ? mode.frequency : 0, mode.bitsPerPixel};
+    static const wchar_t *const kUnits[2] = {L" Hz", L" 位"};
+    for (int i = 0; i < 2; ++i) {
+        if (fields[i] == 0)
+            continue;
+        text += L"，";
+        text += IntToStr(fields[i]);
+        text += kUnits[i];
+    }
     return text;
 }
 
@@ -75,56 +82,55 @@ void TForm5::ApplyLayout() {
     SetBorderStyle(bsDialog);
     SetBorderIcons(biSystemMenu);
     SetColor(clBtnFace);
-    Font().SetName(L"MS Sans Serif");
-    Font().SetHeight(-11);
-    int tab = 0;
+    // The controls take the form's font; the buttons a larger one, as in the other dialogs.
+    Font().SetName(L"宋体");
+    Font().SetHeight(-12);
 
-    ListView1->Name = L"ListView1";
-    ListView1->SetParent(this);
-    ListView1->SetBounds(kMargin, kMargin, kListWidth, kListHeight);
-    SetSongTi(ListView1, -12);
-    ListView1->AddColumn(L"程序", 180);
-    ListView1->AddColumn(L"显示模式", 160);
-    ListView1->AddColumn(L"显示器", 180);
-    ListView1->SetTabOrder(tab++);
+    // Placed in the Tab order: the list, the two boxes, the buttons.
+    struct Place {
+        short left, top, width, height;
+        const wchar_t *caption;
+    };
+    constexpr int kRight = kClientWidth - kMargin - kButtonWidth, kLabel1 = 72, kLabel2 = 60, kBox1 = 220;
+    constexpr int kLabel2Left = kMargin + kLabel1 + kBox1 + 16;
+    static const Place kPlaces[] = {
+        {kMargin, kMargin, kListWidth, kListHeight, nullptr},
+        {kMargin, kEditTop + 4, kLabel1, 18, L"显示模式："},
+        {kMargin + kLabel1, kEditTop, kBox1, 240, nullptr},
+        {kLabel2Left, kEditTop + 4, kLabel2, 18, L"显示器："},
+        {kLabel2Left + kLabel2, kEditTop, kMargin + kListWidth - kLabel2Left - kLabel2, 160, nullptr},
+        {kMargin, kButtonTop, kButtonWidth, kButtonHeight, L"添加…"},
+        {kMargin + kButtonWidth + 12, kButtonTop, kButtonWidth, kButtonHeight, L"删除"},
+        {kRight - kButtonWidth - 12, kButtonTop, kButtonWidth, kButtonHeight, L"确定"},
+        {kRight, kButtonTop, kButtonWidth, kButtonHeight, L"取消"},
+    };
+    TControl *const controls[] = {ListView1, Label1,  ComboBox1, Label2, ComboBox2,
+                                  Button3,   Button4, Button1,   Button2};
+    for (int i = 0; i < 9; ++i) {
+        const Place &place = kPlaces[i];
+        controls[i]->SetParent(this);
+        controls[i]->SetBounds(place.left, place.top, place.width, place.height);
+        if (place.caption)
+            controls[i]->SetCaption(place.caption);
+        if (i >= 5)
+            SetSongTi(controls[i], -14);
+    }
+    Label1->SetAutoSize(false);
+    Label2->SetAutoSize(false);
+    static const TListColumn kColumns[] = {{L"程序", 180}, {L"显示模式", 160}, {L"显示器", 180}};
+    ListView1->SetColumns(kColumns, 3);
     ListView1->OnSelectItem = [this](TObject *s) { ListView1SelectItem(s); };
     ListView1->OnKeyDown = [this](TObject *s, int key) {
         if (key == win::VK_DELETE)
             Button4Click(s);
     };
-
-    auto placeEditor = [&](TLabel *label, const wchar_t *caption, int left, int labelWidth, TComboBox *combo,
-                           int width, void (TForm5::*handler)(TObject *)) {
-        label->SetParent(this);
-        label->SetAutoSize(false);
-        label->SetBounds(left, kEditTop + 4, labelWidth, 18);
-        label->SetCaption(caption);
-        SetSongTi(label, -12);
-        combo->SetParent(this);
-        combo->SetBounds(left + labelWidth, kEditTop, width, 240);
-        SetSongTi(combo, -12);
-        combo->SetTabOrder(tab++);
-        combo->OnChange = [this, handler](TObject *s) { (this->*handler)(s); };
-    };
-    placeEditor(Label1, L"显示模式：", kMargin, 72, ComboBox1, 220, &TForm5::ComboBox1Change);
-    placeEditor(Label2, L"显示器：", kMargin + 72 + 220 + 16, 60, ComboBox2, kListWidth - 72 - 220 - 16 - 60,
-                &TForm5::ComboBox2Change);
-
-    auto placeButton = [&](TButton *button, const wchar_t *name, int left, const wchar_t *caption,
-                           void (TForm5::*handler)(TObject *)) {
-        button->Name = name;
-        button->SetParent(this);
-        button->SetBounds(left, kButtonTop, kButtonWidth, kButtonHeight);
-        button->SetCaption(caption);
-        SetSongTi(button, -14);
-        button->SetTabOrder(tab++);
-        button->OnClick = [this, handler](TObject *s) { (this->*handler)(s); };
-    };
-    placeButton(Button3, L"Button3", kMargin, L"添加…", &TForm5::Button3Click);
-    placeButton(Button4, L"Button4", kMargin + kButtonWidth + 12, L"删除", &TForm5::Button4Click);
-    const int right = kClientWidth - kMargin - kButtonWidth;
-    placeButton(Button1, L"Button1", right - kButtonWidth - 12, L"确定", &TForm5::Button1Click);
-    placeButton(Button2, L"Button2", right, L"取消", &TForm5::Button2Click);
+    ComboBox1->OnChange = [this](TObject *s) { ComboBox1Change(s); };
+    ComboBox2->OnChange = [this](TObject *s) { ComboBox2Change(s); };
+    static void (TForm5::*const kClicks[4])(TObject *) = {&TForm5::Button3Click, &TForm5::Button4Click,
+                                                          &TForm5::Button1Click, &TForm5::Button2Click};
+    TButton *const buttons[4] = {Button3, Button4, Button1, Button2};
+    for (int i = 0; i < 4; ++i)
+        buttons[i]->OnClick = [this, i](TObject *s) { (this->*kClicks[i])(s); };
     Button1->SetDefault(true);
 }
 
@@ -217,12 +223,12 @@ void TForm5::ComboBox2Change(TObject *) {
 
 void TForm5::Button3Click(TObject *) {
     std::wstring path;
-    if (!Ui()->ChooseFile(Handle(), L"添加程序", L"程序 (*.exe)", L"*.exe", path))
+    if (!Ui()->ChooseFile(Handle(), L"添加程序", L"程序 (*.exe)\0*.exe\0", path))
         return;
     const std::wstring name = FileNameOf(path);
     // A name the file's lines cannot hold (an = in it, a ; or [ first) would come back as another line.
     if (name.empty() || name.find(L'=') != std::wstring::npos || name[0] == L';' || name[0] == L'[') {
-        ShowMessage(L"无法添加 " + name + L"：程序名中不能有“=”，也不能以“;”或“[”开头。");
+        ShowMessage(L"无法添加这个程序：程序名中不能有“=”，也不能以“;”或“[”开头。");
         return;
     }
     int row = 0;
@@ -254,13 +260,13 @@ void TForm5::Button4Click(TObject *) {
 }
 
 void TForm5::Button1Click(TObject *) {
-    const TIniText before = IniText;
+    const std::string before = IniText.Text();
     WriteProgramModes(IniText, Rows);
-    if (IniText.Text() != before.Text()) {
+    if (IniText.Text() != before) {
         try {
             SaveIniFile(); // a failure is reported like a failed save of `set`; the dialog stays open
         } catch (...) {
-            IniText = before; // nothing taken: a later save writes nothing of it
+            IniText.Parse(before); // nothing taken: a later save writes nothing of it
             throw;
         }
         Form1->ProgramsChanged();

@@ -1,6 +1,7 @@
 #include "platform/fake/FakeUi.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <sstream>
 #include <stdexcept>
 
@@ -554,9 +555,12 @@ void FakeUi::PressKey(plat::WindowHandle window, int virtualKey) {
     Deliver(window, win::WM_KEYUP, static_cast<std::uintptr_t>(virtualKey), 1);
 }
 
-bool FakeUi::ChooseFile(plat::WindowHandle owner, const wchar_t *title, const wchar_t *filterName,
-                        const wchar_t *pattern, std::wstring &path) {
-    RecordText("ChooseFile", owner, std::wstring(title) + L"|" + filterName + L"|" + pattern);
+bool FakeUi::ChooseFile(plat::WindowHandle owner, const wchar_t *title, const wchar_t *filter,
+                        std::wstring &path) {
+    std::wstring text = title;
+    for (const wchar_t *part = filter; *part; part += std::wcslen(part) + 1)
+        text.append(L"|").append(part);
+    RecordText("ChooseFile", owner, text);
     if (fileAnswers.empty())
         return false;
     path = fileAnswers.front();

@@ -274,8 +274,9 @@ class FakeUi : public plat::IUi {
     void DestroyIcon(plat::IconHandle icon) override;
     plat::ImageHandle LoadJpegResource(const std::wstring &name) override;
     void FreeImage(plat::ImageHandle image) override;
-    bool ChooseFile(plat::WindowHandle owner, const wchar_t *title, const wchar_t *filterName,
-                    const wchar_t *pattern, std::wstring &path) override;
+    // Records the title and the filter's texts, joined by |.
+    bool ChooseFile(plat::WindowHandle owner, const wchar_t *title, const wchar_t *filter,
+                    std::wstring &path) override;
     void AddTool(plat::WindowHandle tooltip, plat::WindowHandle control, const std::wstring &text) override;
     // The painting records "EndPaint" when its scope ends.
     std::unique_ptr<plat::IPaintScope> BeginPaint(plat::WindowHandle window) override;

@@ -710,8 +710,8 @@ static_assert(offsetof(ListColumn, width) == offsetof(LVCOLUMNW, cx) &&
               sizeof(ListColumn) >= sizeof(LVCOLUMNW));
 static_assert(offsetof(NotifyHeader, code) == offsetof(NMHDR, code) && sizeof(NotifyHeader) == sizeof(NMHDR));
 
-bool Win32Ui::ChooseFile(WindowHandle owner, const wchar_t *title, const wchar_t *filterName,
-                         const wchar_t *pattern, std::wstring &path) {
+bool Win32Ui::ChooseFile(WindowHandle owner, const wchar_t *title, const wchar_t *filter,
+                         std::wstring &path) {
     // comdlg32 is loaded when the dialog is first asked for, not at start; a system library, it stays.
     using OpenFunction = BOOL(WINAPI *)(OPENFILENAMEW *);
     HMODULE library = ::LoadLibraryW(L"comdlg32.dll");
@@ -721,13 +721,11 @@ bool Win32Ui::ChooseFile(WindowHandle owner, const wchar_t *title, const wchar_t
         TraceFailure("GetOpenFileNameW");
         return false;
     }
-    // The filter: its name, its pattern, and an empty pair that ends the list.
-    const std::wstring filter = std::wstring(filterName) + L'\0' + pattern + L'\0';
     std::vector<wchar_t> file(32768, L'\0'); // the longest path the system takes
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = ToHwnd(owner);
-    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFilter = filter;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrTitle = title;

@@ -263,7 +263,7 @@ TEST_F(ProgramsDialogTest, ANameTheFileCannotHoldIsRefused) {
     }
     EXPECT_TRUE(List().rows.empty());
     ASSERT_EQ(Boxes().size(), 3u);
-    EXPECT_EQ(Boxes()[0], L"无法添加 a=b.exe：程序名中不能有“=”，也不能以“;”或“[”开头。");
+    EXPECT_EQ(Boxes()[0], L"无法添加这个程序：程序名中不能有“=”，也不能以“;”或“[”开头。");
 }
 
 TEST_F(ProgramsDialogTest, KeyboardTabOrderEnterAndDel) {
