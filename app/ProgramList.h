@@ -11,6 +11,7 @@
 
 #include "app/IniFile.h"
 #include "cli/CommandLine.h"
+#include "platform/Platform.h"
 
 inline constexpr const char *kProgramsSection = "Programs";
 
@@ -25,9 +26,9 @@ struct TProgramMode {
 // Reads one line's key and value. False for a broken one (an empty name, a mode the command line
 // would not take, an empty display after the comma).
 bool ParseProgramMode(const std::string &name, const std::string &value, TProgramMode &out);
-// Every [Programs] line of the file that can be read, in order; a broken one is skipped and named
-// in `skipped` (its text, one entry a line).
-std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, std::vector<std::string> *skipped = nullptr);
+// Every [Programs] line of the file that can be read, in order; a broken one is skipped and noted in
+// `trace` ("Vorlen.ini [Programs] " and the line's first 40 bytes).
+std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, plat::ITrace *trace = nullptr);
 // The value a line is written with: "800x600", "1024x768@75:16,2".
 std::string ProgramModeValue(const TProgramMode &entry);
 // Makes the [Programs] section hold `list`: the lines of programs no longer listed are removed, a new
@@ -35,9 +36,9 @@ std::string ProgramModeValue(const TProgramMode &entry);
 // were, and everything else in the text (comments, broken lines, other sections), keep their bytes.
 void WriteProgramModes(TIniText &ini, const std::vector<TProgramMode> &list);
 
-// True when the process with this image name and full image path (empty when it could not be read)
-// is the listed program.
-bool ProgramMatches(const TProgramMode &entry, const std::wstring &imageName, const std::wstring &imagePath);
+// True when the process with this full image path (empty when it could not be read) is the listed
+// program: by its file name, or by its full path.
+bool ProgramMatches(const TProgramMode &entry, const std::wstring &imagePath);
 
 // True when the texts are the same without regard to case and to the slash of a folder (names of
 // files and devices).

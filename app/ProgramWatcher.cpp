@@ -21,6 +21,32 @@ std::wstring ListedMode(const TProgramMode &entry) {
     return cli::ModeText({m.width, m.height, m.bitsPerPixel, m.frequency});
 }
 
+constexpr long kNoDisplay = 1000; // the listed display is not there
+constexpr long kNoRecord = 1001;  // the record could not be written (`error`)
+
+// Adds to `text` the line that tells why the program's mode is not in force.
+void Tell(std::wstring &text, const TProgramMode &entry, long result, std::uint32_t error) {
+    if (!text.empty())
+        text += L'\n';
+    if (result == kNoDisplay) {
+        text.append(L"找不到 ").append(entry.name).append(L" 的显示器 ").append(entry.display).append(L"。");
+    } else if (result == kNoRecord) {
+        text.append(L"无法写入恢复记录（错误代码 ")
+            .append(plat::Decimal(static_cast<std::int64_t>(error)))
+            .append(L"），")
+            .append(entry.name)
+            .append(L" 的显示模式没有设置。");
+    } else {
+        text.append(L"显示器不接受 ")
+            .append(entry.name)
+            .append(L" 的显示模式 ")
+            .append(ListedMode(entry))
+            .append(L"（")
+            .append(cli::ChangeResultName(result))
+            .append(L"）。");
+    }
+}
+
 } // namespace
 
 int FindListedDisplay(const std::wstring &display, const std::vector<plat::DisplayDevice> &devices) {
@@ -62,7 +88,7 @@ bool TProgramWatcher::Look() {
         else
             processes_.Close(s.process);
     }
-    seen_.resize(kept);
+    seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(kept), seen_.end());
     // New ids, each looked at closer once.
     std::wstring path;
     for (const std::uint32_t pid : ids_) {
@@ -77,9 +103,8 @@ bool TProgramWatcher::Look() {
         s.process = processes_.Open(pid, path, s.created);
         if (!s.process)
             continue;
-        const std::wstring image = FileNameOf(path);
         for (std::size_t i = 0; i < list_.size(); ++i)
-            if (ProgramMatches(list_[i], image, path)) {
+            if (ProgramMatches(list_[i], path)) {
                 s.entry = static_cast<int>(i);
                 break;
             }
@@ -101,8 +126,8 @@ void TProgramWatcher::RecordDone() {
     }
 }
 
-bool TProgramWatcher::SwitchTo(const plat::DisplayDevice &device, Seen &w, InForce *state,
-                               std::wstring &text) {
+long TProgramWatcher::SwitchTo(const plat::DisplayDevice &device, const Seen &w, InForce *state,
+                               std::uint32_t &error) {
     const TProgramMode &entry = list_[static_cast<std::size_t>(w.entry)];
     // Fields left out keep the values in force before the first listed program came; a rate left out
     // is the nearest one the display offers, as for every request of the program.
@@ -111,39 +136,27 @@ bool TProgramWatcher::SwitchTo(const plat::DisplayDevice &device, Seen &w, InFor
         plat::RequestKeepingRate(displays_.Modes(device.name), base, entry.mode.width, entry.mode.height,
                                  entry.mode.bitsPerPixel, entry.mode.frequency);
     long result = displays_.Change(device.name, request, true);
-    std::uint32_t error = 0;
-    bool unrecorded = false;
-    if (result == win::DISP_CHANGE_SUCCESSFUL && record_) {
-        unrecorded = !record_->Write(device.name, base, request, error);
-        recorded_ = recorded_ || !unrecorded;
+    if (result != win::DISP_CHANGE_SUCCESSFUL)
+        return result;
+    if (record_) {
+        if (!record_->Write(device.name, base, request, error))
+            return kNoRecord;
+        recorded_ = true;
     }
-    if (result == win::DISP_CHANGE_SUCCESSFUL && !unrecorded)
-        result = plat::ChangeKeepingOthers(displays_, device.name, request);
-    if (result == win::DISP_CHANGE_SUCCESSFUL && !unrecorded) {
-        // What the display shows is not read back here: the system may still show the mode before
-        // (a virtual desktop resizes after the call returns), which is no one else's switch.
-        if (state) {
-            state->previous = state->set;
-            state->set = ModeOf(request);
-            state->owner = Owner(w);
-        } else {
-            inForce_.push_back(
-                {device.name, device.current, ModeOf(request), ModeOf(request), Owner(w), false});
-        }
-        return true;
+    result = plat::ChangeKeepingOthers(displays_, device.name, request);
+    if (result != win::DISP_CHANGE_SUCCESSFUL)
+        return result;
+    // What the display shows is not read back here: the system may still show the mode before (a
+    // virtual desktop resizes after the call returns), which is no one else's switch.
+    const plat::DisplayMode set = ModeOf(request);
+    if (state) {
+        state->previous = state->set;
+        state->set = set;
+        state->owner = Owner(w);
+    } else {
+        inForce_.push_back({device.name, device.current, set, set, Owner(w), false});
     }
-    if (!w.reported) {
-        w.reported = true;
-        if (!text.empty())
-            text += L'\n';
-        if (unrecorded)
-            text += L"无法写入恢复记录（错误代码 " + plat::Decimal(static_cast<std::int64_t>(error)) +
-                    L"），" + entry.name + L" 的显示模式没有设置。";
-        else
-            text += L"显示器不接受 " + entry.name + L" 的显示模式 " + ListedMode(entry) + L"（" +
-                    cli::ChangeResultName(result) + L"）。";
-    }
-    return false;
+    return result;
 }
 
 std::wstring TProgramWatcher::Poll() {
@@ -161,10 +174,11 @@ std::wstring TProgramWatcher::Poll() {
     for (std::size_t k = inForce_.size(); k-- > 0;) {
         InForce &state = inForce_[k];
         const plat::DisplayDevice *shown = plat::FindDevice(devices, state.device);
-        if (!shown)
-            inForce_.erase(inForce_.begin() + static_cast<std::ptrdiff_t>(k));
-        else if (!plat::ShowsModeSet(shown->current, state.set) &&
-                 !plat::ShowsModeSet(shown->current, state.previous) && !(shown->current == state.before))
+        if (!shown) {
+            state = inForce_.back();
+            inForce_.pop_back();
+        } else if (!plat::ShowsModeSet(shown->current, state.set) &&
+                   !plat::ShowsModeSet(shown->current, state.previous) && !(shown->current == state.before))
             state.userOwns = true;
     }
 
@@ -197,24 +211,27 @@ std::wstring TProgramWatcher::Poll() {
             if (!w)
                 break;
             w->tried = true;
-            if (d == devices.size()) {
-                if (!w->reported) {
-                    w->reported = true;
-                    const TProgramMode &entry = list_[static_cast<std::size_t>(w->entry)];
-                    text += (text.empty() ? L"找不到 " : L"\n找不到 ") + entry.name + L" 的显示器 " +
-                            entry.display + L"。";
-                }
-                continue;
-            }
-            inForce = (state && state->owner == Owner(*w)) || SwitchTo(devices[d], *w, state, text);
-            if (inForce)
+            if (state && state->owner == Owner(*w)) {
+                inForce = true;
                 break;
+            }
+            std::uint32_t error = 0;
+            const long result = d == devices.size() ? kNoDisplay : SwitchTo(devices[d], *w, state, error);
+            if (result == win::DISP_CHANGE_SUCCESSFUL) {
+                inForce = true;
+                break;
+            }
+            if (!w->reported) {
+                w->reported = true;
+                Tell(text, list_[static_cast<std::size_t>(w->entry)], result, error);
+            }
         }
         // No running program's mode is in force there: the mode found before the first one comes back.
         if (!inForce && state) {
             if (!state->userOwns)
                 PutBack(*state);
-            inForce_.erase(inForce_.begin() + (state - inForce_.data()));
+            *state = inForce_.back();
+            inForce_.pop_back();
         }
     }
     RecordDone();

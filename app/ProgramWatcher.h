@@ -83,8 +83,9 @@ class TProgramWatcher {
     void PutBack(const InForce &state);
     void Forget(); // closes every process seen
     void RecordDone();
-    // Puts the program's mode in force on the device; false with its refusal told in `text`.
-    bool SwitchTo(const plat::DisplayDevice &device, Seen &w, InForce *state, std::wstring &text);
+    // Puts the program's mode in force on the device: DISP_CHANGE_*, or the record's failure with
+    // its error code.
+    long SwitchTo(const plat::DisplayDevice &device, const Seen &w, InForce *state, std::uint32_t &error);
 
     plat::IDisplayDevices &displays_;
     plat::IProcesses &processes_;

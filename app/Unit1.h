@@ -100,6 +100,12 @@ class TForm1 : public TForm {
     TTimer *ProgramTimer = nullptr;
     // The watcher of the listed programs (null: none listed).
     std::unique_ptr<TProgramWatcher> Watcher;
+    // The watcher's restore record: written before each of its switches (`before`: what it puts
+    // back; the mode found at start instead when the exit is to restore this display), through the
+    // record of the window's own switches, which is written again once the watcher is done with it.
+    bool RecordProgramSwitch(const std::wstring &device, const plat::DisplayMode &before,
+                             const plat::ModeRequest &request, std::uint32_t &error);
+    void ProgramSwitchesDone();
 
     // Start-up and shut-down.
     void FormCreate(TObject *Sender);
@@ -181,21 +187,13 @@ class TForm1 : public TForm {
     void RunHotkey(int action);
 
     // Programs with modes of their own (Unit1Programs.cpp).
-    void LoadPrograms();  // at start: the list, the tray item, the watching posted
-    void StartWatching(); // the timer, and a first look
+    void LoadPrograms();    // at start: the list, the tray item, the watching posted
+    void ProgramsChanged(); // Vorlen.ini's list was changed (the dialog): the watcher takes it
+    void StartWatching();   // the timer, and a first look
     void ProgramTimerTimer(TObject *Sender);
     void zantingClick(TObject *Sender); // 暂停程序专用分辨率
     void EndWatching();                 // at exit: what a listed program's mode changed goes back
     void chengxuClick(TObject *Sender); // 程序专用分辨率: the dialog of the list (app/Unit5)
-    // Vorlen.ini has been saved with a new [Programs] list: what the old list's programs switched goes
-    // back, and the new list is watched (the tray item shown or hidden with it).
-    void ProgramsChanged();
-    // The watcher's restore record: written before each of its switches (`before`: what it puts
-    // back; the mode found at start instead when the exit is to restore this display), through the
-    // record of the window's own switches, which is written again once the watcher is done with it.
-    bool RecordProgramSwitch(const std::wstring &device, const plat::DisplayMode &before,
-                             const plat::ModeRequest &request, std::uint32_t &error);
-    void ProgramSwitchesDone();
 
   protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
@@ -206,7 +204,6 @@ class TForm1 : public TForm {
     // Acts on the display found at start as `atStart`: its start mode is what the restores bring back.
     void ActOn(const plat::DisplayDevice &atStart);
     void LoadHotkeys(bool any);
-    bool HandleProgramsMessage(plat::Message &m);
     void CreateControls();
     void ApplyLayout();
     void ChooseColour(TMenuItem *item, std::int32_t bits);

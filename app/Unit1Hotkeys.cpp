@@ -95,8 +95,6 @@ void TForm1::rejianClick(TObject *) {
 }
 
 bool TForm1::HandleMessage(plat::WindowHandle window, plat::Message &m) {
-    if (HandleProgramsMessage(m))
-        return true;
     if (m.msg == kRegisterHotkeysMessage) {
         RegisterHotkeys(true);
         m.result = 0;

@@ -11,9 +11,7 @@
 
 namespace {
 
-// Posted at start when the list is not empty: the watching begins once the window is shown.
-constexpr std::uint32_t kStartWatchingMessage = 0x8000 + 0x1A; // WM_APP + 0x1A
-constexpr unsigned kWatchInterval = 1000;                      // ms between two looks at the processes
+constexpr unsigned kWatchInterval = 1000; // ms between two looks at the processes
 
 // The watcher's switches recorded through the main window's record.
 class TFormRecord final : public IProgramRecord {
@@ -33,11 +31,7 @@ void TForm1::LoadPrograms() {
     const plat::Platform &platform = plat::Current();
     if (!platform.displays || !platform.processes)
         return;
-    std::vector<std::string> skipped;
-    std::vector<TProgramMode> list = ReadProgramModes(IniText, &skipped);
-    if (plat::ITrace *trace = platform.trace)
-        for (const std::string &line : skipped)
-            trace->Note("Vorlen.ini [Programs] " + line.substr(0, 40), plat::kErrorInvalidData);
+    std::vector<TProgramMode> list = ReadProgramModes(IniText, platform.trace);
     if (list.empty()) {
         if (Watcher)
             Watcher->SetList({}); // what the old list switched goes back
@@ -56,20 +50,15 @@ void TForm1::LoadPrograms() {
 
     // 暂停程序专用分辨率 goes above 退出, after a line of its own.
     zanting = new TMenuItem(this);
-    zanting->Name = L"zanting";
     zanting->SetCaption(L"暂停程序专用分辨率");
     zanting->SetAutoCheck(true);
     zanting->OnClick = [this](TObject *s) { zantingClick(s); };
     N32 = new TMenuItem(this);
-    N32->Name = L"N32";
     N32->SetCaption(L"-");
     PopupMenu1->Items()->Add(zanting);
     PopupMenu1->Items()->Add(N32);
     PopupMenu1->Items()->Add(N5);
-    if (ProgramTimer)
-        return; // watching already
-    // A lost post leaves the programs unwatched; nothing else changes.
-    (void)plat::Current().ui->PostMessage(Handle(), kStartWatchingMessage, 0, 0);
+    StartWatching();
 }
 
 void TForm1::ProgramsChanged() {
@@ -80,13 +69,13 @@ void TForm1::ProgramsChanged() {
 }
 
 void TForm1::StartWatching() {
-    if (!Watcher || ProgramTimer)
+    if (ProgramTimer)
         return;
+    // The first look a second after the start, once the window is up: a program already running gets
+    // its mode then.
     ProgramTimer = new TTimer(this);
-    ProgramTimer->Name = L"ProgramTimer";
     ProgramTimer->SetInterval(kWatchInterval);
     ProgramTimer->SetOnTimer([this](TObject *s) { ProgramTimerTimer(s); });
-    ProgramTimerTimer(nullptr); // a program already running gets its mode now
 }
 
 void TForm1::ProgramTimerTimer(TObject *) {
@@ -134,12 +123,4 @@ void TForm1::ProgramSwitchesDone() {
     // told in a box, as for the switch itself).
     if (ResolutionChanged || ChosenBitsPerPel != FoundBitsPerPel)
         (void)RecordSwitch(0, 0, 0);
-}
-
-bool TForm1::HandleProgramsMessage(plat::Message &m) {
-    if (m.msg != kStartWatchingMessage)
-        return false;
-    StartWatching();
-    m.result = 0;
-    return true;
 }

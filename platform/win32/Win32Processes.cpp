@@ -10,16 +10,17 @@ namespace plat::win32 {
 bool Win32Processes::Ids(std::vector<std::uint32_t> &out) {
     // Grown until the answer leaves room: a full buffer may have been cut short.
     for (std::size_t size = out.capacity() > 256 ? out.capacity() : 256;; size *= 2) {
-        out.resize(size);
+        std::vector<std::uint32_t> ids(size);
         DWORD bytes = 0;
-        if (!::K32EnumProcesses(reinterpret_cast<DWORD *>(out.data()),
+        if (!::K32EnumProcesses(reinterpret_cast<DWORD *>(ids.data()),
                                 static_cast<DWORD>(size * sizeof(DWORD)), &bytes)) {
             TraceFailure("K32EnumProcesses");
             out.clear();
             return false;
         }
         if (bytes < size * sizeof(DWORD)) {
-            out.resize(bytes / sizeof(DWORD));
+            ids.erase(ids.begin() + bytes / sizeof(DWORD), ids.end());
+            out.swap(ids);
             return true;
         }
     }

@@ -3,7 +3,8 @@
 # program (the fixture waiting under another name) at 800x600 and 1024x768. Starting one switches the
 # desktop within 2 s, ending it brings the mode back within 2 s; a launcher that starts it and exits
 # does not bring the mode back early; of two, the one started last wins and the mode comes back after
-# both; a switch by another program meanwhile is left alone; 暂停程序专用分辨率 stops the switching.
+# both; a switch by another program meanwhile is left alone; 暂停程序专用分辨率 stops the switching; the
+# tray program killed while a listed program's mode is in force: its next start puts the mode back.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_program_test
 
@@ -158,6 +159,33 @@ e2e_wait_exit "$T_OUT" >/dev/null
 assert_eq 0 "$E2E_APP_EXIT" "the tray program ends with exit code 0"
 assert_ok "its exit brings $E2E_SCREEN back" vd wait-screen "$E2E_SCREEN" "$T_OUT"
 end_game E2E-game-A
+
+# ---- the tray program killed while A's mode is in force: the next start puts the mode back
+records() {
+    wine reg query 'HKCU\Software\Vorlen\RestoreRecords' 2>/dev/null | tr -d '\r' |
+        awk '$2 ~ /^REG_/ {print $1, $2}' | grep -c .
+}
+BALLOON="已恢复上次未能恢复的显示模式…"
+balloon_shown() { vd tooltip-texts 2>/dev/null | tr -d '\r' | grep -qxF "$BALLOON"; }
+e2e_start_app "$E2E_DIST" "$work"
+vd wait-window "$T" $((T_OUT * 2)) >/dev/null || e2e_abort "the main window appears again"
+start_game vgame.exe E2E-game-A
+becomes 800x600 "A switches, its restore record written first"
+assert_eq 1 "$(records)" "the switch left a restore record"
+kill -KILL "$E2E_APP_PID"
+e2e_wait_exit "$T_OUT" >/dev/null
+assert_eq 137 "$E2E_APP_EXIT" "the tray program was killed"
+end_game E2E-game-A
+stays 800x600 "with the tray program gone, A's end brings nothing back"
+assert_eq 1 "$(records)" "the record outlives the tray program"
+e2e_start_app "$E2E_DIST" "$work"
+vd wait-window "$T" $((T_OUT * 2)) >/dev/null || e2e_abort "the main window appears after the kill"
+assert_ok "the next start puts $E2E_SCREEN back" vd wait-screen "$E2E_SCREEN" "$T_OUT"
+assert_ok "and says so in a balloon of its tray icon" wait_until "$T_OUT" balloon_shown
+assert_eq 0 "$(records)" "the record is gone"
+assert_ok "close it" vd close "$T"
+e2e_wait_exit "$T_OUT" >/dev/null
+assert_eq 0 "$E2E_APP_EXIT" "it exits 0"
 for title in "${!GAME_PID[@]}"; do
     assert_ok "$title's process has ended" wait_until "$T_OUT" not e2e_alive "${GAME_PID[$title]}"
 done

@@ -10,6 +10,7 @@
 #include "app/ProgramWatcher.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakeDisplayDevices.h"
+#include "platform/fake/FakeHotkeys.h"
 #include "platform/fake/FakeProcesses.h"
 
 namespace {
@@ -48,16 +49,17 @@ TEST(ProgramList, EachLineReadOrSkipped) {
         SCOPED_TRACE(c.line);
         TIniText ini;
         ini.Parse(std::string("[Programs]\r\n") + c.line + "\r\nlast.exe=800x600\r\n");
-        std::vector<std::string> skipped;
+        fake::FakeTrace skipped;
         const std::vector<TProgramMode> list = ReadProgramModes(ini, &skipped);
         ASSERT_EQ(list.size(), c.read ? 2u : 1u);
         EXPECT_EQ(list.back().name, L"last.exe"); // a broken line does not stop the reading
         if (c.read) {
             EXPECT_EQ(list.front(), c.entry);
-            EXPECT_TRUE(skipped.empty());
+            EXPECT_TRUE(skipped.lines.empty());
         } else {
-            ASSERT_EQ(skipped.size(), 1u); // named for the trace
-            EXPECT_EQ(skipped[0], c.line);
+            ASSERT_EQ(skipped.lines.size(), 1u); // named in the trace, as far as 40 bytes go
+            EXPECT_NE(skipped.lines[0].find("Vorlen.ini [Programs] " + std::string(c.line).substr(0, 40)),
+                      std::string::npos);
         }
     }
 }
@@ -88,20 +90,23 @@ TEST(ProgramList, NamesMatchTheImageAndPathsTheFullPath) {
     ASSERT_TRUE(ParseProgramMode("Game.exe", "800x600", byName));
     ASSERT_TRUE(ParseProgramMode("C:/Games/Old/game.exe", "800x600", byPath));
     struct Case {
-        const wchar_t *image, *path;
+        const wchar_t *path;
         bool name, path_;
     } const cases[] = {
-        {L"game.exe", L"C:\\Games\\Old\\game.exe", true, true},
-        {L"GAME.EXE", L"c:\\games\\old\\GAME.exe", true, true},
-        {L"game.exe", L"D:\\Other\\game.exe", true, false},
-        {L"game.exe", L"", true, false}, // its path could not be read
-        {L"game.exe.bak", L"C:\\Games\\Old\\game.exe.bak", false, false},
-        {L"agame.exe", L"C:\\Games\\Old\\agame.exe", false, false},
+        {L"C:\\Games\\Old\\game.exe", true, true},
+        {L"c:\\games\\old\\GAME.exe", true, true},
+        {L"D:\\Other\\game.exe", true, false},
+        {L"game.exe", true, false},
+        {L"", false, false}, // its path could not be read
+        {L"C:\\Games\\Old\\game.exe.bak", false, false},
+        {L"C:\\Games\\Old\\agame.exe", false, false},
+        {L"C:\\Games\\Old\\game.exe\\other.exe", false, false},
+        {L"ame.exe", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(Utf8FromWide(c.path));
-        EXPECT_EQ(ProgramMatches(byName, c.image, c.path), c.name);
-        EXPECT_EQ(ProgramMatches(byPath, c.image, c.path), c.path_);
+        EXPECT_EQ(ProgramMatches(byName, c.path), c.name);
+        EXPECT_EQ(ProgramMatches(byPath, c.path), c.path_);
     }
 }
 

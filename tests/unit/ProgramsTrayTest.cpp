@@ -67,7 +67,10 @@ TEST_F(ProgramsTrayTest, AListedProgramSwitchesOnTheTimerAndExitPutsItBack) {
     ASSERT_NE(Form1->ProgramTimer, nullptr);
     EXPECT_TRUE(Form1->ProgramTimer->Running());
     EXPECT_EQ(Form1->ProgramTimer->Interval(), 1000u);
-    EXPECT_EQ(platform.displays.Current(0), k800); // the first look comes with the start of the timer
+    EXPECT_EQ(platform.displays.Current(0), kStart); // the first look comes with the timer's first tick
+    EXPECT_EQ(platform.processes.lists, 0);
+    Tick();
+    EXPECT_EQ(platform.displays.Current(0), k800);
     std::vector<std::wstring> tray = kUsualTray;
     tray.insert(tray.end() - 1, {L"暂停程序专用分辨率", L""});
     EXPECT_EQ(TrayTexts(), tray);
@@ -86,6 +89,7 @@ TEST_F(ProgramsTrayTest, AListedProgramSwitchesOnTheTimerAndExitPutsItBack) {
 TEST_F(ProgramsTrayTest, PausingPutsTheModeBackAndStopsSwitching) {
     platform.processes.running = {kGame};
     StartWith("[Programs]\r\nvgame.exe=800x600\r\n");
+    Tick();
     ASSERT_EQ(platform.displays.Current(0), k800);
     UserClick(Form1->zanting);
     EXPECT_TRUE(Form1->zanting->Checked());
