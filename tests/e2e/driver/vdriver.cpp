@@ -506,10 +506,15 @@ int CmdClickId(const Args &args) {
     HWND button = nullptr;
     if (!FindWindowFor(args[0], [&](HWND w) { return (button = GetDlgItem(w, static_cast<int>(id))) != nullptr; }))
         return Fail(L"no control with id " + args[1] + L" in \"" + args[0] + L"\"");
+    // The click may end a system dialog and destroy the button: the queue is drained through the
+    // dialog's owner, a window of the same thread that stays.
+    HWND stays = GetWindow(GetAncestor(button, GA_ROOT), GW_OWNER);
+    if (!stays)
+        stays = button;
     if (!PostMessageW(button, BM_CLICK, 0, 0))
         return Fail(L"PostMessage(BM_CLICK) failed");
     std::wstring error;
-    if (!DrainQueue(button, kDefaultTimeout, error))
+    if (!DrainQueue(stays, kDefaultTimeout, error))
         return Fail(error);
     OutLine(L"clicked");
     return kOk;
