@@ -475,6 +475,7 @@ std::intptr_t FakeUi::ListViewHandling(FakeWindow &w, std::uint32_t msg, std::ui
     switch (msg) {
     case win::LVM_INSERTCOLUMNW:
         w.columns.push_back(reinterpret_cast<const plat::ListColumn *>(lParam)->text);
+        w.columnWidths.push_back(reinterpret_cast<const plat::ListColumn *>(lParam)->width);
         return static_cast<std::intptr_t>(w.columns.size() - 1);
     case win::LVM_INSERTITEMW: {
         const int at = item->item < 0 || item->item > count ? count : item->item;

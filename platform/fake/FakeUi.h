@@ -114,6 +114,7 @@ struct FakeWindow {
     // A list view's columns and rows (each row its cells), the selected row (-1: none); a combo
     // box's items and the chosen one (-1: none).
     std::vector<std::wstring> columns;
+    std::vector<int> columnWidths; // device pixels, as given
     std::vector<std::vector<std::wstring>> rows;
     int selectedRow = -1;
     std::vector<std::wstring> items;
