@@ -171,10 +171,12 @@ void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
         return;
     long result = 0;
     if (!RequestResolution(ActsOn, width, height, 0, false, result)) {
+        RecordAsSwitched();
         ShowMessage(L"系统出错，无法设置分辨率！");
         return;
     }
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
+        RecordAsSwitched();
         ShowResolutionRefused(width, height);
         return;
     }
@@ -264,6 +266,7 @@ void TForm1::ChooseColour(TMenuItem *item, std::int32_t bits) {
     if (!RecordSwitch(0, 0, bits))
         return;
     if (RequestColourDepth(bits) != win::DISP_CHANGE_SUCCESSFUL) {
+        RecordAsSwitched();
         ShowMessage(L"显示器不支持这种颜色质量：" + IntToStr(bits) + L"位，颜色质量保持原样。");
         return;
     }

@@ -102,10 +102,10 @@ class TForm1 : public TForm {
     std::unique_ptr<TProgramWatcher> Watcher;
     // The watcher's restore record: written before each of its switches (`before`: what it puts
     // back; the mode found at start instead when the exit is to restore this display), through the
-    // record of the window's own switches, which is written again once the watcher is done with it.
+    // record of the window's own switches, which is written again (RecordAsSwitched) once the watcher
+    // is done with it.
     bool RecordProgramSwitch(const std::wstring &device, const plat::DisplayMode &before,
                              const plat::ModeRequest &request, std::uint32_t &error);
-    void ProgramSwitchesDone();
 
     // Start-up and shut-down.
     void FormCreate(TObject *Sender);
@@ -173,6 +173,9 @@ class TForm1 : public TForm {
     // restored or when both exit restores are unticked.
     void RecoverAtStart();
     bool RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t bits);
+    // After a switch that did not happen: the record again holds the mode in force when a switch made
+    // before is still to restore, and goes when none is.
+    void RecordAsSwitched();
     void DropRecord();
     void ExitRestoreOptionClick(TObject *Sender);
 

@@ -20,7 +20,7 @@ class TFormRecord final : public IProgramRecord {
                std::uint32_t &error) override {
         return Form1->RecordProgramSwitch(device, before, request, error);
     }
-    void Remove() override { Form1->ProgramSwitchesDone(); }
+    void Remove() override { Form1->RecordAsSwitched(); } // the window's own switch, if any, again
 };
 
 TFormRecord FormRecord;
@@ -115,12 +115,4 @@ bool TForm1::RecordProgramSwitch(const std::wstring &device, const plat::Display
     if (!FRecord)
         FRecord = std::make_unique<plat::OwnRecord>(*records);
     return FRecord->Write(devices, device, request, error);
-}
-
-void TForm1::ProgramSwitchesDone() {
-    DropRecord();
-    // The record of the window's own switch again, if the exit is still to restore (a failure is
-    // told in a box, as for the switch itself).
-    if (ResolutionChanged || ChosenBitsPerPel != FoundBitsPerPel)
-        (void)RecordSwitch(0, 0, 0);
 }

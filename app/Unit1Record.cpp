@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 
 #include "classlib/SysUtils.h"
+#include "cli/Commands.h"
 #include "platform/DisplayChanges.h"
 #include "platform/RestoreRecord.h"
 
@@ -39,9 +40,15 @@ bool TForm1::RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t 
     // The modes found at start are what the exit restores: the record holds those.
     if (FRecord->Write(StartLayout, ActsOn, request, error))
         return true;
-    ShowMessage(L"无法写入恢复记录（错误代码 " + IntToStr(static_cast<std::int64_t>(error)) +
-                L"），显示模式保持原样。");
+    ShowMessage(cli::RecordNotWritten(error));
     return false;
+}
+
+void TForm1::RecordAsSwitched() {
+    if (ResolutionChanged || FDepthSwitched)
+        (void)RecordSwitch(0, 0, 0); // a failure is told in its box; the record written before stays
+    else
+        DropRecord();
 }
 
 void TForm1::DropRecord() {

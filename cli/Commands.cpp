@@ -275,9 +275,7 @@ bool WriteRecord(plat::OwnRecord &record, const Target &target, const ModeReques
     std::uint32_t error = 0;
     if (record.Write(displays.Devices(), target.device.name, request, error))
         return true;
-    host.Error((Text() << L"无法写入恢复记录（错误代码 " << static_cast<long long>(error) << L"），"
-                       << DisplayName(target.number) << L" 的显示模式未更改。")
-                   .str());
+    host.Error(RecordNotWritten(error));
     return false;
 }
 
@@ -490,12 +488,13 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         return result == win::DISP_CHANGE_SUCCESSFUL;
     };
     std::wstring error;
-    if (!host.StartProgram(JoinArguments(command.program), error)) {
+    // The record names the program before it runs: its mode while it runs, whatever becomes of this
+    // process.
+    if (!host.StartProgram(JoinArguments(command.program), &record, error)) {
         restore();
         host.Error((Text() << L"无法启动程序 " << command.program[0] << L"：" << error).str());
         return kExitCannotStart;
     }
-    record.AddKeeper(host.StartedProgram()); // its mode while it runs, whatever becomes of this process
     const plat::ProgramEnd end = host.WaitForProgram();
     const bool restored = restore();
     if (end.interrupted) {
@@ -523,8 +522,8 @@ int Recover(plat::IDisplayDevices &displays, plat::ICommandHost &host, bool asOu
         const bool restored = display.outcome == plat::RecoveryOutcome::Restored;
         const bool failed = display.outcome == plat::RecoveryOutcome::Failed;
         text << (text.str().empty() ? L"" : L"\n") << (restored ? L"已恢复上次未能恢复的显示模式：" : L"")
-             << plat::DeviceName(display.device) << outcomes[static_cast<int>(display.outcome)]
-             << display.before << (failed ? Why(display.result) : std::wstring()) << L"。";
+             << display.device << outcomes[static_cast<int>(display.outcome)] << display.before
+             << (failed ? Why(display.result) : std::wstring()) << L"。";
         if (failed)
             exitCode = kExitRefused;
     }
@@ -616,6 +615,12 @@ std::wstring ChangeResultName(long result) {
     default:
         return Decimal(result);
     }
+}
+
+std::wstring RecordNotWritten(std::uint32_t error) {
+    return (Text() << L"无法写入恢复记录（错误代码 " << static_cast<long long>(error)
+                   << L"），显示模式未更改。")
+        .str();
 }
 
 std::wstring HelpText() {

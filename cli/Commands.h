@@ -5,6 +5,7 @@
 //   `run` otherwise answers the program's own exit code.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ int RunCommand(const Command &command, plat::IDisplayDevices &displays, plat::IC
 // to the host. Answers kExitSuccess, or kExitCannotStart when it cannot start it. (TrayProgram.cpp:
 // Vorlen.exe does not carry it.)
 int StartTrayProgram(plat::IProgramStarter &starter, plat::ICommandHost &host);
+
+// What is said when the restore record of a change cannot be written (the change is then not made),
+// with the system's error code: the same words from the windows and the command line.
+std::wstring RecordNotWritten(std::uint32_t error);
 
 // The help text (also shown, shortened, after a usage error).
 std::wstring HelpText();

@@ -52,11 +52,11 @@ class ICommandHost {
     virtual KeepAnswer AskToKeep(int seconds, const KeepQuestion &question) = 0;
 
     // Starts the command line's program (found as CreateProcessW finds it: the program's folder, the
-    // current one, the system's, then PATH) in a new job object. False with the system's description
-    // of the error in `error` when it cannot start.
-    virtual bool StartProgram(const std::wstring &commandLine, std::wstring &error) = 0;
-    // The program StartProgram started (its id and creation time).
-    virtual ProcessIdentity StartedProgram() = 0;
+    // current one, the system's, then PATH) in a new job object. Before it runs, `record` (if any)
+    // names it as the program that keeps the mode while it runs (OwnRecord::AddKeeper), so that the
+    // record holds it whenever this process ends. False with the system's description of the error in
+    // `error` when it cannot start.
+    virtual bool StartProgram(const std::wstring &commandLine, OwnRecord *record, std::wstring &error) = 0;
     // Waits until every process of the job has ended, or until Ctrl+C / Ctrl+Break.
     virtual ProgramEnd WaitForProgram() = 0;
 

@@ -1,5 +1,7 @@
 #include "platform/RestoreRecord.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -27,30 +29,46 @@ struct StoredHeader {
     std::uint32_t reserved;
     std::uint64_t keeperCreated;
 };
-static_assert(sizeof(StoredHeader) == 40 && sizeof(RecordedDisplay) == 108, "the stored record's layout");
+static_assert(sizeof(StoredHeader) == 40, "the stored record's header");
 static_assert(std::is_trivially_copyable_v<RecordedDisplay>);
 
-void CopyDevice(char16_t (&to)[kRecordedDeviceUnits], const char16_t (&from)[kRecordedDeviceUnits]) {
-    std::memcpy(to, from, sizeof to);
+// What became of one changed display of a gone owner's record: it gets the mode found before back
+// when it still shows the mode the owner set, and the displays their recorded places.
+RecoveredDisplay Recover(const RestoreRecord &record, const RecordedDisplay &changed,
+                         IDisplayDevices &displays) {
+    RecoveredDisplay done;
+    std::memcpy(done.device, changed.device, sizeof done.device);
+    done.before = changed.before;
+    // Afresh for each display: a change back may have moved the others. The recorded places of the
+    // displays still there; only this display's mode goes back, the others keep the modes they show.
+    std::vector<DisplayDevice> layout = displays.Devices();
+    const DisplayDevice *shown = nullptr;
+    bool showsModeSet = false;
+    for (DisplayDevice &now : layout) {
+        for (const RecordedDisplay &place : record.displays) {
+            if (now.name != place.device)
+                continue;
+            now.x = place.x;
+            now.y = place.y;
+            if (&place == &changed) {
+                shown = &now;
+                showsModeSet = ShowsModeSet(now.current, changed.set);
+                now.current = changed.before;
+            }
+        }
+    }
+    if (!shown)
+        return done; // Missing
+    done.outcome = RecoveryOutcome::ChangedSince;
+    if (!showsModeSet)
+        return done;
+    done.result = RestoreLayout(displays, layout, shown->name, RequestBack(changed.before));
+    done.outcome =
+        done.result == win::DISP_CHANGE_SUCCESSFUL ? RecoveryOutcome::Restored : RecoveryOutcome::Failed;
+    return done;
 }
 
 } // namespace
-
-std::wstring DeviceName(const char16_t (&device)[kRecordedDeviceUnits]) {
-    std::wstring name;
-    for (std::size_t i = 0; i < kRecordedDeviceUnits && device[i] != 0; ++i)
-        name += static_cast<wchar_t>(device[i]);
-    return name;
-}
-
-bool IsDevice(const char16_t (&device)[kRecordedDeviceUnits], const std::wstring &name) {
-    if (name.size() >= kRecordedDeviceUnits || device[name.size()] != 0)
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (static_cast<char16_t>(name[i]) != device[i])
-            return false;
-    return true;
-}
 
 std::wstring RecordName(const ProcessIdentity &owner) {
     // A creation time is far below 2^63 (FILETIME units since 1601).
@@ -66,8 +84,9 @@ bool ParseRecord(const std::string &bytes, RestoreRecord &record) {
         header.count == 0 || header.count > kMostDisplays ||
         bytes.size() != sizeof header + header.count * sizeof(RecordedDisplay))
         return false;
-    std::vector<RecordedDisplay> displays(header.count);
-    std::memcpy(displays.data(), bytes.data() + sizeof header, header.count * sizeof(RecordedDisplay));
+    // The displays, copied byte for byte out of the stored form.
+    const auto *first = reinterpret_cast<const RecordedDisplay *>(bytes.data() + sizeof header);
+    std::vector<RecordedDisplay> displays(first, first + header.count);
     bool anyChanged = false;
     for (const RecordedDisplay &display : displays) {
         // A name, with its end inside the field; a flag that is 0 or 1.
@@ -93,21 +112,22 @@ std::string RecordBytes(const ProcessIdentity &owner, const std::vector<DisplayD
     header.created = owner.created;
     std::string bytes(sizeof header + devices.size() * sizeof(RecordedDisplay), '\0');
     std::memcpy(bytes.data(), &header, sizeof header);
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        const DisplayDevice &shown = devices[i];
-        RecordedDisplay display;
-        for (std::size_t c = 0; c < shown.name.size() && c + 1 < kRecordedDeviceUnits; ++c)
-            display.device[c] = static_cast<char16_t>(shown.name[c]);
-        display.x = shown.x;
-        display.y = shown.y;
+    // The displays go into the string's storage as they are (plain data).
+    auto *display = reinterpret_cast<RecordedDisplay *>(bytes.data() + sizeof header);
+    for (const DisplayDevice &shown : devices) {
+        // A longer name is none the system gives; cut, it matches no display later.
+        std::memcpy(display->device, shown.name.c_str(),
+                    std::min<std::size_t>(shown.name.size(), kRecordedDeviceUnits - 1) * sizeof(wchar_t));
+        display->x = shown.x;
+        display->y = shown.y;
         if (shown.name == device) {
-            display.changed = 1;
-            display.before = shown.current;
-            display.set = {request.width, request.height,
-                           request.bitsPerPixel != 0 ? request.bitsPerPixel : shown.current.bitsPerPixel,
-                           request.frequency}; // a frequency of 0: the owner named none
+            display->changed = 1;
+            display->before = shown.current;
+            display->set = {request.width, request.height,
+                            request.bitsPerPixel != 0 ? request.bitsPerPixel : shown.current.bitsPerPixel,
+                            request.frequency}; // a frequency of 0: the owner named none
         }
-        std::memcpy(bytes.data() + sizeof header + i * sizeof display, &display, sizeof display);
+        ++display;
     }
     return bytes;
 }
@@ -120,13 +140,13 @@ bool ShowsModeSet(const DisplayMode &current, const DisplayMode &set) {
 
 bool OwnRecord::Write(const std::vector<DisplayDevice> &devices, const std::wstring &device,
                       const ModeRequest &request, std::uint32_t &error) {
+    // A failed write leaves the record written before (if any) as the store holds it: the same name,
+    // and bytes that only AddKeeper reads, after a write that succeeded.
     const ProcessIdentity self = records_.Self();
-    std::wstring name = RecordName(self);
-    std::string bytes = RecordBytes(self, devices, device, request);
-    if (!records_.Write(name, bytes, error))
+    name_ = RecordName(self);
+    bytes_ = RecordBytes(self, devices, device, request);
+    if (!records_.Write(name_, bytes_, error))
         return false;
-    name_.swap(name);
-    bytes_.swap(bytes);
     written_ = true;
     return true;
 }
@@ -134,11 +154,9 @@ bool OwnRecord::Write(const std::vector<DisplayDevice> &devices, const std::wstr
 void OwnRecord::AddKeeper(const ProcessIdentity &keeper) {
     if (!written_)
         return;
-    StoredHeader header;
-    std::memcpy(&header, bytes_.data(), sizeof header);
-    header.keeperPid = keeper.pid;
-    header.keeperCreated = keeper.created;
-    std::memcpy(bytes_.data(), &header, sizeof header);
+    std::memcpy(bytes_.data() + offsetof(StoredHeader, keeperPid), &keeper.pid, sizeof keeper.pid);
+    std::memcpy(bytes_.data() + offsetof(StoredHeader, keeperCreated), &keeper.created,
+                sizeof keeper.created);
     std::uint32_t error = 0;
     // On purpose unchecked: the record written first still holds; only the program's own end would
     // then not keep its mode (the store traces the failure).
@@ -154,61 +172,30 @@ void OwnRecord::Remove() {
 
 RecoveryReport RecoverGoneOwners(IRestoreRecords &records, IDisplayDevices &displays) {
     RecoveryReport report;
-    const std::vector<std::wstring> names = records.Names();
-    if (names.empty())
-        return report;
+    std::wstring name;
+    std::string bytes;
     const ProcessIdentity self = records.Self();
-    for (const std::wstring &name : names) {
+    // A record removed makes room for the next one at its index; one that stays is passed.
+    for (std::uint32_t index = 0; records.At(index, name, bytes);) {
         RestoreRecord record;
-        if (!ParseRecord(records.Read(name), record) || RecordName(record.owner) != name) {
-            records.Discard(name);
-            continue;
-        }
-        if (record.owner == self || records.IsRunning(record.owner) ||
-            (record.keeper.pid != 0 && records.IsRunning(record.keeper))) {
+        bool removed = false;
+        if (!ParseRecord(bytes, record) || RecordName(record.owner) != name) {
+            removed = !name.empty() && records.Discard(name);
+        } else if (record.owner == self || records.IsRunning(record.owner) ||
+                   (record.keeper.pid != 0 && records.IsRunning(record.keeper))) {
             ++report.stillOwned; // its owner still keeps its promise
-            continue;
+        } else {
+            for (const RecordedDisplay &changed : record.displays)
+                if (changed.changed)
+                    report.displays.push_back(Recover(record, changed, displays));
+            // Removed whatever came of it: a display left alone stays so, and a refused change back
+            // would be refused again at every start. A failure is the store's to trace (the record
+            // comes again).
+            removed = records.Remove(name);
+            ++report.records;
         }
-        for (const RecordedDisplay &changed : record.displays) {
-            if (!changed.changed)
-                continue;
-            RecoveredDisplay done;
-            CopyDevice(done.device, changed.device);
-            done.before = changed.before;
-            // Each time afresh: a change back may have moved the others.
-            const std::vector<DisplayDevice> devices = displays.Devices();
-            for (const DisplayDevice &shown : devices) {
-                if (!IsDevice(changed.device, shown.name))
-                    continue;
-                done.outcome = RecoveryOutcome::ChangedSince;
-                if (!ShowsModeSet(shown.current, changed.set))
-                    break;
-                // The recorded places of every display still there, the displays the owner did not
-                // change at the modes they show now: only what the owner changed goes back.
-                std::vector<DisplayDevice> layout;
-                for (const RecordedDisplay &place : record.displays) {
-                    for (const DisplayDevice &now : devices) {
-                        if (!IsDevice(place.device, now.name))
-                            continue;
-                        DisplayDevice was = now;
-                        was.x = place.x;
-                        was.y = place.y;
-                        if (place.changed)
-                            was.current = place.before;
-                        layout.push_back(was);
-                    }
-                }
-                done.result = RestoreLayout(displays, layout, shown.name, RequestBack(changed.before));
-                done.outcome = done.result == win::DISP_CHANGE_SUCCESSFUL ? RecoveryOutcome::Restored
-                                                                          : RecoveryOutcome::Failed;
-                break;
-            }
-            report.displays.push_back(done);
-        }
-        // Removed whatever came of it: a display left alone stays so, and a refused change back would
-        // be refused again at every start. A failure is the store's to trace (the record comes again).
-        (void)records.Remove(name);
-        ++report.records;
+        if (!removed)
+            ++index;
     }
     return report;
 }

@@ -37,14 +37,15 @@ class IRestoreRecords {
     virtual bool IsRunning(const ProcessIdentity &process) = 0;
     // Writes (or replaces) the record of that name. False with the system's error code on failure.
     virtual bool Write(const std::wstring &name, const std::string &bytes, std::uint32_t &error) = 0;
-    // The names of every record stored, in no particular order.
-    virtual std::vector<std::wstring> Names() = 0;
-    // The bytes of the record of that name; empty when it cannot be read.
-    virtual std::string Read(const std::wstring &name) = 0;
+    // The record at `index` in the store's order (the one after it moves up when it is removed): its
+    // name and bytes (no bytes when its value is not one of ours). A value whose name or size no record
+    // has comes with an empty name. False past the last one.
+    virtual bool At(std::uint32_t index, std::wstring &name, std::string &bytes) = 0;
     // Removes the record of that name; true when it is gone (also when there was none).
     virtual bool Remove(const std::wstring &name) = 0;
-    // Removes a record that does not read as one, noting it in the trace of the platform layer.
-    virtual void Discard(const std::wstring &name) = 0;
+    // Removes a record that does not read as one, noting it in the trace of the platform layer; true
+    // when it is gone.
+    virtual bool Discard(const std::wstring &name) = 0;
 };
 
 constexpr std::size_t kRecordedDeviceUnits = 32; // CCHDEVICENAME, with the terminating NUL
@@ -52,9 +53,9 @@ constexpr std::size_t kRecordedDeviceUnits = 32; // CCHDEVICENAME, with the term
 // A display as the record holds it: where it stood on the desktop when the record was written, and,
 // when the owner changes it, the mode found before and the mode the owner set. A frequency of 0 in
 // `set` means the owner named none (any refresh rate counts as the one it set). Plain data: the stored
-// form holds it as it is.
+// form holds it as it is (the record never leaves the machine that wrote it).
 struct RecordedDisplay {
-    char16_t device[kRecordedDeviceUnits] = {}; // NUL-terminated
+    wchar_t device[kRecordedDeviceUnits] = {}; // NUL-terminated
     std::int32_t x = 0, y = 0;
     std::uint32_t changed = 0; // 1: the owner changes this display
     DisplayMode before;
@@ -66,10 +67,6 @@ struct RestoreRecord {
     ProcessIdentity keeper; // the program `run` started, whose mode it is while it runs; pid 0: none
     std::vector<RecordedDisplay> displays; // every display, changed or not
 };
-
-// The device's name of a recorded display, and whether it is that of `name`.
-std::wstring DeviceName(const char16_t (&device)[kRecordedDeviceUnits]);
-bool IsDevice(const char16_t (&device)[kRecordedDeviceUnits], const std::wstring &name);
 
 // The name of the record of that owner: "<pid>-<creation time>", in decimal.
 std::wstring RecordName(const ProcessIdentity &owner);
@@ -106,7 +103,7 @@ class OwnRecord {
 
   private:
     IRestoreRecords &records_;
-    std::wstring name_;                // of the record last written
+    std::wstring name_;                // of the record last written (or being written)
     std::string bytes_;                // as written
     std::atomic<bool> written_{false}; // and not removed since (Remove may come from another thread)
 };
@@ -119,7 +116,7 @@ enum class RecoveryOutcome {
     Failed,       // the change back was refused (`result`)
 };
 struct RecoveredDisplay {
-    char16_t device[kRecordedDeviceUnits] = {};
+    wchar_t device[kRecordedDeviceUnits] = {};
     DisplayMode before;
     RecoveryOutcome outcome = RecoveryOutcome::Missing;
     long result = 0; // DISP_CHANGE_* of the change back

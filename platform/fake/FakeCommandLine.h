@@ -35,10 +35,9 @@ class FakeCommandHost : public plat::ICommandHost {
     void Help(const std::wstring &text) override { help += text; }
     plat::IRestoreRecords &Records() override { return records; }
     plat::KeepAnswer AskToKeep(int seconds, const plat::KeepQuestion &question) override;
-    bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;
+    bool StartProgram(const std::wstring &commandLine, plat::OwnRecord *record, std::wstring &error) override;
     plat::ProgramEnd WaitForProgram() override;
-    plat::ProcessIdentity program{5151, 133000000000000777ULL}; // what StartedProgram answers
-    plat::ProcessIdentity StartedProgram() override { return program; }
+    plat::ProcessIdentity program{5151, 133000000000000777ULL}; // the program StartProgram starts
     void SetEmergencyExit(std::function<void()> action) override { emergency = std::move(action); }
 };
 

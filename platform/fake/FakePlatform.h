@@ -11,8 +11,8 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeDisplayDevices.h"
 #include "platform/fake/FakeHotkeys.h"
-#include "platform/fake/FakeRestoreRecords.h"
 #include "platform/fake/FakeProcesses.h"
+#include "platform/fake/FakeRestoreRecords.h"
 #include "platform/fake/FakeUi.h"
 
 namespace fake {

@@ -30,16 +30,12 @@ bool FakeRestoreRecords::Write(const std::wstring &name, const std::string &byte
     return true;
 }
 
-std::vector<std::wstring> FakeRestoreRecords::Names() {
-    std::vector<std::wstring> names;
-    for (const Stored &record : stored)
-        names.push_back(record.name);
-    return names;
-}
-
-std::string FakeRestoreRecords::Read(const std::wstring &name) {
-    const std::string *bytes = Find(name);
-    return bytes ? *bytes : std::string();
+bool FakeRestoreRecords::At(std::uint32_t index, std::wstring &name, std::string &bytes) {
+    if (index >= stored.size())
+        return false;
+    name = stored[index].name;
+    bytes = stored[index].bytes;
+    return true;
 }
 
 bool FakeRestoreRecords::Remove(const std::wstring &name) {
@@ -48,10 +44,11 @@ bool FakeRestoreRecords::Remove(const std::wstring &name) {
     return true;
 }
 
-void FakeRestoreRecords::Discard(const std::wstring &name) {
+bool FakeRestoreRecords::Discard(const std::wstring &name) {
     calls.push_back("discard " + Ascii(name));
     discarded.push_back(name);
     std::erase_if(stored, [&](const Stored &record) { return record.name == name; });
+    return true;
 }
 
 const std::string *FakeRestoreRecords::Find(const std::wstring &name) const {

@@ -25,10 +25,9 @@ class FakeRestoreRecords : public plat::IRestoreRecords {
     plat::ProcessIdentity Self() override { return self; }
     bool IsRunning(const plat::ProcessIdentity &process) override;
     bool Write(const std::wstring &name, const std::string &bytes, std::uint32_t &error) override;
-    std::vector<std::wstring> Names() override;
-    std::string Read(const std::wstring &name) override;
+    bool At(std::uint32_t index, std::wstring &name, std::string &bytes) override;
     bool Remove(const std::wstring &name) override;
-    void Discard(const std::wstring &name) override;
+    bool Discard(const std::wstring &name) override;
 
     // The bytes of the record of that name, or null.
     const std::string *Find(const std::wstring &name) const;

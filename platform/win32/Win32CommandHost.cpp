@@ -122,7 +122,7 @@ void Win32CommandHost::SetEmergencyExit(std::function<void()> action) {
     ::ReleaseSRWLockExclusive(&emergencyLock_);
 }
 
-bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstring &error) {
+bool Win32CommandHost::StartProgram(const std::wstring &commandLine, OwnRecord *record, std::wstring &error) {
     // From here Ctrl+C ends the wait instead of the process.
     SetWaiting(true);
     job_ = ::CreateJobObjectW(nullptr, nullptr);
@@ -157,6 +157,8 @@ bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstrin
         job_ = nullptr;
     }
     process_ = process.hProcess;
+    if (record)
+        record->AddKeeper(IdentityOf(process_));
     if (::ResumeThread(process.hThread) == static_cast<DWORD>(-1)) {
         error = SystemMessage(::GetLastError());
         if (job_)

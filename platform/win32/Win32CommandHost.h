@@ -42,9 +42,8 @@ class Win32CommandHost : public ICommandHost {
     Win32CommandHost(const Win32CommandHost &) = delete;
     Win32CommandHost &operator=(const Win32CommandHost &) = delete;
 
-    bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;
+    bool StartProgram(const std::wstring &commandLine, OwnRecord *record, std::wstring &error) override;
     ProgramEnd WaitForProgram() override;
-    ProcessIdentity StartedProgram() override { return IdentityOf(process_); }
     void SetEmergencyExit(std::function<void()> action) override;
     IRestoreRecords &Records() override { return records_; }
     // Runs the emergency action now (the console's close, the session's end): the process ends next.

@@ -3,8 +3,8 @@
 #include "platform/Platform.h"
 #include "platform/win32/Win32DisplayDevices.h"
 #include "platform/win32/Win32Hotkeys.h"
-#include "platform/win32/Win32RestoreRecords.h"
 #include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32RestoreRecords.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32Ui.h"
 

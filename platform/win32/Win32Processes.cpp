@@ -35,19 +35,19 @@ std::uintptr_t Win32Processes::Open(std::uint32_t pid, std::wstring &path, std::
         // of the system's own processes answer so at every start.
         return 0;
     }
-    std::wstring buffer(32768, L'\0'); // the longest path the system has
-    DWORD size = static_cast<DWORD>(buffer.size());
+    path.resize(32768); // the longest path the system has
+    DWORD size = static_cast<DWORD>(path.size());
     FILETIME creation{}, exit{}, kernel{}, user{};
     // A process that is still starting has no image yet (Wine answers ERROR_INVALID_HANDLE): it is
     // closed and looked at again at the next look.
-    if (!::QueryFullProcessImageNameW(process, 0, buffer.data(), &size) ||
+    if (!::QueryFullProcessImageNameW(process, 0, path.data(), &size) ||
         !::GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
         TraceFailure("QueryFullProcessImageNameW");
         Close(reinterpret_cast<std::uintptr_t>(process));
+        path.clear();
         return 0;
     }
-    buffer.resize(size);
-    path.swap(buffer);
+    path.resize(size);
     created = (static_cast<std::uint64_t>(creation.dwHighDateTime) << 32) | creation.dwLowDateTime;
     return reinterpret_cast<std::uintptr_t>(process);
 }

@@ -97,43 +97,29 @@ bool Win32RestoreRecords::Write(const std::wstring &name, const std::string &byt
     return true;
 }
 
-std::vector<std::wstring> Win32RestoreRecords::Names() {
-    std::vector<std::wstring> names;
+bool Win32RestoreRecords::At(std::uint32_t index, std::wstring &name, std::string &bytes) {
     ScopedKey key;
     if (!OpenRecords(key, KEY_QUERY_VALUE))
-        return names;
-    for (DWORD index = 0;; ++index) {
-        // Longer names than this are not records' and are passed over.
-        wchar_t name[64];
-        DWORD length = 64;
-        const LSTATUS status =
-            ::RegEnumValueW(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_MORE_DATA)
-            continue;
-        if (status != ERROR_SUCCESS) {
-            if (status != ERROR_NO_MORE_ITEMS)
-                TraceFailure("RegEnumValueW", status);
-            break;
-        }
-        names.emplace_back(name, length);
-    }
-    return names;
-}
-
-std::string Win32RestoreRecords::Read(const std::wstring &name) {
-    ScopedKey key;
-    if (!OpenRecords(key, KEY_QUERY_VALUE))
-        return {};
-    // A record is far smaller than this; a larger value, or one of another type, is not one.
+        return false;
+    // A record's name and bytes are far smaller than these; a longer name or a larger value is not one.
+    wchar_t text[64];
     char data[8192];
-    DWORD type = 0, size = sizeof data;
-    const LSTATUS status =
-        ::RegQueryValueExW(key.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE *>(data), &size);
-    if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA)
-        TraceFailure("RegQueryValueExW", status);
-    if (status != ERROR_SUCCESS || type != REG_BINARY)
-        return {};
-    return std::string(data, size);
+    DWORD length = 64, type = 0, size = sizeof data;
+    const LSTATUS status = ::RegEnumValueW(key.Get(), index, text, &length, nullptr, &type,
+                                           reinterpret_cast<BYTE *>(data), &size);
+    name.clear();
+    bytes.clear();
+    if (status == ERROR_MORE_DATA)
+        return true;
+    if (status != ERROR_SUCCESS) {
+        if (status != ERROR_NO_MORE_ITEMS)
+            TraceFailure("RegEnumValueW", status);
+        return false;
+    }
+    name.assign(text, length);
+    if (type == REG_BINARY)
+        bytes.assign(data, size);
+    return true;
 }
 
 bool Win32RestoreRecords::Remove(const std::wstring &name) {
@@ -148,10 +134,10 @@ bool Win32RestoreRecords::Remove(const std::wstring &name) {
     return true;
 }
 
-void Win32RestoreRecords::Discard(const std::wstring &name) {
+bool Win32RestoreRecords::Discard(const std::wstring &name) {
     // Not a failed call, but as worth a line: a record that did not read is dropped.
     TraceFailure("restore record unreadable, removed; reading it", static_cast<long>(ERROR_INVALID_DATA));
-    (void)Remove(name); // a failure there is traced by Remove
+    return Remove(name); // a failure there is traced by Remove
 }
 
 } // namespace plat::win32

@@ -18,10 +18,9 @@ class Win32RestoreRecords final : public IRestoreRecords {
     ProcessIdentity Self() override;
     bool IsRunning(const ProcessIdentity &process) override;
     bool Write(const std::wstring &name, const std::string &bytes, std::uint32_t &error) override;
-    std::vector<std::wstring> Names() override;
-    std::string Read(const std::wstring &name) override;
+    bool At(std::uint32_t index, std::wstring &name, std::string &bytes) override;
     bool Remove(const std::wstring &name) override;
-    void Discard(const std::wstring &name) override;
+    bool Discard(const std::wstring &name) override;
 };
 
 } // namespace plat::win32

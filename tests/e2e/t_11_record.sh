@@ -50,7 +50,16 @@ records() {
         awk '$2 ~ /^REG_/ {print $1, $2}'
 }
 record_count() { records | grep -c .; }
-records_are() { [ "$(record_count)" == "$1" ]; }
+
+# True once run's program runs on the Windows side: its window is there (the session's keeper has
+# the other one). run names it in its record before it lets it run. (Asked only once the mode is in
+# force: Wine processes started while another one changes the mode can bring the old one back.)
+held_runs() {
+    [ "$(vd windows 2>/dev/null | tr -d '\r' | awk -F'\t' '$3 == "VorlenE2EKeeper"' | grep -c .)" == 2 ]
+}
+# True once set --keep asks its question (on standard error, the input being no console): the change,
+# and the record before it, are done.
+keep_asks() { grep -q "秒后自动恢复。" "$work/err"; }
 
 held_pid() {
     local pid
@@ -74,8 +83,9 @@ assert_eq 0 "$(record_count)" "no record before the first command"
 
 # ---- run killed while its program runs, then the program ends ------------------------------------
 cli_start run 800x600 -- "$held" keep
-assert_ok "run's program runs" wait_until "$T_OUT" held_pid
+assert_ok "run's program started" wait_until "$T_OUT" held_pid
 screen_becomes 800x600 "the desktop is at 800x600 while it runs"
+assert_ok "run's program runs" wait_until "$T_OUT" held_runs
 assert_eq 1 "$(record_count)" "run holds one record meanwhile"
 assert_ok "named by its owner's id and creation time, a binary value" \
     grep -qxE '[0-9]+-[0-9]+ REG_BINARY' <<<"$(records)"
@@ -103,8 +113,9 @@ assert_eq "没有需要恢复的显示模式记录。" "$CLI_OUT" "and says ther
 
 # ---- the same, with the mode changed in between: left alone -------------------------------------
 cli_start run 800x600 -- "$held" keep
-assert_ok "run's program runs again" wait_until "$T_OUT" held_pid
+assert_ok "run's program started again" wait_until "$T_OUT" held_pid
 screen_becomes 800x600 "the desktop is at 800x600"
+assert_ok "run's program runs again" wait_until "$T_OUT" held_runs
 kill_app KILL
 stop_held "and its program ended"
 assert_eq 0 "$(vd change-mode 1024 768)" "someone sets 1024x768 meanwhile"
@@ -121,8 +132,9 @@ screen_becomes "$E2E_SCREEN" "the desktop is back at $E2E_SCREEN"
 
 # ---- set --keep killed during its question: the next command restores and says so ----------------
 cli_start set 800x600 --keep 300
-screen_becomes 800x600 "set --keep shows 800x600 while it asks"
-assert_ok "set --keep holds a record meanwhile" wait_until "$T_OUT" records_are 1
+assert_ok "set --keep asks whether to keep the mode" wait_until "$T_OUT" keep_asks
+screen_is 800x600 "it shows 800x600 while it asks"
+assert_eq 1 "$(record_count)" "set --keep holds a record meanwhile"
 kill_app KILL
 screen_is 800x600 "killed, it restored nothing"
 cli list
@@ -144,8 +156,9 @@ screen_becomes "$E2E_SCREEN" "restore puts the stored mode back"
 
 # ---- Ctrl+C during run and during --keep: the normal restore ---------------------------------------
 cli_start run 800x600 -- "$held" keep
-assert_ok "run's program runs" wait_until "$T_OUT" held_pid
+assert_ok "run's program started" wait_until "$T_OUT" held_pid
 screen_becomes 800x600 "the desktop is at 800x600 while it runs"
+assert_ok "run's program runs" wait_until "$T_OUT" held_runs
 kill_app INT
 assert_eq $((0xC000013A & 255)) "$E2E_APP_EXIT" "run ends with 0xC000013A after Ctrl+C"
 cli_output
@@ -155,8 +168,9 @@ assert_eq 0 "$(record_count)" "and the record is gone"
 stop_held "the program ended (the Ctrl+C went to Vorlen.com alone)"
 
 cli_start set 800x600 --keep 300
-screen_becomes 800x600 "set --keep shows 800x600 while it asks"
-assert_ok "a record meanwhile" wait_until "$T_OUT" records_are 1
+assert_ok "set --keep asks again" wait_until "$T_OUT" keep_asks
+screen_is 800x600 "it shows 800x600 while it asks"
+assert_eq 1 "$(record_count)" "a record meanwhile"
 kill_app INT
 assert_eq 1 "$E2E_APP_EXIT" "Ctrl+C answers N: exit 1"
 cli_output
@@ -185,6 +199,8 @@ e2e_start_app "$E2E_DIST" "$tray"
 assert_ok "the tray program's window appears" vd wait-window "$T" "$T_OUT"
 assert_ok "click 800 * 600" vd click "$T" "800 * 600"
 screen_becomes 800x600 "the desktop is at 800x600"
+# Killed once its switch is over (the click handled to its end), not inside the system's change.
+assert_ok "the program has handled the click" vd drain "$T" "$T_OUT"
 assert_eq 1 "$(record_count)" "the switch left a record"
 kill_app KILL
 screen_is 800x600 "killed, the program restored nothing"
@@ -206,6 +222,7 @@ e2e_start_app "$E2E_DIST" "$tray"
 assert_ok "the window appears" vd wait-window "$T" "$T_OUT"
 assert_ok "click 800 * 600" vd click "$T" "800 * 600"
 screen_becomes 800x600 "the desktop is at 800x600"
+assert_ok "the program has handled the click" vd drain "$T" "$T_OUT"
 kill_app KILL
 assert_eq 0 "$(vd change-mode 1024 768)" "someone sets 1024x768 meanwhile"
 screen_becomes 1024x768 "the desktop is at 1024x768"

@@ -60,8 +60,8 @@ TEST(RestoreRecord, HoldsTheOwnerEveryDisplaysPlaceAndTheChangedOnesModes) {
         EXPECT_EQ(record.owner, owner);
         ASSERT_EQ(record.displays.size(), 2u);
         const plat::RecordedDisplay &first = record.displays[0], &second = record.displays[1];
-        EXPECT_EQ(plat::DeviceName(first.device), kFirst);
-        EXPECT_EQ(plat::DeviceName(second.device), kSecond);
+        EXPECT_EQ(std::wstring(first.device), kFirst);
+        EXPECT_EQ(std::wstring(second.device), kSecond);
         EXPECT_EQ(first.x, 0);
         EXPECT_EQ(second.x, 1280); // the second display stands to the right of the first
         EXPECT_EQ(second.y, 0);
@@ -108,8 +108,8 @@ TEST(RestoreRecord, ADamagedRecordNeverReads) {
     damaged("a count of 0", 12, 0);
     damaged("a count of 3", 12, 3);
     damaged("a display without a name", firstEntry, 0);
-    // The name's last unit (two bytes) is its end; a name that fills it has none.
-    damaged("a name without its end", firstEntry + 2 * (plat::kRecordedDeviceUnits - 1), 'A');
+    // The name's last unit is its end; a name that fills it has none.
+    damaged("a name without its end", firstEntry + sizeof(wchar_t) * (plat::kRecordedDeviceUnits - 1), 'A');
     damaged("a changed flag of 2", firstEntry + changedField, 2);
     damaged("no display changed", firstEntry + changedField, 0);
     for (const Case &c : cases) {
@@ -160,7 +160,7 @@ TEST(RestoreRecord, OnlyTheRecordsOfGoneOwnersAreActedOn) {
         if (c.restored) {
             ASSERT_EQ(report.displays.size(), 1u);
             EXPECT_EQ(report.displays[0].outcome, RecoveryOutcome::Restored);
-            EXPECT_EQ(plat::DeviceName(report.displays[0].device), kFirst);
+            EXPECT_EQ(std::wstring(report.displays[0].device), kFirst);
             // The mode found before, with its rate named, at the display's recorded place.
             ASSERT_FALSE(displays.Requests().empty());
             EXPECT_EQ(displays.Requests().back().request, (plat::ModeRequest{1280, 800, 32, 60, true, 0, 0}));
@@ -348,7 +348,7 @@ TEST_F(RecordCommandsTest, RunAndKeepHoldARecordWhileTheModeIsTheirsAndRemoveItA
         EXPECT_EQ(record.keeper, run ? host.program : ProcessIdentity{});
         // Written before the change (the first call of all), removed at the end.
         const std::string name = "4242-133000000000000000";
-        // run writes it again once its program started, to name the program.
+        // run writes it again as it starts its program, before the program runs, to name it.
         EXPECT_EQ(host.records.calls,
                   run ? (std::vector<std::string>{"write " + name, "write " + name, "remove " + name})
                       : (std::vector<std::string>{"write " + name, "remove " + name}));
@@ -376,8 +376,7 @@ TEST_F(RecordCommandsTest, ARecordThatCannotBeWrittenStopsTheChange) {
         EXPECT_EQ(displays.Current(0), (DisplayMode{1280, 800, 32, 60}));
         EXPECT_EQ(host.started, L""); // no program started
         EXPECT_TRUE(host.prompts.empty());
-        EXPECT_NE(host.errors.find(L"无法写入恢复记录（错误代码 5），显示器 1 的显示模式未更改。"),
-                  std::wstring::npos);
+        EXPECT_NE(host.errors.find(L"无法写入恢复记录（错误代码 5），显示模式未更改。"), std::wstring::npos);
     }
 }
 

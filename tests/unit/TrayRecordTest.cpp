@@ -44,7 +44,7 @@ TEST_F(TrayRecordTest, ASwitchWhileAnExitRestoreIsTickedIsRecordedFirstWithTheMo
         plat::RestoreRecord record;
         ASSERT_TRUE(OwnRecord(record));
         ASSERT_FALSE(record.displays.empty());
-        EXPECT_EQ(plat::DeviceName(record.displays[0].device), kFirst);
+        EXPECT_EQ(std::wstring(record.displays[0].device), kFirst);
         EXPECT_EQ(record.displays[0].changed, 1u);
         EXPECT_EQ(record.displays[0].before, Mode(1280, 800, 32)); // as found at start
         EXPECT_EQ(record.displays[0].set, Mode(800, 600, 32, 0));
@@ -69,12 +69,34 @@ TEST_F(TrayRecordTest, ARecordThatCannotBeWrittenStopsTheSwitch) {
         platform.boxes.shown.clear();
         UserClick(preset);
         EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32)); // never changed
-        EXPECT_EQ(Boxes(),
-                  (std::vector<std::wstring>{L"无法写入恢复记录（错误代码 5），显示模式保持原样。"}));
+        EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"无法写入恢复记录（错误代码 5），显示模式未更改。"}));
     }
     UserClick(Form1->clzen16);
     EXPECT_EQ(platform.displays.Current(0), Mode(1280, 800, 32));
     EXPECT_FALSE(ResolutionChanged);
+}
+
+TEST_F(TrayRecordTest, ASwitchThatDidNotHappenLeavesTheRecordOfTheModeInForce) {
+    for (const bool switchedBefore : {true, false}) {
+        SCOPED_TRACE(switchedBefore);
+        TearDown();
+        platform.displays = fake::FakeDisplayDevices();
+        platform.records = fake::FakeRestoreRecords();
+        SetUp();
+        Options("1 1 0");
+        Start();
+        if (switchedBefore)
+            UserClick(Form1->Button2); // 800x600
+        UserClick(Form1->Button6);     // 800 * 480: refused
+        UserClick(Form1->cl2);         // 2 colours: refused
+        plat::RestoreRecord record;
+        ASSERT_EQ(OwnRecord(record), switchedBefore);
+        if (switchedBefore) {
+            // Still what a recovery needs to find 800x600 as the program left it.
+            EXPECT_EQ(record.displays[0].set, Mode(800, 600, 32, 0));
+            EXPECT_EQ(record.displays[0].before, Mode(1280, 800, 32));
+        }
+    }
 }
 
 TEST_F(TrayRecordTest, TheRecordGoesWhenTheProgramRestored) {
