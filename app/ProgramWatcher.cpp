@@ -28,23 +28,19 @@ constexpr long kNoRecord = 1001;  // the record could not be written (`error`)
 void Tell(std::wstring &text, const TProgramMode &entry, long result, std::uint32_t error) {
     if (!text.empty())
         text += L'\n';
-    if (result == kNoDisplay) {
-        text.append(L"找不到 ").append(entry.name).append(L" 的显示器 ").append(entry.display).append(L"。");
-    } else if (result == kNoRecord) {
-        text.append(L"无法写入恢复记录（错误代码 ")
-            .append(plat::Decimal(static_cast<std::int64_t>(error)))
-            .append(L"），")
-            .append(entry.name)
-            .append(L" 的显示模式没有设置。");
-    } else {
-        text.append(L"显示器不接受 ")
-            .append(entry.name)
-            .append(L" 的显示模式 ")
-            .append(ListedMode(entry))
-            .append(L"（")
-            .append(cli::ChangeResultName(result))
-            .append(L"）。");
-    }
+    const bool noDisplay = result == kNoDisplay;
+    text.append(noDisplay             ? L"找不到 "
+                : result == kNoRecord ? L"无法写入恢复记录，未设置 "
+                                      : L"显示器不接受 ")
+        .append(entry.name)
+        .append(noDisplay ? L" 的显示器 " : L" 的显示模式 ")
+        .append(noDisplay ? entry.display : ListedMode(entry));
+    if (!noDisplay)
+        text.append(L"（")
+            .append(result == kNoRecord ? L"错误代码 " + plat::Decimal(static_cast<std::int64_t>(error))
+                                        : cli::ChangeResultName(result))
+            .append(L"）");
+    text += L'。';
 }
 
 } // namespace
@@ -101,7 +97,8 @@ bool TProgramWatcher::Look() {
         // One that cannot be opened yet (still starting) or at all (the system's, another user's) is
         // asked again at the next look: a failed open costs next to nothing.
         s.process = processes_.Open(pid, path, s.created);
-        if (!s.process)
+        starting_ = starting_ || s.process == plat::IProcesses::kStarting;
+        if (!s.process || s.process == plat::IProcesses::kStarting)
             continue;
         for (std::size_t i = 0; i < list_.size(); ++i)
             if (ProgramMatches(list_[i], path)) {
@@ -161,6 +158,7 @@ long TProgramWatcher::SwitchTo(const plat::DisplayDevice &device, const Seen &w,
 
 std::wstring TProgramWatcher::Poll() {
     std::wstring text;
+    starting_ = false;
     if (paused_ || list_.empty() || !Look())
         return text;
     const bool anyListed =

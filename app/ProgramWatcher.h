@@ -56,6 +56,9 @@ class TProgramWatcher {
     // Puts back every display where a listed program's mode is in force (at exit), and forgets the
     // processes seen.
     void RestoreAll();
+    // True when the last look found a process still starting, which the next one names: that look
+    // had better come soon.
+    bool Starting() const { return starting_; }
     // True while a listed program's mode is in force on some display.
     bool Switched() const { return !inForce_.empty(); }
 
@@ -97,6 +100,7 @@ class TProgramWatcher {
     std::uint64_t looks_ = 0;
     bool paused_ = false;
     bool recorded_ = false; // a switch was recorded and not yet done with
+    bool starting_ = false;
 };
 
 // The device a listed display names among the devices: its number (from 1, in the system's order),

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr unsigned kWatchInterval = 1000; // ms between two looks at the processes
+constexpr unsigned kWatchInterval = 1000;   // ms between two looks at the processes
+constexpr unsigned kStartingInterval = 200; // after a look that found a process still starting
 
 // The watcher's switches recorded through the main window's record.
 class TFormRecord final : public IProgramRecord {
@@ -82,6 +83,8 @@ void TForm1::ProgramTimerTimer(TObject *) {
     if (!Watcher)
         return;
     const std::wstring text = Watcher->Poll();
+    // A program still starting is named at a look soon after, so that its mode comes in time.
+    ProgramTimer->SetInterval(Watcher->Starting() ? kStartingInterval : kWatchInterval);
     if (!text.empty())
         (void)TrayIcon1->ShowBalloon(kAppTitle, text); // a note only: the program goes on as it is
 }

@@ -19,8 +19,10 @@ class IProcesses {
     // list cannot be taken.
     virtual bool Ids(std::vector<std::uint32_t> &out) = 0;
     // Opens the process for a look at it: its full image path and its creation time (100 ns units
-    // since 1601). Answers what Close takes, 0 when the process cannot be opened or its image not read
-    // (gone, not ours to look at, or still starting: `path` is then empty and `created` 0).
+    // since 1601). Answers what Close takes; 0 when the process cannot be opened (gone, or not ours to
+    // look at); kStarting when it is opened but its image cannot be named yet (it is still starting;
+    // it has been closed again). `path` is then empty and `created` 0.
+    static constexpr std::uintptr_t kStarting = 1; // never a handle: those are multiples of 4
     virtual std::uintptr_t Open(std::uint32_t pid, std::wstring &path, std::uint64_t &created) = 0;
     // Closes what Open answered (nothing for 0).
     virtual void Close(std::uintptr_t process) = 0;

@@ -21,6 +21,7 @@ class FakeProcesses : public plat::IProcesses {
         std::uint64_t created = 0; // 0 when it cannot be opened
     };
     std::vector<Process> running;
+    std::vector<std::uint32_t> starting; // opened, but their image cannot be named yet
     bool listFails = false;
     std::vector<std::uint32_t> opened; // the pids looked at closer, in order
     std::vector<std::uintptr_t> open;  // kept open now
@@ -39,6 +40,8 @@ class FakeProcesses : public plat::IProcesses {
         opened.push_back(pid);
         path.clear();
         created = 0;
+        if (std::find(starting.begin(), starting.end(), pid) != starting.end())
+            return kStarting;
         for (const Process &p : running) {
             if (p.pid != pid || p.path.empty())
                 continue;

@@ -8,22 +8,17 @@
 namespace plat::win32 {
 
 bool Win32Processes::Ids(std::vector<std::uint32_t> &out) {
-    // Grown until the answer leaves room: a full buffer may have been cut short.
-    for (std::size_t size = out.capacity() > 256 ? out.capacity() : 256;; size *= 2) {
-        std::vector<std::uint32_t> ids(size);
-        DWORD bytes = 0;
-        if (!::K32EnumProcesses(reinterpret_cast<DWORD *>(ids.data()),
-                                static_cast<DWORD>(size * sizeof(DWORD)), &bytes)) {
-            TraceFailure("K32EnumProcesses");
-            out.clear();
-            return false;
-        }
-        if (bytes < size * sizeof(DWORD)) {
-            ids.erase(ids.begin() + bytes / sizeof(DWORD), ids.end());
-            out.swap(ids);
-            return true;
-        }
+    // Room for far more processes than a session runs: any beyond it are not seen.
+    constexpr DWORD kMost = 8192;
+    std::vector<std::uint32_t> ids(kMost);
+    DWORD bytes = 0;
+    if (!::K32EnumProcesses(reinterpret_cast<DWORD *>(ids.data()), kMost * sizeof(DWORD), &bytes)) {
+        TraceFailure("K32EnumProcesses");
+        bytes = 0;
     }
+    ids.erase(ids.begin() + bytes / sizeof(DWORD), ids.end());
+    out.swap(ids);
+    return bytes != 0;
 }
 
 std::uintptr_t Win32Processes::Open(std::uint32_t pid, std::wstring &path, std::uint64_t &created) {
@@ -45,7 +40,7 @@ std::uintptr_t Win32Processes::Open(std::uint32_t pid, std::wstring &path, std::
         TraceFailure("QueryFullProcessImageNameW");
         Close(reinterpret_cast<std::uintptr_t>(process));
         path.clear();
-        return 0;
+        return kStarting;
     }
     path.resize(size);
     created = (static_cast<std::uint64_t>(creation.dwHighDateTime) << 32) | creation.dwLowDateTime;

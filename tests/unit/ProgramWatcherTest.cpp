@@ -368,7 +368,7 @@ TEST(ProgramWatcher, ARecordThatCannotBeWrittenStopsTheSwitchAndIsToldOnce) {
     TProgramWatcher watcher(displays, processes, &record);
     watcher.SetList({{L"vgame.exe", false, {800, 600, 0, 0}, L""}});
     processes.running = {kGame};
-    EXPECT_EQ(watcher.Poll(), L"无法写入恢复记录（错误代码 5），vgame.exe 的显示模式没有设置。");
+    EXPECT_EQ(watcher.Poll(), L"无法写入恢复记录，未设置 vgame.exe 的显示模式 800x600（错误代码 5）。");
     EXPECT_EQ(displays.Current(0), kStart);
     EXPECT_TRUE(displays.Changes().empty());
     EXPECT_EQ(watcher.Poll(), L"");

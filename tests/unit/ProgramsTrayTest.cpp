@@ -115,3 +115,21 @@ TEST_F(ProgramsTrayTest, ARefusedModeIsToldOnceInABalloonAndABrokenLineNoted) {
     ASSERT_EQ(platform.trace.lines.size(), 1u);
     EXPECT_NE(platform.trace.lines[0].find("broken.exe=800"), std::string::npos);
 }
+
+TEST_F(ProgramsTrayTest, AProgramStillStartingIsLookedAtAgainSoon) {
+    StartWith("[Programs]\r\nvgame.exe=800x600\r\n");
+    platform.processes.running = {kGame};
+    platform.processes.starting = {kGame.pid}; // its image not named yet
+    Tick();
+    EXPECT_EQ(platform.displays.Current(0), kStart);
+    EXPECT_EQ(Form1->ProgramTimer->Interval(), 200u);
+    platform.processes.starting.clear();
+    Tick();
+    EXPECT_EQ(platform.displays.Current(0), k800);
+    EXPECT_EQ(Form1->ProgramTimer->Interval(), 1000u); // back to a look a second
+    UserClick(Form1->zanting);
+    platform.processes.running.clear();
+    platform.processes.starting = {kGame.pid};
+    Tick(); // paused: nothing looked at, nothing hurried
+    EXPECT_EQ(Form1->ProgramTimer->Interval(), 1000u);
+}
