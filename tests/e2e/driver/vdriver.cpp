@@ -475,7 +475,8 @@ int CmdWaitScreen(const Args &args) {
 int AskControl(const Args &args, const wchar_t *cls, Op op, const std::wstring &arg) {
     HWND control = FindControl(args[0], cls, args[1]);
     if (!control)
-        return Fail(std::wstring(L"no ") + cls + L" #" + args[1] + L" in a window titled \"" + args[0] + L"\"");
+        return Fail(std::wstring(L"no ") + cls + L" #" + args[1] + L" in a window titled \"" + args[0] +
+                    L"\"");
     std::wstring out;
     if (!AskThread(control, op, arg, L"", out))
         return Fail(out);
@@ -504,7 +505,8 @@ int CmdClickId(const Args &args) {
     if (!ParseInt(args[1], id))
         return kUsage;
     HWND button = nullptr;
-    if (!FindWindowFor(args[0], [&](HWND w) { return (button = GetDlgItem(w, static_cast<int>(id))) != nullptr; }))
+    if (!FindWindowFor(args[0],
+                       [&](HWND w) { return (button = GetDlgItem(w, static_cast<int>(id))) != nullptr; }))
         return Fail(L"no control with id " + args[1] + L" in \"" + args[0] + L"\"");
     // The click may end a system dialog and destroy the button: the queue is drained through the
     // dialog's owner, a window of the same thread that stays.
