@@ -31,6 +31,10 @@ bool ParseProgramMode(const std::string &name, const std::string &value, TProgra
 std::vector<TProgramMode> ReadProgramModes(const TIniText &ini, plat::ITrace *trace = nullptr);
 // The value a line is written with: "800x600", "1024x768@75:16,2".
 std::string ProgramModeValue(const TProgramMode &entry);
+// Makes the [Programs] section hold `list`: the lines of programs no longer listed are removed, a new
+// program's line is added, a changed one gets its new value; the lines of programs that stay as they
+// were, and everything else in the text (comments, broken lines, other sections), keep their bytes.
+void WriteProgramModes(TIniText &ini, const std::vector<TProgramMode> &list);
 
 // True when the process with this full image path (empty when it could not be read) is the listed
 // program: by its file name, or by its full path.

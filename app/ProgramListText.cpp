@@ -12,6 +12,22 @@ std::string ProgramModeValue(const TProgramMode &entry) {
     return Utf8FromWide(text);
 }
 
+void WriteProgramModes(TIniText &ini, const std::vector<TProgramMode> &list) {
+    const std::vector<TProgramMode> before = ReadProgramModes(ini);
+    auto find = [](const std::vector<TProgramMode> &in, const std::wstring &name) -> const TProgramMode * {
+        for (const TProgramMode &entry : in)
+            if (SameText(entry.name, name))
+                return &entry;
+        return nullptr;
+    };
+    for (const TProgramMode &old : before)
+        if (!find(list, old.name))
+            ini.Remove(kProgramsSection, Utf8FromWide(old.name).c_str());
+    for (const TProgramMode &entry : list)
+        if (const TProgramMode *old = find(before, entry.name); !old || !(*old == entry))
+            ini.Set(kProgramsSection, Utf8FromWide(entry.name).c_str(), ProgramModeValue(entry));
+}
+
 std::string Utf8FromWide(const std::wstring &text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {

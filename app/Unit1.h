@@ -94,6 +94,7 @@ class TForm1 : public TForm {
     TMenuItem *N18, *cl2, *N23, *cl16, *N22, *cl256, *N19, *clzen16, *N20, *clzen24, *N21, *clzen32;
     TMenuItem *N17, *tuicuzidonghuifu, *N24, *tuicuhuifuyanse, *N27, *gengaiqueren, *N30, *rejian;
     TMenuItem *N31, *xianshiqi; // 显示器: one item per display
+    TMenuItem *N33, *chengxu;   // 程序专用分辨率: the dialog of the programs with modes of their own
     TMenuItem *N6, *N7, *N8, *N14, *N25, *N26, *N13, *N16, *N28, *N29, *N15;
     // Tray menu.
     TMenuItem *aaa1, *N1, *bbb1, *N2, *ccc1, *N3, *N12808001, *N4, *zidinyi_t1, *N9, *zidinyi_t2, *N10, *N5;

@@ -70,6 +70,8 @@ const MenuRow kDisplayMenu[] = {
 };
 // The end of the options menu: not a switch like the items above it.
 const MenuRow kHotkeyMenu[] = {
+    {&TForm1::N33, L"N33", L"-", nullptr},
+    {&TForm1::chengxu, L"chengxu", L"程序专用分辨率(&P)…", &TForm1::chengxuClick},
     {&TForm1::N30, L"N30", L"-", nullptr},
     {&TForm1::rejian, L"rejian", L"热键设置(&K)…", &TForm1::rejianClick},
 };
@@ -277,6 +279,7 @@ void TForm1::ApplyLayout() {
     addItems(N17, kDisplayMenu, std::size(kDisplayMenu), false);
     addItems(N17, kHotkeyMenu, std::size(kHotkeyMenu), false);
     rejian->SetShowAccelChar(true);
+    chengxu->SetShowAccelChar(true);
     addItems(addMenu(N6, L"N6", L"帮助"), kHelpMenu, std::size(kHelpMenu), false);
     SetMenu(MainMenu1);
 

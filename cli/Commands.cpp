@@ -146,13 +146,16 @@ bool ModeBefore(const DisplayMode &a, const DisplayMode &b) {
     return a.frequency < b.frequency;
 }
 
-// The driver's modes sorted, each once.
+} // namespace
+
 std::vector<DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std::wstring &device) {
     std::vector<DisplayMode> modes = displays.Modes(device);
     std::sort(modes.begin(), modes.end(), ModeBefore);
     modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
     return modes;
 }
+
+namespace {
 
 // The request for the mode the command line names: fields left out keep the values in force. The
 // colour depth and refresh rate are always named: a depth left out is the one in force (some drivers

@@ -51,6 +51,9 @@ std::wstring HelpText();
 // The name of a DISP_CHANGE_* result ("BADMODE", ...).
 std::wstring ChangeResultName(long result);
 
+// The modes the driver offers for the display `device`, sorted (by width, height, depth, rate), each once.
+std::vector<plat::DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std::wstring &device);
+
 // A mode as the command line writes it: "1024x768@60:32" (the refresh rate left out when 0 or 1).
 std::wstring ModeText(const plat::DisplayMode &mode);
 
