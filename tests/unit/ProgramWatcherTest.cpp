@@ -437,6 +437,20 @@ TEST(ProgramWatcher, AListThatCannotBeTakenEndsNothing) {
     EXPECT_EQ(displays.Current(0), kStart);
 }
 
+TEST(ProgramWatcher, ANewListIsMatchedAgainstWhatRunsAlready) {
+    fake::FakeDisplayDevices displays;
+    fake::FakeProcesses processes;
+    TProgramWatcher watcher(displays, processes);
+    watcher.SetList({{L"other.exe", false, {800, 600, 0, 0}, L""}});
+    processes.running = {kGame};
+    watcher.Poll();
+    ASSERT_EQ(displays.Current(0), kStart); // vgame.exe is not listed yet
+    watcher.SetList({{L"vgame.exe", false, {800, 600, 0, 0}, L""}});
+    EXPECT_TRUE(processes.open.empty()); // what was kept open for the old list is closed
+    watcher.Poll();
+    EXPECT_EQ(displays.Current(0), k800);
+}
+
 TEST(ProgramWatcher, RestoreAllPutsBackWhatIsInForce) {
     fake::FakeDisplayDevices displays;
     fake::FakeProcesses processes;
