@@ -98,6 +98,17 @@ void TTrayIcon::Loaded() {
         if (Application)
             FIcon->Assign(Application->Icon());
     }
+    if (FAddAtLoaded) {
+        // The icon comes with the tip and the image the stored form gave it, in one call.
+        FAddAtLoaded = false;
+        FIconData.hIcon = FIcon->Handle();
+        if (!NotifyShell(win::NIM_ADD, FIconData)) {
+            if (Application)
+                Application->UnhookMainWindow(FHook);
+            throw EOutOfResources(kCannotCreateIcon);
+        }
+        return;
+    }
     UpdateIcon();
 }
 
@@ -115,11 +126,18 @@ void TTrayIcon::Notification(TComponent *component, TOperation operation) {
 // Property writers
 
 void TTrayIcon::SetVisible(bool value) {
+    const bool addPending = FAddAtLoaded;
+    FAddAtLoaded = false;
     FVisible = value;
     if (IsDesigning())
         return;
     if (value) {
-        if (!NotifyShell(win::NIM_ADD, FIconData))
+        // While a stored form is applied the icon is added at Loaded, once it has its tip and image:
+        // one call to the shell (a round trip to another process) on the way to the first window
+        // instead of an add and two modifies.
+        if (IsLoading())
+            FAddAtLoaded = true;
+        else if (!NotifyShell(win::NIM_ADD, FIconData))
             throw EOutOfResources(kCannotCreateIcon);
         SetHide(true);
         // Removing first keeps the hook installed once when the icon is added again after the
@@ -129,7 +147,7 @@ void TTrayIcon::SetVisible(bool value) {
             Application->HookMainWindow(FHook);
         }
     } else {
-        if (!NotifyShell(win::NIM_DELETE, FIconData))
+        if (!addPending && !NotifyShell(win::NIM_DELETE, FIconData)) // an icon not added yet is gone
             throw EOutOfResources(kCannotRemoveIcon);
         SetHide(false);
         if (Application)
@@ -233,7 +251,7 @@ void TTrayIcon::UpdateIcon() {
     if (IsDesigning())
         return;
     FIconData.hIcon = FIcon->Handle();
-    if (FVisible)
+    if (FVisible && !FAddAtLoaded)
         NotifyShell(win::NIM_MODIFY, FIconData); // a refused modify changes nothing to report
 }
 

@@ -125,6 +125,7 @@ class TTrayIcon : public TComponent, public plat::IMessageSink {
     std::wstring FHint;
     int FIconIndex = 0;
     bool FVisible = false;
+    bool FAddAtLoaded = false; // Visible written True while a stored form is applied: added at Loaded
     bool FHide = true;
     bool FAnimate = false;
     TTrayIconMessage FRestoreOn = imDoubleClick;
