@@ -275,7 +275,7 @@ void TForm1::ApplyLayout() {
     addItems(N17, kDisplayMenu, std::size(kDisplayMenu), false);
     // The first display's item is there from the start and named by the start-up: the menu bar is
     // then made once, not made again when the start-up lists the displays.
-    ListDisplays(std::vector<plat::DisplayDevice>(1));
+    ListDisplays({});
     addItems(N17, kHotkeyMenu, std::size(kHotkeyMenu), false);
     rejian->SetShowAccelChar(true);
     addItems(addMenu(N6, L"N6", L"帮助"), kHelpMenu, std::size(kHelpMenu), false);
