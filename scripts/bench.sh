@@ -77,28 +77,22 @@ trap - EXIT
 trap 'e2e_teardown || true' EXIT
 e2e_start_desktop
 
-# Both start in the same folder, which holds the exe's settings file: the distribution's presets with
-# the two restore options unticked, so that the exe's exit asks no display change, whose aftermath on
-# the desktop would fall into the next start.
+# The starts without a Vorlen.ini run in a folder that holds the exe's settings file only: the
+# distribution's presets with the two restore options unticked, so that the exe's exit asks no display
+# change, whose aftermath on the desktop would fall into the next start. The starts with one run in a
+# second folder beside it: the same set, and a Vorlen.ini with the keys of three presets and of the
+# restore, and three programs to watch that do not run. All of them are timed in the same rounds, each
+# exe in its own folder: the times on a desktop drift as its starts add up (the program's more than
+# the bare one's), so the ratios are read from starts that were made side by side.
 work=$E2E_SESSION_DIR/work/bench
-mkdir -p "$work"
+iniwork=$E2E_SESSION_DIR/work/bench-ini
+mkdir -p "$work" "$iniwork"
 head -n 2 "$root/build/win/dist/set" | tr -d '\r' | sed 's/$/\r/' >"$work/set"
 printf '0 0 1' >>"$work/set"
 cp "$root/build/win/dist/Vorlen.exe" "$out/baseline.exe" "$work/"
-exes=("$(e2e_winpath "$work/Vorlen.exe")" "$(e2e_winpath "$work/baseline.exe")")
-if [ -n "${BENCH_BEFORE:-}" ]; then
-    cp "$BENCH_BEFORE" "$work/Vorlen-before.exe"
-    exes+=("$(e2e_winpath "$work/Vorlen-before.exe")")
-fi
-report=$E2E_OUT/bench.txt
-clock() { LC_ALL=C.UTF-8 wine "$(e2e_winpath "$out/startclock.exe")" "$@" | tr -d '\r'; }
-clock "$E2E_TITLE" "$runs" "$(e2e_winpath "$work")" "${exes[@]}" | tee "$report"
-
-# The same starts from a folder with a Vorlen.ini: the keys of three presets and of the restore, and
-# three programs to watch that do not run.
-iniwork=$E2E_SESSION_DIR/work/bench-ini
-mkdir -p "$iniwork"
-cp "$work/set" "$work/Vorlen.exe" "$work/baseline.exe" "$iniwork/"
+cp "$work/set" "$iniwork/"
+cp "$work/Vorlen.exe" "$iniwork/Vorlen-ini.exe"
+cp "$work/baseline.exe" "$iniwork/baseline-ini.exe"
 write_ini() { # <folder> <with programs: 1/0>
     {
         printf '[Hotkeys]\r\npreset1=Ctrl+Alt+1\r\npreset2=Ctrl+Alt+2\r\npreset3=Ctrl+Alt+3\r\nrestore=Ctrl+Alt+0\r\n'
@@ -109,9 +103,15 @@ write_ini() { # <folder> <with programs: 1/0>
     } >"$1/Vorlen.ini"
 }
 write_ini "$iniwork" 1
-ini_report=$E2E_OUT/bench-ini.txt
-clock "$E2E_TITLE" "$runs" "$(e2e_winpath "$iniwork")" "$(e2e_winpath "$iniwork/Vorlen.exe")" \
-    "$(e2e_winpath "$iniwork/baseline.exe")" | tee "$ini_report"
+exes=("$(e2e_winpath "$work/Vorlen.exe")" "$(e2e_winpath "$work/baseline.exe")"
+    "$(e2e_winpath "$iniwork/Vorlen-ini.exe")" "$(e2e_winpath "$iniwork/baseline-ini.exe")")
+if [ -n "${BENCH_BEFORE:-}" ]; then
+    cp "$BENCH_BEFORE" "$work/Vorlen-before.exe"
+    exes+=("$(e2e_winpath "$work/Vorlen-before.exe")")
+fi
+report=$E2E_OUT/bench.txt
+clock() { LC_ALL=C.UTF-8 wine "$(e2e_winpath "$out/startclock.exe")" "$@" | tr -d '\r'; }
+clock "$E2E_TITLE" "$runs" - "${exes[@]}" | tee "$report"
 
 # A hotkey to the mode change: the confirmation box off (set line 3: 1 1 0), the mode restored at exit.
 keywork=$E2E_SESSION_DIR/work/bench-keys
@@ -181,18 +181,17 @@ for programs in 1 0; do
 done
 
 median_of() { awk -F'\t' -v e="$2" '$1 == "median" && $2 == e {print $3}' "$1"; }
-# The spread: the Vorlen.exe / baseline.exe ratio of each round (the two started one after the other),
-# the middle half of them.
-round_spread() {
-    awk -F'\t' '$1 ~ /^run / { r = substr($1, 5); t[r, $2] = $3; rounds[r] = 1 }
-        END { for (r in rounds) if ((r, "Vorlen.exe") in t && (r, "baseline.exe") in t)
-                  print t[r, "Vorlen.exe"] / t[r, "baseline.exe"] }' "$1" | sort -n |
+# The spread: the ratio of each round's times of two exes (started one after the other), the middle
+# half of them.
+round_spread() { # <report> <exe> <baseline>
+    awk -F'\t' -v a="$2" -v b="$3" '$1 ~ /^run / { r = substr($1, 5); t[r, $2] = $3; rounds[r] = 1 }
+        END { for (r in rounds) if ((r, a) in t && (r, b) in t) print t[r, a] / t[r, b] }' "$1" | sort -n |
         awk '{ v[NR] = $1 } END { if (NR) printf "%.2f to %.2f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
 }
 exe_ms=$(median_of "$report" Vorlen.exe)
 base_ms=$(median_of "$report" baseline.exe)
-ini_ms=$(median_of "$ini_report" Vorlen.exe)
-ini_base_ms=$(median_of "$ini_report" baseline.exe)
+ini_ms=$(median_of "$report" Vorlen-ini.exe)
+ini_base_ms=$(median_of "$report" baseline-ini.exe)
 key_ms=$(median_of "$key_report" hotkey)
 {
 echo
@@ -202,8 +201,8 @@ if [ -n "${BENCH_BEFORE:-}" ]; then
     before_ms=$(median_of "$report" Vorlen-before.exe)
     echo "Vorlen-before.exe $(stat -c %s "$work/Vorlen-before.exe") bytes, median $before_ms ms (ratio $(awk -v a="$before_ms" -v b="$base_ms" 'BEGIN { printf "%.2f", a / b }'))"
 fi
-awk -v a="$exe_ms" -v b="$base_ms" -v s="$(round_spread "$report")" 'BEGIN { printf "ratio        %.2f (Vorlen.exe / baseline.exe, %d runs each, processors %s; the middle half of the rounds %s)\n", a / b, '"$runs"', "'"$cpus"'", s }'
-awk -v a="$ini_ms" -v b="$ini_base_ms" -v s="$(round_spread "$ini_report")" 'BEGIN { printf "with ini     %.2f (%s / %s ms, Vorlen.ini: 4 hotkeys, 3 programs; the middle half of the rounds %s)\n", a / b, a, b, s }'
+awk -v a="$exe_ms" -v b="$base_ms" -v s="$(round_spread "$report" Vorlen.exe baseline.exe)" 'BEGIN { printf "ratio        %.2f (Vorlen.exe / baseline.exe, %d runs each, processors %s; the middle half of the rounds %s)\n", a / b, '"$runs"', "'"$cpus"'", s }'
+awk -v a="$ini_ms" -v b="$ini_base_ms" -v s="$(round_spread "$report" Vorlen-ini.exe baseline-ini.exe)" 'BEGIN { printf "with ini     %.2f (%s / %s ms, Vorlen.ini: 4 hotkeys, 3 programs; the middle half of the rounds %s)\n", a / b, a, b, s }'
 echo "hotkey       median ${key_ms:-?} ms from the key press to the new mode (10 presses, 800x600 and 1024x768 in turn)"
 awk -F'\t' '{ printf "watcher cpu  %-8s %5.0f ms a minute (%.3f %% of one processor); Wine server %.0f ms a minute; %d sleepers running\n", $2, $3, $4, $5, $6 }' "$cpu_report"
 } | tee -a "$report"
