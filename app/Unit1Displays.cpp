@@ -2,6 +2,8 @@
 // Vorlen.ini [Display] id= by the monitor's stable ID, and read back at start.
 #include "app/Unit1.h"
 
+#include <algorithm>
+
 #include "classlib/SysUtils.h"
 #include "platform/DisplayChanges.h"
 
@@ -59,12 +61,13 @@ const plat::DisplayDevice *TForm1::StartDisplay() {
 }
 
 void TForm1::ListDisplays(const std::vector<plat::DisplayDevice> &devices) {
-    // One item per display, reused while the number of displays stays (no rebuild of the menu then).
+    // One item per display, at least one, reused while the number of displays stays (no rebuild of
+    // the menu then).
     while (DisplayItems.size() > devices.size() && DisplayItems.size() > 1) {
         delete DisplayItems.back();
         DisplayItems.pop_back();
     }
-    for (std::size_t i = DisplayItems.size(); i < devices.size(); ++i) {
+    for (std::size_t i = DisplayItems.size(); i < std::max<std::size_t>(devices.size(), 1); ++i) {
         TMenuItem *item = new TMenuItem(this);
         item->OnClick = [this, i](TObject *) { DisplayItemClick(static_cast<int>(i)); };
         xianshiqi->Add(item);

@@ -277,6 +277,9 @@ void TForm1::ApplyLayout() {
     addItems(addMenu(N18, L"N18", L"颜色质量"), kColourMenu, std::size(kColourMenu), false);
     addItems(addMenu(N17, L"N17", L"选项"), kOptionsMenu, std::size(kOptionsMenu), true);
     addItems(N17, kDisplayMenu, std::size(kDisplayMenu), false);
+    // The first display's item is there from the start and named by the start-up: the menu bar is
+    // then made once, not made again when the start-up lists the displays.
+    ListDisplays({});
     addItems(N17, kHotkeyMenu, std::size(kHotkeyMenu), false);
     rejian->SetShowAccelChar(true);
     chengxu->SetShowAccelChar(true);

@@ -98,6 +98,17 @@ void TTrayIcon::Loaded() {
         if (Application)
             icon_->Assign(Application->Icon());
     }
+    if (addAtLoaded_) {
+        // The icon comes with the tip and the image the stored form gave it, in one call.
+        addAtLoaded_ = false;
+        iconData_.hIcon = icon_->Handle();
+        if (!NotifyShell(win::NIM_ADD, iconData_)) {
+            if (Application)
+                Application->UnhookMainWindow(hook_);
+            throw EOutOfResources(kCannotCreateIcon);
+        }
+        return;
+    }
     UpdateIcon();
 }
 
@@ -115,11 +126,18 @@ void TTrayIcon::Notification(TComponent *component, TOperation operation) {
 // Property writers
 
 void TTrayIcon::SetVisible(bool value) {
+    const bool addPending = addAtLoaded_;
+    addAtLoaded_ = false;
     visible_ = value;
     if (IsDesigning())
         return;
     if (value) {
-        if (!NotifyShell(win::NIM_ADD, iconData_))
+        // While a stored form is applied the icon is added at Loaded, once it has its tip and image:
+        // one call to the shell (a round trip to another process) on the way to the first window
+        // instead of an add and two modifies.
+        if (IsLoading())
+            addAtLoaded_ = true;
+        else if (!NotifyShell(win::NIM_ADD, iconData_))
             throw EOutOfResources(kCannotCreateIcon);
         SetHide(true);
         // Removing first keeps the hook installed once when the icon is added again after the
@@ -129,7 +147,7 @@ void TTrayIcon::SetVisible(bool value) {
             Application->HookMainWindow(hook_);
         }
     } else {
-        if (!NotifyShell(win::NIM_DELETE, iconData_))
+        if (!addPending && !NotifyShell(win::NIM_DELETE, iconData_)) // an icon not added yet is gone
             throw EOutOfResources(kCannotRemoveIcon);
         SetHide(false);
         if (Application)
@@ -234,7 +252,7 @@ void TTrayIcon::UpdateIcon() {
     if (IsDesigning())
         return;
     iconData_.hIcon = icon_->Handle();
-    if (visible_)
+    if (visible_ && !addAtLoaded_)
         NotifyShell(win::NIM_MODIFY, iconData_); // a refused modify changes nothing to report
 }
 

@@ -125,6 +125,7 @@ class TTrayIcon : public TComponent, public plat::IMessageSink {
     std::wstring hint_;
     int iconIndex_ = 0;
     bool visible_ = false;
+    bool addAtLoaded_ = false; // Visible written True while a stored form is applied: added at Loaded
     bool hide_ = true;
     bool animate_ = false;
     TTrayIconMessage restoreOn_ = imDoubleClick;

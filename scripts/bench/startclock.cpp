@@ -12,7 +12,9 @@
 //   startclock <title> <runs> <folder> <exe>...
 //
 // One warm-up start of every exe comes first and is not counted; then <runs> rounds, the exes
-// alternating in each round. Output (UTF-8): one line per timed start, "run<TAB>exe<TAB>ms", then
+// alternating in each round. Each exe starts in <folder>, or with <folder> "-" in its own folder (so
+// that one run of rounds times the starts from several folders side by side: the times of a desktop
+// drift as its starts add up, and starts timed in the same rounds drift alike). Output (UTF-8): one line per timed start, "run<TAB>exe<TAB>ms", then
 // one line per exe, "median<TAB>exe<TAB>ms".
 //
 //   startclock hotkey <title> <presses> <folder> <exe>
@@ -267,14 +269,17 @@ int wmain(int argc, wchar_t **argv) {
     const int runs = _wtoi(argv[2]);
     const std::wstring folder = argv[3];
     std::vector<std::wstring> exes(argv + 4, argv + argc);
+    std::vector<std::wstring> folders;
+    for (const std::wstring &exe : exes)
+        folders.push_back(folder != L"-" ? folder : exe.substr(0, exe.find_last_of(L"\\/")));
     std::vector<std::vector<double>> times(exes.size());
 
-    for (const std::wstring &exe : exes)
-        if (TimeOneStart(exe, folder, title) < 0)
+    for (size_t i = 0; i < exes.size(); ++i)
+        if (TimeOneStart(exes[i], folders[i], title) < 0)
             return 1;
     for (int run = 1; run <= runs; ++run)
         for (size_t i = 0; i < exes.size(); ++i) {
-            const double ms = TimeOneStart(exes[i], folder, title);
+            const double ms = TimeOneStart(exes[i], folders[i], title);
             if (ms < 0)
                 return 1;
             times[i].push_back(ms);

@@ -54,10 +54,12 @@ const std::wstring kSecond = L"2  Fake Monitor B  1024 x 768，60 Hz";
 } // namespace
 
 // Each display has its item with its number, monitor and mode in force; the primary one is checked
-// when Vorlen.ini names none. With one display there is one item.
+// when Vorlen.ini names none. With one display there is one item, there from the window's making:
+// the start-up names it, and the menu bar is made once.
 struct ListCase {
     std::size_t displays;
     std::vector<ShownItem> shown;
+    std::size_t menuBarsMade;
 };
 class DisplayList : public DisplayMenuTest, public testing::WithParamInterface<ListCase> {};
 
@@ -65,12 +67,16 @@ TEST_P(DisplayList, TheSubmenuListsEachDisplayWithThePrimaryChecked) {
     platform.displays.displays.resize(GetParam().displays);
     StartAndIdle();
     EXPECT_EQ(Shown(), GetParam().shown);
+    std::size_t menuBars = 0;
+    for (const auto &call : ui.CallsOf("CreateMenu"))
+        menuBars += call.args == std::vector<std::int64_t>{0} ? 1 : 0;
+    EXPECT_EQ(menuBars, GetParam().menuBarsMade);
     EXPECT_EQ(Form1->ActsOn, L"\\\\.\\DISPLAY1");
     EXPECT_EQ(platform.files.files.count(kIni), 0u); // nothing written without a choice
 }
 INSTANTIATE_TEST_SUITE_P(Displays, DisplayList,
-                         testing::Values(ListCase{2, {{kFirst, true}, {kSecond, false}}},
-                                         ListCase{1, {{kFirst, true}}}));
+                         testing::Values(ListCase{2, {{kFirst, true}, {kSecond, false}}, 2},
+                                         ListCase{1, {{kFirst, true}}, 1}));
 
 // A monitor without a name shows its adapter's; a rate of the hardware's default is not shown.
 TEST_F(DisplayMenuTest, AnItemWithoutMonitorNameOrRate) {

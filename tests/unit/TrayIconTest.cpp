@@ -834,18 +834,14 @@ TEST_F(TrayIconTest, LoadingAppliesTheStoredFormThenLoaded) {
         tray->SetIcons(images);
     });
     const auto &n = platform.shell.notifies;
-    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD, win::NIM_MODIFY, win::NIM_MODIFY}));
-    // Added first with the application's icon and no tip.
-    EXPECT_EQ(n[0].record.uFlags, win::NIF_MESSAGE | win::NIF_ICON);
-    EXPECT_EQ(n[0].record.szTip[0], u'\0');
-    EXPECT_EQ(n[0].record.hIcon, constructed);
-    // Then the tip.
-    EXPECT_EQ(n[1].record.uFlags, win::NIF_MESSAGE | win::NIF_ICON | win::NIF_TIP);
-    EXPECT_EQ(TipOf(n[1].record), u"Vorlen屏幕分辨率设置v2.1");
-    EXPECT_EQ(n[1].record.hIcon, constructed);
-    // Then, at Loaded, image IconIndex of the list.
-    EXPECT_EQ(ResourceOf(n[2].record.hIcon), L"TRAYBULB");
-    EXPECT_EQ(TipOf(n[2].record), u"Vorlen屏幕分辨率设置v2.1");
+    // Added once, at Loaded, with the tip and image IconIndex of the list: no add with the
+    // application's icon and modifies after it.
+    ASSERT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD}));
+    EXPECT_EQ(n[0].record.uFlags, win::NIF_MESSAGE | win::NIF_ICON | win::NIF_TIP);
+    EXPECT_EQ(TipOf(n[0].record), u"Vorlen屏幕分辨率设置v2.1");
+    EXPECT_EQ(ResourceOf(n[0].record.hIcon), L"TRAYBULB");
+    EXPECT_NE(n[0].record.hIcon, constructed);
+    EXPECT_EQ(app->HookCount(), 1);
     EXPECT_FALSE(Timer()->Enabled());
     EXPECT_EQ(Timer()->Interval(), 0u);
     EXPECT_FALSE(tray->IsLoading());
@@ -853,6 +849,7 @@ TEST_F(TrayIconTest, LoadingAppliesTheStoredFormThenLoaded) {
     // The start-up handler's tray set-up.
     tray->SetHide(true);
     tray->SetIconIndex(1);
+    EXPECT_EQ(ShellMessages(), (std::vector<std::uint32_t>{win::NIM_ADD, win::NIM_MODIFY}));
     EXPECT_EQ(ResourceOf(platform.shell.notifies.back().record.hIcon), L"TRAYPC");
 
     // The stored gestures in effect: left release clicks, right release pops the menu, nothing restores.
@@ -863,6 +860,51 @@ TEST_F(TrayIconTest, LoadingAppliesTheStoredFormThenLoaded) {
     EXPECT_EQ(ui.CallsOf("TrackPopupMenu").size(), 1u);
     for (const auto &call : ui.CallsOf("SetForegroundWindow"))
         EXPECT_NE(call.target, AppWindow());
+}
+
+// Visible written while a stored form is applied reaches the shell at Loaded, once; what the loading
+// writes after it, and a refusal there, behave as the writes would outside loading.
+TEST_F(TrayIconTest, AddWrittenWhileLoadingComesAtLoaded) {
+    struct Case {
+        const char *what;
+        bool refuseAdd;
+        bool thenHidden; // Visible written False again while loading
+        std::vector<std::uint32_t> sent;
+        int hooks;
+    };
+    const Case cases[] = {
+        {"added at Loaded", false, false, {win::NIM_ADD}, 1},
+        {"refused at Loaded", true, false, {win::NIM_ADD}, 0},
+        {"shown and hidden again while loading", false, true, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.shell.notifies.clear();
+        platform.shell.refuseAdd = c.refuseAdd;
+        auto owner = std::make_unique<TComponent>(nullptr);
+        auto *icon = new TTrayIcon(owner.get());
+        bool raised = false;
+        try {
+            owner->LoadStored([&] {
+                icon->SetVisible(true);
+                EXPECT_TRUE(platform.shell.notifies.empty()); // nothing sent while loading
+                icon->SetHint(L"tip");
+                if (c.thenHidden)
+                    icon->SetVisible(false); // no icon to delete yet: nothing raised
+            });
+        } catch (const EOutOfResources &e) {
+            raised = true;
+            EXPECT_EQ(e.Message(), L"Cannot Create System Shell Notification Icon");
+        }
+        EXPECT_EQ(raised, c.refuseAdd);
+        EXPECT_EQ(ShellMessages(), c.sent);
+        EXPECT_EQ(icon->Visible(), !c.thenHidden);
+        EXPECT_EQ(app->HookCount(), c.hooks);
+        if (!c.sent.empty()) {
+            EXPECT_EQ(TipOf(platform.shell.notifies[0].record), u"tip");
+        }
+        owner.reset();
+    }
 }
 
 TEST_F(TrayIconTest, LoadedWithoutImagesFallsBackToTheApplicationIcon) {
