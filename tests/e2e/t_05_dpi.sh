@@ -164,7 +164,7 @@ at_corner() {
 assert_ok "the main window goes to the screen's corner" wait_until "$T_OUT" at_corner
 assert_eq "0 0 $ow $oh" "$(vd window-rect "$T")" "its size kept"
 e2e_screenshot "$E2E_OUT/vorlen-main-144dpi-800x600.png"
-if bar=$(vd title-bar "$T"); then
+if bar=$(vd title-bar "$T" 2>&1); then
     e2e_pass "the title bar and its close button are on the screen ($bar)"
     read -r _ _ _ _ _ cx cy <<<"$bar"
     assert_ok "a real click on the close button" e2e_click_at "$cx" "$cy"
