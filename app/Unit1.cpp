@@ -103,6 +103,7 @@ std::wstring PresetCaption(std::int32_t width, std::int32_t height) {
 void TForm1::FormCreate(TObject *) {
     // First, so that a second start during a start-up box finds this copy.
     Application->OnRegisteredMessage(kComeForwardMessage, [this] { ComeForward(); });
+    RecoverAtStart(); // before the modes are read: those put back are the ones found
     // Every display as found, kept for the restores; the window acts on the primary one.
     StartLayout = Displays().Devices();
     StartDir = Files().GetCurrentDir();
@@ -140,9 +141,11 @@ void TForm1::FormCreate(TObject *) {
         Application->HandleException(); // reported; start-up goes on
     }
     LoadHotkeys(keys);
+    LoadPrograms();
 }
 
 void TForm1::FormClose(TObject *, TCloseAction &) {
+    EndWatching();
     if (ResolutionChanged && tuicuzidonghuifu->Checked()) {
         // At exit nothing is reported: a failed query or a refused restore leaves the display as it is.
         long ignored = 0;
@@ -157,18 +160,23 @@ void TForm1::FormClose(TObject *, TCloseAction &) {
     } catch (...) {
         Application->HandleException(); // reported; the program ends all the same
     }
+    DropRecord(); // what the exit was to restore, it has
     Application->Terminate();
 }
 
 // ---- Resolution ----------------------------------------------------------------------------
 
 void TForm1::pinmusezi(std::int32_t width, std::int32_t height) {
+    if (!RecordSwitch(width, height, 0))
+        return;
     long result = 0;
     if (!RequestResolution(ActsOn, width, height, 0, false, result)) {
+        RecordAsSwitched();
         ShowMessage(L"系统出错，无法设置分辨率！");
         return;
     }
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
+        RecordAsSwitched();
         ShowResolutionRefused(width, height);
         return;
     }
@@ -188,6 +196,8 @@ void TForm1::Button1Click(TObject *) {
         return;
     }
     ResolutionChanged = false;
+    if (!FDepthSwitched || !tuicuhuifuyanse->Checked())
+        DropRecord(); // nothing else is left for the exit to restore
     if (gengaiqueren->Checked())
         ShowMessage(L"屏幕分辨率设置成功恢复为：" + ModeText(StartWidth, StartHeight));
 }
@@ -253,11 +263,15 @@ long TForm1::RequestColourDepth(std::int32_t bits) {
 }
 
 void TForm1::ChooseColour(TMenuItem *item, std::int32_t bits) {
+    if (!RecordSwitch(0, 0, bits))
+        return;
     if (RequestColourDepth(bits) != win::DISP_CHANGE_SUCCESSFUL) {
+        RecordAsSwitched();
         ShowMessage(L"显示器不支持这种颜色质量：" + IntToStr(bits) + L"位，颜色质量保持原样。");
         return;
     }
     ChosenBitsPerPel = bits;
+    FDepthSwitched = true;
     if (!item->Checked()) {
         for (std::int32_t depth : {1, 4, 8, 16, 24, 32})
             ColourItem(depth)->SetChecked(false);

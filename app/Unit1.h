@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BuildInfo.h"
 #include "app/Hotkeys.h"
+#include "app/ProgramWatcher.h"
 #include "app/SettingsFormat.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
@@ -17,6 +19,7 @@
 #include "components/zuLabel/zuLabel.h"
 #include "platform/DisplayDevices.h"
 #include "platform/Platform.h"
+#include "platform/RestoreRecord.h"
 
 inline constexpr const wchar_t *kAppTitle = L"" VORLEN_TITLE;
 // The window message a second start sends the running copy (registered by name in both).
@@ -87,9 +90,22 @@ class TForm1 : public TForm {
     TMenuItem *N18, *cl2, *N23, *cl16, *N22, *cl256, *N19, *clzen16, *N20, *clzen24, *N21, *clzen32;
     TMenuItem *N17, *tuicuzidonghuifu, *N24, *tuicuhuifuyanse, *N27, *gengaiqueren, *N30, *rejian;
     TMenuItem *N31, *xianshiqi; // 显示器: one item per display
+    TMenuItem *N33, *chengxu;   // 程序专用分辨率: the dialog of the programs with modes of their own
     TMenuItem *N6, *N7, *N8, *N14, *N25, *N26, *N13, *N16, *N28, *N29, *N15;
     // Tray menu.
     TMenuItem *aaa1, *N1, *bbb1, *N2, *ccc1, *N3, *N12808001, *N4, *zidinyi_t1, *N9, *zidinyi_t2, *N10, *N5;
+    // 暂停程序专用分辨率 and its line, above 退出: only when Vorlen.ini lists programs.
+    TMenuItem *zanting = nullptr, *N32 = nullptr;
+    // Looks at the processes for the listed programs, once the window is up (null: none listed).
+    TTimer *ProgramTimer = nullptr;
+    // The watcher of the listed programs (null: none listed).
+    std::unique_ptr<TProgramWatcher> Watcher;
+    // The watcher's restore record: written before each of its switches (`before`: what it puts
+    // back; the mode found at start instead when the exit is to restore this display), through the
+    // record of the window's own switches, which is written again (RecordAsSwitched) once the watcher
+    // is done with it.
+    bool RecordProgramSwitch(const std::wstring &device, const plat::DisplayMode &before,
+                             const plat::ModeRequest &request, std::uint32_t &error);
 
     // Start-up and shut-down.
     void FormCreate(TObject *Sender);
@@ -149,6 +165,20 @@ class TForm1 : public TForm {
     void DisplayItemClick(int index);
     std::vector<TMenuItem *> DisplayItems;
     std::vector<std::wstring> DisplayNames; // the device of each item
+
+    // The restore record (app/Unit1Record.cpp). At start: what a copy ended from outside left
+    // switched comes back, told in a balloon. Before a switch to width x height at `bits` (0: as in
+    // force) while an exit restore is ticked: the record of the modes found at start; false, with a
+    // message, when it cannot be written (the switch is then not made). Dropped once the program
+    // restored or when both exit restores are unticked.
+    void RecoverAtStart();
+    bool RecordSwitch(std::int32_t width, std::int32_t height, std::int32_t bits);
+    // After a switch that did not happen: the record again holds the mode in force when a switch made
+    // before is still to restore, and goes when none is.
+    void RecordAsSwitched();
+    void DropRecord();
+    void ExitRestoreOptionClick(TObject *Sender);
+
     // Hotkeys (Unit1Hotkeys.cpp).
     void rejianClick(TObject *Sender); // 热键设置: the hotkey dialog
     // Registers the keys in force on this window (each one's error into HotkeyErrors); with
@@ -158,6 +188,15 @@ class TForm1 : public TForm {
     void ShowHotkeysInMenus();
     // Does what the button or tray item of the action does.
     void RunHotkey(int action);
+
+    // Programs with modes of their own (Unit1Programs.cpp).
+    void LoadPrograms();    // at start: the list, the tray item, the watching posted
+    void ProgramsChanged(); // Vorlen.ini's list was changed (the dialog): the watcher takes it
+    void StartWatching();   // the timer, and a first look
+    void ProgramTimerTimer(TObject *Sender);
+    void zantingClick(TObject *Sender); // 暂停程序专用分辨率
+    void EndWatching();                 // at exit: what a listed program's mode changed goes back
+    void chengxuClick(TObject *Sender); // 程序专用分辨率: the dialog of the list (app/Unit5)
 
   protected:
     bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
@@ -175,6 +214,9 @@ class TForm1 : public TForm {
     long RequestColourDepth(std::int32_t bits);
     void OpenHelpDocument(const wchar_t *name);
     void OpenCustomDialog(std::int32_t slot);
+
+    std::unique_ptr<plat::OwnRecord> FRecord; // made at the first record
+    bool FDepthSwitched = false;              // a colour depth was chosen since the start
 };
 
 extern TForm1 *Form1;

@@ -55,9 +55,11 @@ const MenuRow kColourMenu[] = {
     {&TForm1::clzen32, L"clzen32", L"真彩色 32位", &TForm1::clzen32Click},
 };
 const MenuRow kOptionsMenu[] = {
-    {&TForm1::tuicuzidonghuifu, L"tuicuzidonghuifu", L"退出时自动恢复系统原来的设置（分辨率）", nullptr},
+    {&TForm1::tuicuzidonghuifu, L"tuicuzidonghuifu", L"退出时自动恢复系统原来的设置（分辨率）",
+     &TForm1::ExitRestoreOptionClick},
     {&TForm1::N24, L"N24", L"-", nullptr},
-    {&TForm1::tuicuhuifuyanse, L"tuicuhuifuyanse", L"退出时自动恢复系统原来的颜色质量", nullptr},
+    {&TForm1::tuicuhuifuyanse, L"tuicuhuifuyanse", L"退出时自动恢复系统原来的颜色质量",
+     &TForm1::ExitRestoreOptionClick},
     {&TForm1::N27, L"N27", L"-", nullptr},
     {&TForm1::gengaiqueren, L"gengaiqueren", L"更改后出现确认框", nullptr},
 };
@@ -68,6 +70,8 @@ const MenuRow kDisplayMenu[] = {
 };
 // The end of the options menu: not a switch like the items above it.
 const MenuRow kHotkeyMenu[] = {
+    {&TForm1::N33, L"N33", L"-", nullptr},
+    {&TForm1::chengxu, L"chengxu", L"程序专用分辨率(&P)…", &TForm1::chengxuClick},
     {&TForm1::N30, L"N30", L"-", nullptr},
     {&TForm1::rejian, L"rejian", L"热键设置(&K)…", &TForm1::rejianClick},
 };
@@ -275,6 +279,7 @@ void TForm1::ApplyLayout() {
     addItems(N17, kDisplayMenu, std::size(kDisplayMenu), false);
     addItems(N17, kHotkeyMenu, std::size(kHotkeyMenu), false);
     rejian->SetShowAccelChar(true);
+    chengxu->SetShowAccelChar(true);
     addItems(addMenu(N6, L"N6", L"帮助"), kHelpMenu, std::size(kHelpMenu), false);
     SetMenu(MainMenu1);
 

@@ -517,6 +517,11 @@ bool TWinControl::HandleMessage(plat::WindowHandle window, plat::Message &m) {
             if (child->HandleParentNotify(m))
                 return true;
         break;
+    case win::WM_NOTIFY: // from a common control: the record names it
+        if (TControl *child = FindChild(reinterpret_cast<const plat::NotifyHeader *>(m.lParam)->from))
+            if (child->HandleParentNotify(m))
+                return true;
+        break;
     default:
         break;
     }

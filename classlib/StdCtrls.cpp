@@ -81,6 +81,54 @@ bool TEdit::HandleMessage(plat::WindowHandle window, plat::Message &m) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// TComboBox
+
+TComboBox::TComboBox(TComponent *owner) : TControl(owner) {
+    SetColor(clWindow);
+    SetBounds(0, 0, 145, 200);
+}
+
+void TComboBox::FillCreateParams(plat::CreateParams &params) {
+    params.kind = plat::WindowKind::ComboBox;
+    params.style = win::CBS_DROPDOWNLIST | win::WS_VSCROLL;
+}
+
+void TComboBox::HandleCreated() {
+    // The box gave WS_VSCROLL to its list and dropped it from its own style: a later mirror of the
+    // style (enabled or not) must not give the box itself a scroll bar.
+    SetWindowStyle(WindowStyle() & ~win::WS_VSCROLL, WindowExStyle(), false);
+}
+
+void TComboBox::Clear() {
+    if (HandleAllocated())
+        (void)Ui()->SendMessage(Handle(), win::CB_RESETCONTENT, 0, 0); // it always succeeds
+}
+
+void TComboBox::Add(const std::wstring &item) {
+    if (HandleAllocated()) // a refusal (no memory) leaves the item out
+        (void)Ui()->SendMessage(Handle(), win::CB_ADDSTRING, 0,
+                                reinterpret_cast<std::intptr_t>(item.c_str()));
+}
+
+int TComboBox::ItemIndex() const {
+    return HandleAllocated() ? static_cast<int>(Ui()->SendMessage(Handle(), win::CB_GETCURSEL, 0, 0)) : -1;
+}
+
+void TComboBox::SetItemIndex(int index) {
+    if (HandleAllocated()) // -1 clears the choice, and is also the answer to it
+        (void)Ui()->SendMessage(Handle(), win::CB_SETCURSEL, static_cast<std::uintptr_t>(index), 0);
+}
+
+bool TComboBox::HandleParentNotify(plat::Message &m) {
+    if (m.msg == win::WM_COMMAND && win::HiWord(m.wParam) == win::CBN_SELCHANGE && OnChange) {
+        OnChange(this);
+        m.result = 0;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
 // TLabel
 
 TLabel::TLabel(TComponent *owner) : TControl(owner) {

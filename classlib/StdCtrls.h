@@ -1,4 +1,4 @@
-// Standard controls: push and bitmap buttons, edit fields, labels, static texts.
+// Standard controls: push and bitmap buttons, edit fields, combo boxes, labels, static texts.
 #pragma once
 
 #include "Controls.h"
@@ -47,6 +47,25 @@ class TEdit : public TControl {
   protected:
     void FillCreateParams(plat::CreateParams &params) override;
     bool HandleMessage(plat::WindowHandle window, plat::Message &m) override;
+    bool IsTabStop() const override { return true; }
+};
+
+// A drop-down list (the system's COMBOBOX, CBS_DROPDOWNLIST): the user chooses one of its items and
+// can type nothing else. The items live in the window only. OnChange: the user chose another item.
+// The height is the open list's: the closed box takes the height of its font.
+class TComboBox : public TControl {
+  public:
+    explicit TComboBox(TComponent *owner);
+    void Clear();
+    void Add(const std::wstring &item);
+    int ItemIndex() const; // -1: none
+    void SetItemIndex(int index);
+    TNotifyEvent OnChange;
+
+  protected:
+    void FillCreateParams(plat::CreateParams &params) override;
+    void HandleCreated() override;
+    bool HandleParentNotify(plat::Message &m) override;
     bool IsTabStop() const override { return true; }
 };
 

@@ -40,7 +40,7 @@ ParseResult Fail(std::wstring error) {
 
 // Which options a command takes.
 struct Allowed {
-    bool display = false, json = false, test = false, keep = false;
+    bool display = false, json = false, test = false, keep = false, recorded = false;
 };
 
 Allowed OptionsOf(CommandKind kind) {
@@ -50,8 +50,9 @@ Allowed OptionsOf(CommandKind kind) {
     case CommandKind::Set:
         return {true, false, true, true};
     case CommandKind::Run:
-    case CommandKind::Restore:
         return {true, false, false, false};
+    case CommandKind::Restore:
+        return {true, false, false, false, true};
     case CommandKind::Help:
         break;
     }
@@ -139,7 +140,8 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
         if (arg.size() > 1 && arg[0] == L'-' && !looksLikeNumber) {
             const bool known = (arg == L"--display" && allowed.display) ||
                                (arg == L"--json" && allowed.json) || (arg == L"--test" && allowed.test) ||
-                               (arg == L"--keep" && allowed.keep);
+                               (arg == L"--keep" && allowed.keep) ||
+                               (arg == L"--recorded" && allowed.recorded);
             if (!known)
                 return Fail(L"未知的选项：" + arg);
             const bool takesValue = arg == L"--display" || arg == L"--keep";
@@ -156,6 +158,10 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
                     return Fail(L"选项 --keep 重复。");
                 if (!ParseCount(args[++i], command.keepSeconds) || command.keepSeconds == 0)
                     return Fail(L"秒数无效：" + args[i]);
+            } else if (arg == L"--recorded") {
+                if (command.recordedOnly)
+                    return Fail(L"选项 --recorded 重复。");
+                command.recordedOnly = true;
             } else if (arg == L"--json") {
                 if (command.json)
                     return Fail(L"选项 --json 重复。");
@@ -178,6 +184,8 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
     }
     if (wantsMode && !haveMode)
         return Fail(L"缺少显示模式（宽x高[@刷新率][:色深]）。");
+    if (command.recordedOnly && command.display)
+        return Fail(L"--recorded 与 --display 不能同时使用。");
     if (command.testOnly && command.keepSeconds != 0)
         return Fail(L"--test 与 --keep 不能同时使用。");
     if (command.kind == CommandKind::Run) {

@@ -27,6 +27,7 @@ struct Command {
     bool json = false;                 // list --json
     bool testOnly = false;             // set --test
     int keepSeconds = 0;               // set --keep S; 0: no question
+    bool recordedOnly = false;         // restore --recorded: only what restore records ask for
     ModeArgument mode;                 // set, run
     std::vector<std::wstring> program; // run: PROGRAM and its arguments, after "--"
     bool operator==(const Command &) const = default;

@@ -8,6 +8,7 @@
 #include "platform/Decimal.h"
 #include "platform/DisplayChanges.h"
 #include "platform/Platform.h"
+#include "platform/RestoreRecord.h"
 
 namespace cli {
 
@@ -23,6 +24,7 @@ const wchar_t kSynopsis[] = L"用法：\n"
                             L"  Vorlen set 宽x高[@刷新率][:色深] [--display N] [--test] [--keep 秒数]\n"
                             L"  Vorlen run 宽x高[@刷新率][:色深] [--display N] -- 程序 [参数…]\n"
                             L"  Vorlen restore [--display N]\n"
+                            L"  Vorlen restore --recorded\n"
                             L"  Vorlen --help\n";
 
 // A text built piece by piece in one string, numbers in decimal.
@@ -62,6 +64,8 @@ struct Target {
     DisplayDevice device;
 };
 
+} // namespace
+
 // The text in ASCII lower case: device names and IDs are compared without regard to case.
 std::wstring Folded(std::wstring text) {
     for (wchar_t &c : text)
@@ -84,6 +88,8 @@ std::size_t FindNamed(const std::vector<DisplayDevice> &devices, const std::wstr
             return i;
     return devices.size();
 }
+
+namespace {
 
 // Finds the display of --display, or the primary one. False (with the error shown) when there is none.
 bool FindTarget(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host,
@@ -140,13 +146,16 @@ bool ModeBefore(const DisplayMode &a, const DisplayMode &b) {
     return a.frequency < b.frequency;
 }
 
-// The driver's modes sorted, each once.
+} // namespace
+
 std::vector<DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std::wstring &device) {
     std::vector<DisplayMode> modes = displays.Modes(device);
     std::sort(modes.begin(), modes.end(), ModeBefore);
     modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
     return modes;
 }
+
+namespace {
 
 // The request for the mode the command line names: fields left out keep the values in force. The
 // colour depth and refresh rate are always named: a depth left out is the one in force (some drivers
@@ -202,11 +211,14 @@ std::wstring RefusalText(const Target &target, const ModeRequest &request, long 
 }
 
 // Brings the mode in force before a change back once: at the end of a command, on an early return, on
-// an exception, or from the console's close handler (another thread), whichever comes first.
+// an exception, or from the console's close handler (another thread), whichever comes first. With a
+// restore record, the record goes once the mode is back or is to stay; a failed restore leaves it for
+// the next start.
 class ModeRestorer {
   public:
-    ModeRestorer(plat::IDisplayDevices &displays, std::wstring device, ModeRequest previous)
-        : displays_(displays), device_(std::move(device)), previous_(previous) {}
+    ModeRestorer(plat::IDisplayDevices &displays, std::wstring device, ModeRequest previous,
+                 plat::OwnRecord *record = nullptr)
+        : displays_(displays), device_(std::move(device)), previous_(previous), record_(record) {}
     ~ModeRestorer() {
         // On purpose unchecked: this path runs only when the command is already ending on an error
         // of its own (an exception), which is the one reported.
@@ -219,16 +231,23 @@ class ModeRestorer {
     long Restore() {
         if (done_.exchange(true))
             return win::DISP_CHANGE_SUCCESSFUL;
-        return plat::ChangeKeepingOthers(displays_, device_, previous_);
+        const long result = plat::ChangeKeepingOthers(displays_, device_, previous_);
+        if (result == win::DISP_CHANGE_SUCCESSFUL && record_)
+            record_->Remove();
+        return result;
     }
-    // The new mode stays.
-    void Dismiss() { done_ = true; }
+    // The new mode stays (or was never set).
+    void Dismiss() {
+        if (!done_.exchange(true) && record_)
+            record_->Remove();
+    }
     const ModeRequest &Previous() const { return previous_; }
 
   private:
     plat::IDisplayDevices &displays_;
     std::wstring device_;
     ModeRequest previous_;
+    plat::OwnRecord *record_;
     std::atomic<bool> done_{false};
 };
 
@@ -249,12 +268,27 @@ class EmergencyExit {
     plat::ICommandHost &host_;
 };
 
+// Writes the restore record of a change that is to be undone. False, with the error shown, when it
+// cannot be written: the change is then not made.
+bool WriteRecord(plat::OwnRecord &record, const Target &target, const ModeRequest &request,
+                 plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+    std::uint32_t error = 0;
+    if (record.Write(displays.Devices(), target.device.name, request, error))
+        return true;
+    host.Error(RecordNotWritten(error));
+    return false;
+}
+
 // Asks the display whether it takes the mode (CDS_TEST), then, unless only asking, changes to it,
-// leaving the other displays as they were. Answers kExitSuccess or, with the refusal shown,
-// kExitRefused.
+// leaving the other displays as they were; with a record, the record is written between the two.
+// Answers kExitSuccess or, with the refusal shown, kExitRefused.
 int TestAndChange(const Target &target, const ModeRequest &request, bool testOnly,
-                  plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+                  plat::IDisplayDevices &displays, plat::ICommandHost &host,
+                  plat::OwnRecord *record = nullptr) {
     long result = displays.Change(target.device.name, request, true);
+    if (result == win::DISP_CHANGE_SUCCESSFUL && !testOnly && record &&
+        !WriteRecord(*record, target, request, displays, host))
+        return kExitRefused;
     if (result == win::DISP_CHANGE_SUCCESSFUL && !testOnly)
         result = plat::ChangeKeepingOthers(displays, target.device.name, request);
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
@@ -369,7 +403,13 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     const std::wstring name = DisplayName(target.number);
     const ModeRequest request =
         RequestFor(command.mode, target.device.current, displays.Modes(target.device.name));
-    const int tested = TestAndChange(target, request, command.testOnly, displays, host);
+    // Only a mode that may go back again is recorded: a plain set is meant to stay.
+    plat::OwnRecord record(host.Records());
+    ModeRestorer restorer(displays, target.device.name, RequestBack(target.device.current), &record);
+    const int tested = TestAndChange(target, request, command.testOnly, displays, host,
+                                     command.keepSeconds != 0 ? &record : nullptr);
+    if (tested != kExitSuccess || command.testOnly || command.keepSeconds == 0)
+        restorer.Dismiss(); // nothing to put back
     if (tested != kExitSuccess)
         return tested;
     if (command.testOnly) {
@@ -381,7 +421,6 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         return kExitSuccess;
     }
 
-    ModeRestorer restorer(displays, target.device.name, RequestBack(target.device.current));
     plat::KeepAnswer answer;
     {
         EmergencyExit emergency(host, restorer);
@@ -428,9 +467,10 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         return kExitNoDisplay;
     const ModeRequest request =
         RequestFor(command.mode, target.device.current, displays.Modes(target.device.name));
-    ModeRestorer restorer(displays, target.device.name, RequestBack(target.device.current));
+    plat::OwnRecord record(host.Records());
+    ModeRestorer restorer(displays, target.device.name, RequestBack(target.device.current), &record);
     EmergencyExit emergency(host, restorer);
-    const int changed = TestAndChange(target, request, false, displays, host);
+    const int changed = TestAndChange(target, request, false, displays, host, &record);
     if (changed != kExitSuccess) {
         restorer.Dismiss(); // nothing was changed
         return changed;
@@ -448,7 +488,9 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         return result == win::DISP_CHANGE_SUCCESSFUL;
     };
     std::wstring error;
-    if (!host.StartProgram(JoinArguments(command.program), error)) {
+    // The record names the program before it runs: its mode while it runs, whatever becomes of this
+    // process.
+    if (!host.StartProgram(JoinArguments(command.program), &record, error)) {
         restore();
         host.Error((Text() << L"无法启动程序 " << command.program[0] << L"：" << error).str());
         return kExitCannotStart;
@@ -468,7 +510,39 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
 
 // ---- restore ----------------------------------------------------------------------------------
 
+// Acts on the restore records of gone owners, and says what it did: as the output of restore
+// --recorded (also when there was nothing to do), or else as a note before the command's own work.
+int Recover(plat::IDisplayDevices &displays, plat::ICommandHost &host, bool asOutput) {
+    static const wchar_t *const outcomes[] = {L" 恢复为 ", L" 已被他人更改，保持不变，未恢复为 ",
+                                              L" 已不在桌面上，未恢复为 ", L" 无法恢复为 "};
+    const plat::RecoveryReport report = plat::RecoverGoneOwners(host.Records(), displays);
+    Text text;
+    int exitCode = kExitSuccess;
+    for (const plat::RecoveredDisplay &display : report.displays) {
+        const bool restored = display.outcome == plat::RecoveryOutcome::Restored;
+        const bool failed = display.outcome == plat::RecoveryOutcome::Failed;
+        text << (text.str().empty() ? L"" : L"\n") << (restored ? L"已恢复上次未能恢复的显示模式：" : L"")
+             << display.device << outcomes[static_cast<int>(display.outcome)] << display.before
+             << (failed ? Why(display.result) : std::wstring()) << L"。";
+        if (failed)
+            exitCode = kExitRefused;
+    }
+    if (!asOutput) {
+        if (!text.str().empty())
+            host.Notice(text.str()); // standard error only: Vorlen.exe shows no box for it
+        return exitCode;
+    }
+    if (report.records == 0)
+        text << L"没有需要恢复的显示模式记录。";
+    if (report.stillOwned != 0)
+        text << L"\n另有 " << report.stillOwned << L" 个记录的程序仍在运行，其显示模式保持不变。";
+    host.Out(text.str() + L"\n");
+    return exitCode;
+}
+
 int Restore(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+    if (command.recordedOnly)
+        return Recover(displays, host, true);
     Target target;
     if (!FindTarget(command, displays, host, target))
         return kExitNoDisplay;
@@ -543,6 +617,12 @@ std::wstring ChangeResultName(long result) {
     }
 }
 
+std::wstring RecordNotWritten(std::uint32_t error) {
+    return (Text() << L"无法写入恢复记录（错误代码 " << static_cast<long long>(error)
+                   << L"），显示模式未更改。")
+        .str();
+}
+
 std::wstring HelpText() {
     return std::wstring(L"" VORLEN_TITLE
                         " 的命令行。不带参数即为托盘程序（Vorlen.com 启动同一文件夹中的 Vorlen.exe）。\n\n") +
@@ -560,14 +640,19 @@ std::wstring HelpText() {
            L"  run       更改显示模式，在作业对象中运行程序，等程序及其启动的所有进程都结束后恢复\n"
            L"            原来的模式（程序崩溃、无法启动或按 Ctrl+C 时也恢复）。省略的刷新率和色深与\n"
            L"            set 相同。\n"
-           L"  restore   恢复系统设置中保存的显示模式。\n"
+           L"  restore   先按恢复记录恢复（见下），再恢复系统设置中保存的显示模式。\n"
+           L"            --recorded 只按恢复记录恢复（没有记录时也返回 0），适合快捷方式和登录脚本。\n"
            L"  --display N   第 N 个显示器（编号见 list），也可写设备名（如 \\\\.\\DISPLAY2）或 list 列出的\n"
            L"            监视器 ID（不区分大小写），编号改变后脚本照样可用；默认为主显示器。\n"
+           L"\n"
+           L"恢复记录：run、set --keep 和勾选了退出时恢复的托盘程序在更改前写下恢复记录（注销后失效），\n"
+           L"无法写入则不更改。程序未能恢复就结束时，下次启动托盘程序或任何命令先恢复仍是该程序所设\n"
+           L"模式的显示器，并在标准错误上说明。\n"
            L"\n"
            L"退出代码：\n"
            L"  0  成功\n"
            L"  1  显示器拒绝了该模式（消息中注明原因：BADMODE、FAILED、RESTART、NOTUPDATED、\n"
-           L"     BADFLAGS、BADPARAM、BADDUALVIEW），或 --keep 未确认而已恢复\n"
+           L"     BADFLAGS、BADPARAM、BADDUALVIEW），或 --keep 未确认而已恢复，或无法写入恢复记录\n"
            L"  2  用法错误\n"
            L"  3  没有这个显示器\n"
            L"  4  程序无法启动\n"
@@ -578,6 +663,9 @@ std::wstring HelpText() {
 }
 
 int RunCommand(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
+    // First what an owner that is gone left behind (restore --recorded does only that, as its output).
+    if (!(command.kind == CommandKind::Restore && command.recordedOnly))
+        Recover(displays, host, false); // its failures are told; the command goes on
     switch (command.kind) {
     case CommandKind::Help:
         host.Help(HelpText());

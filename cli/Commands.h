@@ -5,6 +5,7 @@
 //   `run` otherwise answers the program's own exit code.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,28 @@ int RunCommand(const Command &command, plat::IDisplayDevices &displays, plat::IC
 // Vorlen.exe does not carry it.)
 int StartTrayProgram(plat::IProgramStarter &starter, plat::ICommandHost &host);
 
+// What is said when the restore record of a change cannot be written (the change is then not made),
+// with the system's error code: the same words from the windows and the command line.
+std::wstring RecordNotWritten(std::uint32_t error);
+
 // The help text (also shown, shortened, after a usage error).
 std::wstring HelpText();
 
 // The name of a DISP_CHANGE_* result ("BADMODE", ...).
 std::wstring ChangeResultName(long result);
 
+// The modes the driver offers for the display `device`, sorted (by width, height, depth, rate), each once.
+std::vector<plat::DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std::wstring &device);
+
 // A mode as the command line writes it: "1024x768@60:32" (the refresh rate left out when 0 or 1).
 std::wstring ModeText(const plat::DisplayMode &mode);
+
+// The text in ASCII lower case: device names and IDs are compared without regard to case.
+std::wstring Folded(std::wstring text);
+
+// The index in `devices` of the display --display names: its number in `list` (from 1), its device
+// name or its monitor's ID (either without regard to case). devices.size() for none.
+std::size_t FindNamed(const std::vector<plat::DisplayDevice> &devices, const std::wstring &named);
 
 // One command line of the arguments for CreateProcessW: each argument as the system's argument
 // splitting (CommandLineToArgvW, the C runtime) reads it back.

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/RestoreRecord.h"
+
 namespace plat {
 
 // The texts of the question whether to keep a new display mode.
@@ -50,15 +52,20 @@ class ICommandHost {
     virtual KeepAnswer AskToKeep(int seconds, const KeepQuestion &question) = 0;
 
     // Starts the command line's program (found as CreateProcessW finds it: the program's folder, the
-    // current one, the system's, then PATH) in a new job object. False with the system's description
-    // of the error in `error` when it cannot start.
-    virtual bool StartProgram(const std::wstring &commandLine, std::wstring &error) = 0;
+    // current one, the system's, then PATH) in a new job object. Before it runs, `record` (if any)
+    // names it as the program that keeps the mode while it runs (OwnRecord::AddKeeper), so that the
+    // record holds it whenever this process ends. False with the system's description of the error in
+    // `error` when it cannot start.
+    virtual bool StartProgram(const std::wstring &commandLine, OwnRecord *record, std::wstring &error) = 0;
     // Waits until every process of the job has ended, or until Ctrl+C / Ctrl+Break.
     virtual ProgramEnd WaitForProgram() = 0;
 
     // Called once, from another thread, when the console window is closed or the session ends while a
     // command runs: the process ends right after it returns. Empty: nothing to do.
     virtual void SetEmergencyExit(std::function<void()> action) = 0;
+
+    // The restore records of every owner, and this process's identity.
+    virtual IRestoreRecords &Records() = 0;
 };
 
 // What Vorlen.com with no arguments needs to start the tray program beside it.

@@ -28,6 +28,8 @@ constexpr std::uint32_t WM_ERASEBKGND = 0x0014;
 constexpr std::uint32_t WM_ENDSESSION = 0x0016;
 constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;
 constexpr std::uint32_t WM_SETFONT = 0x0030;
+// lParam: the control's notification record, which starts with a plat::NotifyHeader.
+constexpr std::uint32_t WM_NOTIFY = 0x004E;
 constexpr std::uint32_t WM_NCHITTEST = 0x0084;
 constexpr std::uint32_t WM_GETDLGCODE = 0x0087;
 constexpr std::uint32_t WM_KEYDOWN = 0x0100;
@@ -119,6 +121,30 @@ constexpr std::uint32_t BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1;
 constexpr std::uint32_t ES_LEFT = 0x0, ES_AUTOHSCROLL = 0x80;
 constexpr std::uint32_t SS_LEFT = 0x0, SS_CENTER = 0x1, SS_NOTIFY = 0x100, SS_SUNKEN = 0x1000;
 constexpr std::uint32_t TTS_ALWAYSTIP = 0x1, TTS_NOPREFIX = 0x2;
+constexpr std::uint32_t WS_VSCROLL = 0x00200000;
+constexpr std::uint32_t CBS_DROPDOWNLIST = 0x3;
+
+// Combo boxes: messages (CB_ADDSTRING's lParam is the item's text, a NUL-terminated wide string) and
+// the notification a choice of the user sends (WM_COMMAND's high word).
+constexpr std::uint32_t CB_ADDSTRING = 0x0143, CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147,
+                        CB_RESETCONTENT = 0x014B, CB_SETCURSEL = 0x014E;
+constexpr std::uint32_t CBN_SELCHANGE = 1;
+
+// List views (the common controls library's SysListView32). LVM_INSERTITEMW, LVM_SETITEMTEXTW and
+// LVM_SETITEMSTATE take a plat::ListItem, LVM_INSERTCOLUMNW a plat::ListColumn.
+constexpr std::uint32_t LVM_GETITEMCOUNT = 0x1004, LVM_DELETEITEM = 0x1008, LVM_DELETEALLITEMS = 0x1009,
+                        LVM_GETNEXTITEM = 0x100C, LVM_ENSUREVISIBLE = 0x1013, LVM_SETITEMSTATE = 0x102B,
+                        LVM_SETEXTENDEDLISTVIEWSTYLE = 0x1036, LVM_INSERTITEMW = 0x104D,
+                        LVM_INSERTCOLUMNW = 0x1061, LVM_SETITEMTEXTW = 0x1074;
+constexpr std::uint32_t LVS_REPORT = 0x1, LVS_SINGLESEL = 0x4, LVS_SHOWSELALWAYS = 0x8,
+                        LVS_NOSORTHEADER = 0x8000;
+constexpr std::uint32_t LVS_EX_FULLROWSELECT = 0x20;
+constexpr std::uint32_t LVIF_TEXT = 0x1, LVIF_STATE = 0x8;
+constexpr std::uint32_t LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2;
+constexpr std::uint32_t LVNI_SELECTED = 0x2;
+constexpr std::uint32_t LVCF_WIDTH = 0x2, LVCF_TEXT = 0x4;
+// A row's state changed (its selection among others): WM_NOTIFY's code.
+constexpr std::uint32_t LVN_ITEMCHANGED = 0xFFFFFF9B; // LVN_FIRST - 1
 
 // DrawText flags.
 constexpr std::uint32_t DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,
@@ -136,7 +162,7 @@ constexpr std::uint32_t BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM =
 
 // Virtual keys.
 constexpr int VK_BACK = 0x08, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
-              VK_ESCAPE = 0x1B;
+              VK_ESCAPE = 0x1B, VK_DELETE = 0x2E;
 
 // Display mode fields (DEVMODE dmFields bits).
 constexpr std::uint32_t DM_BITSPERPEL = 0x00040000;
@@ -187,7 +213,7 @@ constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x2;
 constexpr std::uint32_t MB_OK = 0x0;
 constexpr std::uint32_t MB_ICONERROR = 0x10;
 constexpr std::uint32_t MB_TASKMODAL = 0x2000;
-constexpr int IDOK = 1;
+constexpr int IDOK = 1, IDCANCEL = 2;
 
 // Popup-menu / menu-item flags (Windows MF_* values).
 constexpr std::uint32_t MF_STRING = 0x0;

@@ -12,8 +12,11 @@
 #include "platform/DisplayDevices.h"
 #include "platform/Hotkeys.h"
 #include "platform/Messages.h"
+#include "platform/Processes.h"
 
 namespace plat {
+
+class IRestoreRecords; // platform/RestoreRecord.h
 
 // Opaque handles. 0 means "none". In the exe they carry the real HWND/HMENU/HICON/HFONT/HDC values.
 using WindowHandle = std::uintptr_t;
@@ -136,7 +139,7 @@ class IMessageSink {
 // Window classes the UI layer knows. kFrame: our own top-level/child window class (forms, the
 // application window, hidden utility windows, custom-drawn controls); the others are the system's
 // standard controls, subclassed so that the sink sees their messages first.
-enum class WindowKind { Frame, Button, Edit, Static, Tooltip, Hotkey };
+enum class WindowKind { Frame, Button, Edit, Static, Tooltip, Hotkey, ListView, ComboBox };
 
 struct FontDesc {
     std::wstring face = L"MS Sans Serif";
@@ -159,6 +162,33 @@ struct CreateParams {
     IconHandle smallIcon = 0; // the small icon when it is another image, 0: `icon`
     MenuHandle menu = 0;      // a top-level window's menu bar, given with the window
     bool messageOnly = false; // a hidden utility window that still receives broadcasts when false
+};
+
+// The records list views take and send, laid out as the system's (LVITEMW, LVCOLUMNW, NMHDR); the
+// Win32 layer checks the layouts against its headers.
+struct ListItem {
+    std::uint32_t mask = 0; // LVIF_*
+    int item = 0, subItem = 0;
+    std::uint32_t state = 0, stateMask = 0; // LVIS_*
+    const wchar_t *text = nullptr;
+    int textMax = 0, image = 0;
+    std::intptr_t param = 0;
+    int indent = 0, groupId = 0;
+    std::uint32_t columns = 0;
+    std::uint32_t *columnList = nullptr;
+    int *columnFormats = nullptr;
+    int group = 0;
+};
+struct ListColumn {
+    std::uint32_t mask = 0; // LVCF_*
+    int format = 0, width = 0;
+    const wchar_t *text = nullptr;
+    int textMax = 0, subItem = 0, image = 0, order = 0, minWidth = 0, defaultWidth = 0, idealWidth = 0;
+};
+struct NotifyHeader {
+    WindowHandle from = 0;
+    std::uintptr_t id = 0;
+    std::uint32_t code = 0;
 };
 
 // A drawing surface: a window's device context during WM_PAINT. Colours are 0x00BBGGRR.
@@ -265,6 +295,14 @@ class IUi {
     virtual ImageHandle LoadJpegResource(const std::wstring &name) = 0; // decoded by the imaging component
     virtual void FreeImage(ImageHandle image) = 0;
 
+    // The system's dialog that opens a file (GetOpenFileNameW), owned by `owner` and modal to it. The
+    // filter as the system takes it: pairs of a name as shown and a pattern, each ended by a NUL, the
+    // list by one more (L"程序 (*.exe)\0*.exe\0"). It leaves the current folder as it was. True with
+    // the full path of the file the user chose; false when the user cancelled (or the dialog could not
+    // be shown).
+    virtual bool ChooseFile(WindowHandle owner, const wchar_t *title, const wchar_t *filter,
+                            std::wstring &path) = 0;
+
     // Tooltips: a tool on `control` with text, in the tooltip window `tooltip` (a WindowKind::Tooltip).
     virtual void AddTool(WindowHandle tooltip, WindowHandle control, const std::wstring &text) = 0;
 
@@ -310,6 +348,8 @@ struct Platform {
     IInstances *instances = nullptr; // null: every start runs as the first copy
     IHotkeys *hotkeys = nullptr;     // null: no hotkeys
     ITrace *trace = nullptr;         // null: nothing is noted
+    IRestoreRecords *records = nullptr; // the restore records (platform/RestoreRecord.h)
+    IProcesses *processes = nullptr;    // the process list; null: no programs are watched
 };
 
 // The platform in force. The exe installs the Win32 one at start; tests install a fake.

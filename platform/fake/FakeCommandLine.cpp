@@ -15,12 +15,15 @@ plat::KeepAnswer FakeCommandHost::AskToKeep(int seconds, const plat::KeepQuestio
     return keepAnswer;
 }
 
-bool FakeCommandHost::StartProgram(const std::wstring &commandLine, std::wstring &error) {
+bool FakeCommandHost::StartProgram(const std::wstring &commandLine, plat::OwnRecord *record,
+                                   std::wstring &error) {
     started = commandLine;
     if (startFails) {
         error = L"系统找不到指定的文件。";
         return false;
     }
+    if (record)
+        record->AddKeeper(program);
     return true;
 }
 

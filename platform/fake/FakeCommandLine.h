@@ -8,6 +8,7 @@
 
 #include "platform/CommandHost.h"
 #include "platform/fake/FakeDisplayDevices.h"
+#include "platform/fake/FakeRestoreRecords.h"
 
 namespace fake {
 
@@ -15,7 +16,8 @@ namespace fake {
 class FakeCommandHost : public plat::ICommandHost {
   public:
     std::wstring out, errors, help;
-    std::wstring notices;              // the texts of Notice (no box), each with a line end
+    std::wstring notices; // the texts of Notice (no box), each with a line end
+    FakeRestoreRecords records;
     std::vector<std::wstring> prompts; // the prompts of AskToKeep, one per second left
     plat::KeepQuestion question;       // the last question asked
     plat::KeepAnswer keepAnswer = plat::KeepAnswer::TimedOut;
@@ -31,9 +33,11 @@ class FakeCommandHost : public plat::ICommandHost {
     void Error(const std::wstring &text) override { errors += text + L"\n"; }
     void Notice(const std::wstring &text) override { notices += text + L"\n"; }
     void Help(const std::wstring &text) override { help += text; }
+    plat::IRestoreRecords &Records() override { return records; }
     plat::KeepAnswer AskToKeep(int seconds, const plat::KeepQuestion &question) override;
-    bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;
+    bool StartProgram(const std::wstring &commandLine, plat::OwnRecord *record, std::wstring &error) override;
     plat::ProgramEnd WaitForProgram() override;
+    plat::ProcessIdentity program{5151, 133000000000000777ULL}; // the program StartProgram starts
     void SetEmergencyExit(std::function<void()> action) override { emergency = std::move(action); }
 };
 

@@ -198,6 +198,8 @@ FakePlatform::FakePlatform() : previous_(plat::Current()) {
     p.instances = &instances;
     p.hotkeys = &hotkeys;
     p.trace = &trace;
+    p.records = &records;
+    p.processes = &processes;
     plat::Install(p);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeDisplayDevices.h"
 #include "platform/fake/FakeHotkeys.h"
+#include "platform/fake/FakeProcesses.h"
+#include "platform/fake/FakeRestoreRecords.h"
 #include "platform/fake/FakeUi.h"
 
 namespace fake {
@@ -134,6 +136,8 @@ class FakePlatform {
     FakeInstances instances;
     FakeHotkeys hotkeys;
     FakeTrace trace;
+    FakeRestoreRecords records;
+    FakeProcesses processes;
     FakeUi ui;
     // Puts another windowing layer in place of `ui` (null: `ui` again).
     void InstallUi(plat::IUi *other);

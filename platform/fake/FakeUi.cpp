@@ -1,6 +1,7 @@
 #include "platform/fake/FakeUi.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <sstream>
 #include <stdexcept>
 
@@ -444,9 +445,128 @@ std::intptr_t FakeUi::DefaultHandling(FakeWindow &w, std::uint32_t msg, std::uin
     case win::BM_SETSTYLE:
         w.style = (w.style & 0xFFFF0000u) | (static_cast<std::uint32_t>(wParam) & 0xFFFFu);
         return 0;
+    case win::CB_ADDSTRING:
+        if (w.params.kind != plat::WindowKind::ComboBox)
+            return -1;
+        w.items.push_back(reinterpret_cast<const wchar_t *>(lParam));
+        return static_cast<std::intptr_t>(w.items.size() - 1);
+    case win::CB_RESETCONTENT:
+        w.items.clear();
+        w.itemIndex = -1;
+        return 0;
+    case win::CB_GETCOUNT:
+        return static_cast<std::intptr_t>(w.items.size());
+    case win::CB_GETCURSEL:
+        return w.itemIndex;
+    case win::CB_SETCURSEL: {
+        const int index = static_cast<int>(wParam);
+        w.itemIndex = index >= 0 && index < static_cast<int>(w.items.size()) ? index : -1;
+        return w.itemIndex;
+    }
+    default:
+        return w.params.kind == plat::WindowKind::ListView ? ListViewHandling(w, msg, wParam, lParam) : 0;
+    }
+}
+
+std::intptr_t FakeUi::ListViewHandling(FakeWindow &w, std::uint32_t msg, std::uintptr_t wParam,
+                                       std::intptr_t lParam) {
+    const auto *item = reinterpret_cast<const plat::ListItem *>(lParam);
+    const int count = static_cast<int>(w.rows.size());
+    switch (msg) {
+    case win::LVM_INSERTCOLUMNW:
+        w.columns.push_back(reinterpret_cast<const plat::ListColumn *>(lParam)->text);
+        w.columnWidths.push_back(reinterpret_cast<const plat::ListColumn *>(lParam)->width);
+        return static_cast<std::intptr_t>(w.columns.size() - 1);
+    case win::LVM_INSERTITEMW: {
+        const int at = item->item < 0 || item->item > count ? count : item->item;
+        w.rows.insert(w.rows.begin() + at, std::vector<std::wstring>(w.columns.size()));
+        if (!w.rows[at].empty() && (item->mask & win::LVIF_TEXT))
+            w.rows[at][0] = item->text;
+        if (w.selectedRow >= at)
+            ++w.selectedRow;
+        return at;
+    }
+    case win::LVM_SETITEMTEXTW: {
+        const int row = static_cast<int>(wParam);
+        if (row < 0 || row >= count || item->subItem < 0 ||
+            item->subItem >= static_cast<int>(w.rows[row].size()))
+            return 0;
+        w.rows[row][item->subItem] = item->text;
+        return 1;
+    }
+    case win::LVM_DELETEITEM: {
+        const int row = static_cast<int>(wParam);
+        if (row < 0 || row >= count)
+            return 0;
+        w.rows.erase(w.rows.begin() + row);
+        if (w.selectedRow == row)
+            w.selectedRow = -1;
+        else if (w.selectedRow > row)
+            --w.selectedRow;
+        return 1;
+    }
+    case win::LVM_DELETEALLITEMS:
+        w.rows.clear();
+        w.selectedRow = -1;
+        return 1;
+    case win::LVM_GETITEMCOUNT:
+        return count;
+    case win::LVM_GETNEXTITEM:
+        return static_cast<std::intptr_t>(wParam) == -1 && (lParam & win::LVNI_SELECTED) ? w.selectedRow : -1;
+    case win::LVM_SETITEMSTATE: {
+        const int row = static_cast<int>(wParam);
+        if (!(item->stateMask & win::LVIS_SELECTED) || row < 0 || row >= count)
+            return 0;
+        SelectRow(w, item->state & win::LVIS_SELECTED ? row : -1);
+        return 1;
+    }
     default:
         return 0;
     }
+}
+
+void FakeUi::SelectRow(FakeWindow &w, int row) {
+    if (w.selectedRow == row)
+        return;
+    w.selectedRow = row;
+    if (w.parent) {
+        plat::NotifyHeader header{w.handle, static_cast<std::uintptr_t>(w.params.id), win::LVN_ITEMCHANGED};
+        Deliver(w.parent, win::WM_NOTIFY, static_cast<std::uintptr_t>(w.params.id),
+                reinterpret_cast<std::intptr_t>(&header));
+    }
+}
+
+void FakeUi::ClickRow(plat::WindowHandle listView, int row) {
+    FakeWindow &w = Window(listView);
+    SelectRow(w, row >= 0 && row < static_cast<int>(w.rows.size()) ? row : -1);
+}
+
+void FakeUi::ChooseItem(plat::WindowHandle comboBox, int index) {
+    FakeWindow &w = Window(comboBox);
+    w.itemIndex = index;
+    if (w.parent)
+        Deliver(w.parent, win::WM_COMMAND,
+                (static_cast<std::uintptr_t>(win::CBN_SELCHANGE) << 16) |
+                    (static_cast<std::uint32_t>(w.params.id) & 0xFFFF),
+                static_cast<std::intptr_t>(comboBox));
+}
+
+void FakeUi::PressKey(plat::WindowHandle window, int virtualKey) {
+    Deliver(window, win::WM_KEYDOWN, static_cast<std::uintptr_t>(virtualKey), 1);
+    Deliver(window, win::WM_KEYUP, static_cast<std::uintptr_t>(virtualKey), 1);
+}
+
+bool FakeUi::ChooseFile(plat::WindowHandle owner, const wchar_t *title, const wchar_t *filter,
+                        std::wstring &path) {
+    std::wstring text = title;
+    for (const wchar_t *part = filter; *part; part += std::wcslen(part) + 1)
+        text.append(L"|").append(part);
+    RecordText("ChooseFile", owner, text);
+    if (fileAnswers.empty())
+        return false;
+    path = fileAnswers.front();
+    fileAnswers.pop_front();
+    return !path.empty();
 }
 
 void FakeUi::ClickButton(plat::WindowHandle button) {

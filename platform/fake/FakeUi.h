@@ -111,6 +111,14 @@ struct FakeWindow {
     std::vector<std::pair<plat::WindowHandle, std::wstring>> tools; // tooltip windows: their tools
     std::map<std::uintptr_t, std::uint32_t> timers;                 // id -> interval
     std::uintptr_t hotkey = 0; // a hotkey field's key (HKM_SETHOTKEY / HKM_GETHOTKEY)
+    // A list view's columns and rows (each row its cells), the selected row (-1: none); a combo
+    // box's items and the chosen one (-1: none).
+    std::vector<std::wstring> columns;
+    std::vector<int> columnWidths; // device pixels, as given
+    std::vector<std::vector<std::wstring>> rows;
+    int selectedRow = -1;
+    std::vector<std::wstring> items;
+    int itemIndex = -1;
     bool IsChild() const { return (style & win::WS_CHILD) != 0; }
 };
 
@@ -187,6 +195,12 @@ class FakeUi : public plat::IUi {
     void DoubleClickWindow(plat::WindowHandle window);             // down, up, double click, up
     FakeCanvas *PaintWindow(plat::WindowHandle window);            // WM_PAINT; the canvas it painted on
     void FireTimer(plat::WindowHandle window, std::uintptr_t id);  // WM_TIMER
+    void ClickRow(plat::WindowHandle listView, int row);           // selects it, as a click does
+    void ChooseItem(plat::WindowHandle comboBox, int index);       // as the user's choice in the list
+    void PressKey(plat::WindowHandle window, int virtualKey);      // WM_KEYDOWN, WM_KEYUP
+
+    // ChooseFile answers these paths in turn ("" or none left: the user cancels).
+    std::deque<std::wstring> fileAnswers;
 
     // Canvases handed out by BeginPaint, kept for inspection (last one = last painting).
     std::vector<std::unique_ptr<FakeCanvas>> canvases;
@@ -261,6 +275,9 @@ class FakeUi : public plat::IUi {
     void DestroyIcon(plat::IconHandle icon) override;
     plat::ImageHandle LoadJpegResource(const std::wstring &name) override;
     void FreeImage(plat::ImageHandle image) override;
+    // Records the title and the filter's texts, joined by |.
+    bool ChooseFile(plat::WindowHandle owner, const wchar_t *title, const wchar_t *filter,
+                    std::wstring &path) override;
     void AddTool(plat::WindowHandle tooltip, plat::WindowHandle control, const std::wstring &text) override;
     // The painting records "EndPaint" when its scope ends.
     std::unique_ptr<plat::IPaintScope> BeginPaint(plat::WindowHandle window) override;
@@ -275,6 +292,9 @@ class FakeUi : public plat::IUi {
     void RecordText(const std::string &op, std::uintptr_t target, const std::wstring &text,
                     std::vector<std::int64_t> args = {});
     FakeWindow *Live(plat::WindowHandle handle);
+    std::intptr_t ListViewHandling(FakeWindow &w, std::uint32_t msg, std::uintptr_t wParam,
+                                   std::intptr_t lParam);
+    void SelectRow(FakeWindow &w, int row); // notifies the parent as the control does
     std::intptr_t DefaultHandling(FakeWindow &w, std::uint32_t msg, std::uintptr_t wParam,
                                   std::intptr_t lParam);
     void DestroyTree(plat::WindowHandle handle);

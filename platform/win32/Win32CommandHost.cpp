@@ -103,13 +103,17 @@ BOOL WINAPI Win32CommandHost::OnConsoleControl(DWORD event) {
     }
     // Ctrl+C outside a wait, the console closed, the session ending: the process ends when this
     // returns, after the emergency action has put back what the command changed.
+    host->EmergencyExitNow();
+    return FALSE;
+}
+
+void Win32CommandHost::EmergencyExitNow() {
     std::function<void()> action;
-    ::AcquireSRWLockExclusive(&host->emergencyLock_);
-    action = host->emergency_;
-    ::ReleaseSRWLockExclusive(&host->emergencyLock_);
+    ::AcquireSRWLockExclusive(&emergencyLock_);
+    action = emergency_;
+    ::ReleaseSRWLockExclusive(&emergencyLock_);
     if (action)
         action();
-    return FALSE;
 }
 
 void Win32CommandHost::SetEmergencyExit(std::function<void()> action) {
@@ -118,7 +122,7 @@ void Win32CommandHost::SetEmergencyExit(std::function<void()> action) {
     ::ReleaseSRWLockExclusive(&emergencyLock_);
 }
 
-bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstring &error) {
+bool Win32CommandHost::StartProgram(const std::wstring &commandLine, OwnRecord *record, std::wstring &error) {
     // From here Ctrl+C ends the wait instead of the process.
     SetWaiting(true);
     job_ = ::CreateJobObjectW(nullptr, nullptr);
@@ -153,6 +157,8 @@ bool Win32CommandHost::StartProgram(const std::wstring &commandLine, std::wstrin
         job_ = nullptr;
     }
     process_ = process.hProcess;
+    if (record)
+        record->AddKeeper(IdentityOf(process_));
     if (::ResumeThread(process.hThread) == static_cast<DWORD>(-1)) {
         error = SystemMessage(::GetLastError());
         if (job_)

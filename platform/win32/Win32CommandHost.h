@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CommandHost.h"
+#include "platform/win32/Win32RestoreRecords.h"
 #include "platform/win32/WinApi.h"
 
 namespace plat::win32 {
@@ -41,9 +42,12 @@ class Win32CommandHost : public ICommandHost {
     Win32CommandHost(const Win32CommandHost &) = delete;
     Win32CommandHost &operator=(const Win32CommandHost &) = delete;
 
-    bool StartProgram(const std::wstring &commandLine, std::wstring &error) override;
+    bool StartProgram(const std::wstring &commandLine, OwnRecord *record, std::wstring &error) override;
     ProgramEnd WaitForProgram() override;
     void SetEmergencyExit(std::function<void()> action) override;
+    IRestoreRecords &Records() override { return records_; }
+    // Runs the emergency action now (the console's close, the session's end): the process ends next.
+    void EmergencyExitNow();
 
   protected:
     // Signalled by Ctrl+C / Ctrl+Break while a wait of ours runs.
@@ -60,6 +64,7 @@ class Win32CommandHost : public ICommandHost {
     std::atomic<bool> waiting_{false};
     SRWLOCK emergencyLock_ = SRWLOCK_INIT;
     std::function<void()> emergency_;
+    Win32RestoreRecords records_;
 };
 
 // Vorlen.com's host (platform/win32/console, not linked into Vorlen.exe).

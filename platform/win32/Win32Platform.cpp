@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 #include "platform/win32/Win32DisplayDevices.h"
 #include "platform/win32/Win32Hotkeys.h"
+#include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32RestoreRecords.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32Ui.h"
 
@@ -18,6 +20,8 @@ void InstallWin32Platform() {
     static Win32Instances instances;
     static Win32Hotkeys hotkeys;
     static Win32Trace trace;
+    static Win32RestoreRecords records;
+    static Win32Processes processes;
 
     Platform platform;
     platform.displays = &displays;
@@ -29,6 +33,8 @@ void InstallWin32Platform() {
     platform.instances = &instances;
     platform.hotkeys = &hotkeys;
     platform.trace = &trace;
+    platform.records = &records;
+    platform.processes = &processes;
     Install(platform);
 }
 

@@ -1,7 +1,10 @@
 #include "platform/win32/Win32Ui.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
+
+#include <commdlg.h>
 
 #include "platform/Decimal.h"
 #include "platform/win32/GdiCanvas.h"
@@ -244,6 +247,10 @@ const wchar_t *StandardClassName(WindowKind kind) {
         return TOOLTIPS_CLASSW;
     case WindowKind::Hotkey:
         return HOTKEY_CLASSW;
+    case WindowKind::ListView:
+        return WC_LISTVIEWW;
+    case WindowKind::ComboBox:
+        return L"COMBOBOX";
     case WindowKind::Frame:
         break;
     }
@@ -343,7 +350,7 @@ WindowHandle Win32Ui::CreateWindow(const CreateParams &params) {
             ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
         }
     } else {
-        if (params.kind == WindowKind::Hotkey)
+        if (params.kind == WindowKind::Hotkey || params.kind == WindowKind::ListView)
             PrepareCommonControls();
         if (params.kind == WindowKind::Tooltip) {
             PrepareCommonControls();
@@ -688,6 +695,52 @@ ImageHandle Win32Ui::LoadJpegResource(const std::wstring &name) {
 void Win32Ui::FreeImage(ImageHandle image) {
     if (image)
         Traced(::DeleteObject(reinterpret_cast<HBITMAP>(image)), "DeleteObject(picture)");
+}
+
+// --- The file-open dialog -------------------------------------------------------------------
+
+// The class library's list-view records are the system's.
+static_assert(offsetof(ListItem, state) == offsetof(LVITEMW, state) &&
+              offsetof(ListItem, stateMask) == offsetof(LVITEMW, stateMask) &&
+              offsetof(ListItem, text) == offsetof(LVITEMW, pszText) &&
+              offsetof(ListItem, subItem) == offsetof(LVITEMW, iSubItem) &&
+              sizeof(ListItem) >= sizeof(LVITEMW));
+static_assert(offsetof(ListColumn, width) == offsetof(LVCOLUMNW, cx) &&
+              offsetof(ListColumn, text) == offsetof(LVCOLUMNW, pszText) &&
+              sizeof(ListColumn) >= sizeof(LVCOLUMNW));
+static_assert(offsetof(NotifyHeader, code) == offsetof(NMHDR, code) && sizeof(NotifyHeader) == sizeof(NMHDR));
+
+bool Win32Ui::ChooseFile(WindowHandle owner, const wchar_t *title, const wchar_t *filter,
+                         std::wstring &path) {
+    // comdlg32 is loaded when the dialog is first asked for, not at start; a system library, it stays.
+    using OpenFunction = BOOL(WINAPI *)(OPENFILENAMEW *);
+    HMODULE library = ::LoadLibraryW(L"comdlg32.dll");
+    auto open = reinterpret_cast<OpenFunction>(
+        reinterpret_cast<void (*)()>(library ? ::GetProcAddress(library, "GetOpenFileNameW") : nullptr));
+    if (!open) {
+        TraceFailure("GetOpenFileNameW");
+        return false;
+    }
+    std::vector<wchar_t> file(32768, L'\0'); // the longest path the system takes
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = ToHwnd(owner);
+    dialog.lpstrFilter = filter;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrTitle = title;
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                   OFN_DONTADDTORECENT;
+    if (!open(&dialog)) {
+        using ErrorFunction = DWORD(WINAPI *)();
+        auto error = reinterpret_cast<ErrorFunction>(
+            reinterpret_cast<void (*)()>(::GetProcAddress(library, "CommDlgExtendedError")));
+        if (const DWORD code = error ? error() : 0; code != 0)
+            TraceFailure("GetOpenFileNameW", static_cast<long>(code)); // 0: the user cancelled
+        return false;
+    }
+    path = file.data();
+    return true;
 }
 
 // --- Tooltips ------------------------------------------------------------------------------

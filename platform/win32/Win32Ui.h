@@ -97,6 +97,8 @@ class Win32Ui final : public IUi {
     ImageHandle LoadJpegResource(const std::wstring &name) override;
     void FreeImage(ImageHandle image) override;
 
+    bool ChooseFile(WindowHandle owner, const wchar_t *title, const wchar_t *filter,
+                    std::wstring &path) override;
     void AddTool(WindowHandle tooltip, WindowHandle control, const std::wstring &text) override;
 
     std::unique_ptr<IPaintScope> BeginPaint(WindowHandle window) override;

@@ -18,6 +18,7 @@ bool HasStandardHandle(DWORD which) {
 
 // The dialog's state, shared with its window procedure through the window's user data.
 struct KeepDialog {
+    Win32CommandHost *host = nullptr;
     const KeepQuestion *question = nullptr;
     int left = 0;
     bool done = false;
@@ -54,6 +55,12 @@ LRESULT CALLBACK KeepDialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_CLOSE:
             dialog->Finish(KeepAnswer::Revert);
+            return 0;
+        case WM_ENDSESSION:
+            // The session ends (log-off, shut-down) and the process with it: the mode goes back now,
+            // as when the console of Vorlen.com is closed.
+            if (wParam)
+                dialog->host->EmergencyExitNow();
             return 0;
         case DM_GETDEFID: // Enter, on a screen that may show nothing, goes back
             return MAKELRESULT(kRevertId, DC_HASDEFID);
@@ -140,6 +147,7 @@ KeepAnswer WindowedCommandHost::AskToKeep(int seconds, const KeepQuestion &quest
               y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
     KeepDialog dialog;
+    dialog.host = this;
     dialog.question = &question;
     dialog.left = seconds;
     HWND window = ::CreateWindowExW(exStyle, windowClass.lpszClassName, question.caption.c_str(), style, x, y,

@@ -189,6 +189,21 @@ TEST_F(TrayIconTest, VisibleTrueAddsTheIconForcesHideAndInstallsTheHook) {
     EXPECT_EQ(app->HookCount(), 0);
 }
 
+TEST_F(TrayIconTest, ABalloonComesOnlyAtTheIconShown) {
+    EXPECT_FALSE(tray->ShowBalloon(L"标题", L"正文")); // no icon yet: the shell is not asked
+    EXPECT_TRUE(platform.shell.balloons.empty());
+    tray->SetVisible(true);
+    EXPECT_TRUE(tray->ShowBalloon(L"标题", L"正文"));
+    ASSERT_EQ(platform.shell.balloons.size(), 1u);
+    EXPECT_EQ(platform.shell.balloons[0].record.hWnd, tray->Handle());
+    EXPECT_EQ(platform.shell.balloons[0].record.uID, tray->IconData().uID);
+    EXPECT_EQ(platform.shell.balloons[0].title, L"标题");
+    EXPECT_EQ(platform.shell.balloons[0].text, L"正文");
+    tray->SetVisible(false);
+    EXPECT_FALSE(tray->ShowBalloon(L"标题", L"正文"));
+    EXPECT_EQ(platform.shell.balloons.size(), 1u);
+}
+
 TEST_F(TrayIconTest, WritingVisibleTwiceRaisesAndKeepsOneHook) {
     tray->SetVisible(true);
     try {

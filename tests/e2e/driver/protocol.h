@@ -28,6 +28,10 @@ enum class Op : int {
     PopupDump,      // out = the items of the open popup menu of this thread
     TrayIcons,      // out = one line per tooltip tool of this thread: "x y w h<TAB>text" (screen coordinates)
     TooltipText,    // out = the text of the current tool of the tooltip window `target`
+    ListRows,       // out = the rows of the list view `target`: "selected|unselected<TAB>cell<TAB>cell..."
+    ListRowRect,    // arg1 row: out = "x y w h", the row's rectangle on the screen (scrolled into view)
+    ComboItems,     // out = the items of the combo box `target`: "selected|unselected<TAB>text"
+    ComboChoose,    // arg1 text: choose that item of the combo box `target` as the user's choice does
 };
 
 struct Request {

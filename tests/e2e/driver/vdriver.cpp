@@ -470,6 +470,56 @@ int CmdWaitScreen(const Args &args) {
     return kOk;
 }
 
+// list-rows / list-row-rect / combo-items / combo-choose: the index-th list view or combo box of the
+// window, asked inside the program's thread (the texts are in its memory).
+int AskControl(const Args &args, const wchar_t *cls, Op op, const std::wstring &arg) {
+    HWND control = FindControl(args[0], cls, args[1]);
+    if (!control)
+        return Fail(std::wstring(L"no ") + cls + L" #" + args[1] + L" in a window titled \"" + args[0] + L"\"");
+    std::wstring out;
+    if (!AskThread(control, op, arg, L"", out))
+        return Fail(out);
+    if (!out.empty() && out.back() == L'\n')
+        out.pop_back();
+    if (!out.empty())
+        OutLine(out);
+    return kOk;
+}
+int CmdListRows(const Args &args) {
+    return AskControl(args, L"SysListView32", Op::ListRows, L"");
+}
+int CmdListRowRect(const Args &args) {
+    return AskControl(args, L"SysListView32", Op::ListRowRect, args[2]);
+}
+int CmdComboItems(const Args &args) {
+    return AskControl(args, L"ComboBox", Op::ComboItems, L"");
+}
+int CmdComboChoose(const Args &args) {
+    return AskControl(args, L"ComboBox", Op::ComboChoose, args[2]);
+}
+
+// click-id <title> <id>: BM_CLICK posted to the control with that id (IDOK is 1), as `click` does.
+int CmdClickId(const Args &args) {
+    long id = 0;
+    if (!ParseInt(args[1], id))
+        return kUsage;
+    HWND button = nullptr;
+    if (!FindWindowFor(args[0], [&](HWND w) { return (button = GetDlgItem(w, static_cast<int>(id))) != nullptr; }))
+        return Fail(L"no control with id " + args[1] + L" in \"" + args[0] + L"\"");
+    // The click may end a system dialog and destroy the button: the queue is drained through the
+    // dialog's owner, a window of the same thread that stays.
+    HWND stays = GetWindow(GetAncestor(button, GA_ROOT), GW_OWNER);
+    if (!stays)
+        stays = button;
+    if (!PostMessageW(button, BM_CLICK, 0, 0))
+        return Fail(L"PostMessage(BM_CLICK) failed");
+    std::wstring error;
+    if (!DrainQueue(stays, kDefaultTimeout, error))
+        return Fail(error);
+    OutLine(L"clicked");
+    return kOk;
+}
+
 int CmdBits(const Args &args) {
     HWND wnd = FindMainWindow(args[0]);
     if (!wnd)
@@ -744,7 +794,12 @@ const std::map<std::wstring, Command> &Commands() {
         {L"foreground", {L"foreground", 0, 0, CmdForeground}},
         {L"drain", {L"drain <title> [timeout-s]", 1, 2, CmdDrain}},
         {L"click", {L"click <title> <button-caption>", 2, 2, CmdClick}},
+        {L"click-id", {L"click-id <title> <control-id>", 2, 2, CmdClickId}},
         {L"control-rect", {L"control-rect <title> <text>", 2, 2, CmdControlRect}},
+        {L"list-rows", {L"list-rows <title> <list-index>", 2, 2, CmdListRows}},
+        {L"list-row-rect", {L"list-row-rect <title> <list-index> <row>", 3, 3, CmdListRowRect}},
+        {L"combo-items", {L"combo-items <title> <combo-index>", 2, 2, CmdComboItems}},
+        {L"combo-choose", {L"combo-choose <title> <combo-index> <item>", 3, 3, CmdComboChoose}},
         {L"get-text", {L"get-text <title> <class|*> <index>", 3, 3, CmdGetText}},
         {L"set-text", {L"set-text <title> <edit-index> <text>", 3, 3, CmdSetText}},
         {L"type", {L"type <title> <edit-index> <chars>", 3, 3, CmdType}},

@@ -371,6 +371,83 @@ int TooltipText(HWND tooltip, std::wstring &out) {
     return 0;
 }
 
+// ---- list views and combo boxes: their texts live in the program's memory ----
+
+int ListRows(HWND list, std::wstring &out) {
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    for (int row = 0; row < rows; ++row) {
+        const bool selected = (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+        std::wstring line = selected ? L"selected" : L"unselected";
+        for (int column = 0; column < columns; ++column) {
+            wchar_t text[512] = {};
+            LVITEMW item{};
+            item.iSubItem = column;
+            item.pszText = text;
+            item.cchTextMax = 511;
+            SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+            line += L'\t';
+            line += text;
+        }
+        Append(out, line);
+    }
+    return 0;
+}
+
+int ListRowRect(HWND list, const Request &req, std::wstring &out) {
+    const int row = _wtoi(req.arg1);
+    if (row < 0 || row >= static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0))) {
+        out = L"no such row";
+        return 1;
+    }
+    SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+    RECT rect{};
+    rect.left = LVIR_BOUNDS;
+    if (!SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect))) {
+        out = L"LVM_GETITEMRECT failed";
+        return 1;
+    }
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT *>(&rect), 2);
+    out = std::to_wstring(rect.left) + L" " + std::to_wstring(rect.top) + L" " +
+          std::to_wstring(rect.right - rect.left) + L" " + std::to_wstring(rect.bottom - rect.top);
+    return 0;
+}
+
+std::wstring ComboItem(HWND combo, int index) {
+    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, index, 0);
+    if (length < 0)
+        return L"";
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+int ComboItems(HWND combo, std::wstring &out) {
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    const int chosen = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+    for (int i = 0; i < count; ++i)
+        Append(out, std::wstring(i == chosen ? L"selected\t" : L"unselected\t") + ComboItem(combo, i));
+    return 0;
+}
+
+// What a choice in the open list does: the item becomes the box's, and the parent hears CBN_SELCHANGE.
+int ComboChoose(HWND combo, const Request &req, std::wstring &out) {
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        if (ComboItem(combo, i) != req.arg1)
+            continue;
+        SendMessageW(combo, CB_SETCURSEL, i, 0);
+        SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
+        out = L"chosen";
+        return 0;
+    }
+    out = L"no item \"" + std::wstring(req.arg1) + L"\"";
+    return 1;
+}
+
 int Run(Request &req, std::wstring &out) {
     HWND target = reinterpret_cast<HWND>(static_cast<UINT_PTR>(req.target));
     switch (req.op) {
@@ -390,6 +467,14 @@ int Run(Request &req, std::wstring &out) {
         return TrayIcons(out);
     case Op::TooltipText:
         return TooltipText(target, out);
+    case Op::ListRows:
+        return ListRows(target, out);
+    case Op::ListRowRect:
+        return ListRowRect(target, req, out);
+    case Op::ComboItems:
+        return ComboItems(target, out);
+    case Op::ComboChoose:
+        return ComboChoose(target, req, out);
     }
     out = L"unknown request";
     return 1;
