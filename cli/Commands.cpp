@@ -177,30 +177,39 @@ std::wstring RequestText(const ModeRequest &request) {
     return ModeText({request.width, request.height, request.bitsPerPixel, request.frequency});
 }
 
-std::wstring ReasonText(long result) {
-    switch (result) {
-    case win::DISP_CHANGE_RESTART:
-        return L"要重新启动计算机才能使用该模式";
-    case win::DISP_CHANGE_FAILED:
-        return L"显卡驱动程序无法设置该模式";
-    case win::DISP_CHANGE_BADMODE:
-        return L"不支持该显示模式";
-    case win::DISP_CHANGE_NOTUPDATED:
-        return L"无法写入设置";
-    case win::DISP_CHANGE_BADFLAGS:
-        return L"标志无效";
-    case win::DISP_CHANGE_BADPARAM:
-        return L"参数无效";
-    case win::DISP_CHANGE_BADDUALVIEW:
-        return L"系统支持 DualView，无法更改";
-    default:
-        return L"未知的结果";
-    }
+constexpr const wchar_t *kUnknownResult = L"未知的结果";
+
+// The results of a mode change: the name of each and why the display did not take the mode.
+struct ChangeResult {
+    long result;
+    const wchar_t *name;
+    const wchar_t *reason;
+};
+const ChangeResult kChangeResults[] = {
+    {win::DISP_CHANGE_SUCCESSFUL, L"SUCCESSFUL", kUnknownResult}, // no reason: it did take it
+    {win::DISP_CHANGE_RESTART, L"RESTART", L"要重新启动计算机才能使用该模式"},
+    {win::DISP_CHANGE_FAILED, L"FAILED", L"显卡驱动程序无法设置该模式"},
+    {win::DISP_CHANGE_BADMODE, L"BADMODE", L"不支持该显示模式"},
+    {win::DISP_CHANGE_NOTUPDATED, L"NOTUPDATED", L"无法写入设置"},
+    {win::DISP_CHANGE_BADFLAGS, L"BADFLAGS", L"标志无效"},
+    {win::DISP_CHANGE_BADPARAM, L"BADPARAM", L"参数无效"},
+    {win::DISP_CHANGE_BADDUALVIEW, L"BADDUALVIEW", L"系统支持 DualView，无法更改"},
+};
+
+// The row of a result; null for one the system does not document.
+const ChangeResult *FindChangeResult(long result) {
+    for (const ChangeResult &row : kChangeResults)
+        if (row.result == result)
+            return &row;
+    return nullptr;
 }
 
 // "（BADMODE：不支持该显示模式）"
 std::wstring Why(long result) {
-    return (Text() << L"（" << ChangeResultName(result) << L"：" << ReasonText(result) << L"）").str();
+    const ChangeResult *row = FindChangeResult(result);
+    return (Text() << L"（" << ChangeResultName(result) << L"：" << (row ? row->reason : kUnknownResult)
+                   << L"）")
+        .str();
 }
 
 // "显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。"
@@ -595,26 +604,8 @@ std::wstring ModeText(const DisplayMode &mode) {
 }
 
 std::wstring ChangeResultName(long result) {
-    switch (result) {
-    case win::DISP_CHANGE_SUCCESSFUL:
-        return L"SUCCESSFUL";
-    case win::DISP_CHANGE_RESTART:
-        return L"RESTART";
-    case win::DISP_CHANGE_FAILED:
-        return L"FAILED";
-    case win::DISP_CHANGE_BADMODE:
-        return L"BADMODE";
-    case win::DISP_CHANGE_NOTUPDATED:
-        return L"NOTUPDATED";
-    case win::DISP_CHANGE_BADFLAGS:
-        return L"BADFLAGS";
-    case win::DISP_CHANGE_BADPARAM:
-        return L"BADPARAM";
-    case win::DISP_CHANGE_BADDUALVIEW:
-        return L"BADDUALVIEW";
-    default:
-        return Decimal(result);
-    }
+    const ChangeResult *row = FindChangeResult(result);
+    return row ? std::wstring(row->name) : Decimal(result);
 }
 
 std::wstring RecordNotWritten(std::uint32_t error) {
