@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace cli {
 
@@ -28,8 +29,18 @@ bool ReadNumber(const std::wstring &text, std::size_t &pos, int &value) {
     return true;
 }
 
+// Where the text is among the count names: count for none.
+std::size_t IndexIn(const wchar_t *const *names, std::size_t count, const std::wstring &text) {
+    std::size_t index = 0;
+    while (index < count && text != names[index])
+        ++index;
+    return index;
+}
+
+const wchar_t *const kHelpWords[] = {L"--help", L"-h", L"-?", L"/?", L"help"};
+
 bool IsHelp(const std::wstring &arg) {
-    return arg == L"--help" || arg == L"-h" || arg == L"-?" || arg == L"/?" || arg == L"help";
+    return IndexIn(kHelpWords, std::size(kHelpWords), arg) < std::size(kHelpWords);
 }
 
 ParseResult Fail(std::wstring error) {
@@ -38,26 +49,24 @@ ParseResult Fail(std::wstring error) {
     return result;
 }
 
-// Which options a command takes.
-struct Allowed {
-    bool display = false, json = false, test = false, keep = false, recorded = false;
-};
+// The options, each a bit in the set of those a command takes and in the set of those seen.
+enum Option : unsigned { kDisplay, kJson, kTest, kKeep, kRecorded, kOptionCount };
 
-Allowed OptionsOf(CommandKind kind) {
-    switch (kind) {
-    case CommandKind::List:
-        return {true, true, false, false};
-    case CommandKind::Set:
-        return {true, false, true, true};
-    case CommandKind::Run:
-        return {true, false, false, false};
-    case CommandKind::Restore:
-        return {true, false, false, false, true};
-    case CommandKind::Help:
-        break;
-    }
-    return {};
+constexpr unsigned Bit(Option option) {
+    return 1u << option;
 }
+
+const wchar_t *const kOptionNames[kOptionCount] = {L"--display", L"--json", L"--test", L"--keep",
+                                                   L"--recorded"};
+
+// The commands after help, in the order of CommandKind, and the options each takes.
+const wchar_t *const kCommandNames[] = {L"list", L"set", L"run", L"restore"};
+constexpr unsigned kOptionsOf[std::size(kCommandNames)] = {
+    Bit(kDisplay) | Bit(kJson),              // list
+    Bit(kDisplay) | Bit(kTest) | Bit(kKeep), // set
+    Bit(kDisplay),                           // run
+    Bit(kDisplay) | Bit(kRecorded),          // restore
+};
 
 } // namespace
 
@@ -106,18 +115,13 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
         result.ok = true;
         return result;
     }
-    if (name == L"list")
-        command.kind = CommandKind::List;
-    else if (name == L"set")
-        command.kind = CommandKind::Set;
-    else if (name == L"run")
-        command.kind = CommandKind::Run;
-    else if (name == L"restore")
-        command.kind = CommandKind::Restore;
-    else
+    const std::size_t kind = IndexIn(kCommandNames, std::size(kCommandNames), name);
+    if (kind == std::size(kCommandNames))
         return Fail(L"未知的命令：" + name);
+    command.kind = static_cast<CommandKind>(kind + 1);
 
-    const Allowed allowed = OptionsOf(command.kind);
+    const unsigned allowed = kOptionsOf[kind];
+    unsigned seen = 0;
     const bool wantsMode = command.kind == CommandKind::Set || command.kind == CommandKind::Run;
     bool haveMode = false, sawSeparator = false;
     std::size_t i = 1;
@@ -138,38 +142,35 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
         // "-800x600" is a (malformed) mode rather than an option.
         const bool looksLikeNumber = arg.size() > 1 && arg[0] == L'-' && IsDigit(arg[1]);
         if (arg.size() > 1 && arg[0] == L'-' && !looksLikeNumber) {
-            const bool known = (arg == L"--display" && allowed.display) ||
-                               (arg == L"--json" && allowed.json) || (arg == L"--test" && allowed.test) ||
-                               (arg == L"--keep" && allowed.keep) ||
-                               (arg == L"--recorded" && allowed.recorded);
-            if (!known)
+            const std::size_t index = IndexIn(kOptionNames, kOptionCount, arg);
+            const Option option = static_cast<Option>(index);
+            if (index == kOptionCount || !(allowed & Bit(option)))
                 return Fail(L"未知的选项：" + arg);
-            const bool takesValue = arg == L"--display" || arg == L"--keep";
+            const bool takesValue = option == kDisplay || option == kKeep;
             if (takesValue && i + 1 >= args.size())
-                return Fail(L"选项 " + arg + (arg == L"--display" ? L" 后缺少显示器。" : L" 后缺少数字。"));
-            if (arg == L"--display") {
-                if (command.display)
-                    return Fail(L"选项 --display 重复。");
+                return Fail(L"选项 " + arg + (option == kDisplay ? L" 后缺少显示器。" : L" 后缺少数字。"));
+            if (seen & Bit(option))
+                return Fail(L"选项 " + arg + L" 重复。");
+            seen |= Bit(option);
+            switch (option) {
+            case kDisplay:
                 if (args[++i].empty())
                     return Fail(L"显示器无效：（空）");
                 command.display = args[i]; // a number, a device name or an ID: Commands.cpp finds it
-            } else if (arg == L"--keep") {
-                if (command.keepSeconds != 0)
-                    return Fail(L"选项 --keep 重复。");
+                break;
+            case kKeep:
                 if (!ParseCount(args[++i], command.keepSeconds) || command.keepSeconds == 0)
                     return Fail(L"秒数无效：" + args[i]);
-            } else if (arg == L"--recorded") {
-                if (command.recordedOnly)
-                    return Fail(L"选项 --recorded 重复。");
+                break;
+            case kRecorded:
                 command.recordedOnly = true;
-            } else if (arg == L"--json") {
-                if (command.json)
-                    return Fail(L"选项 --json 重复。");
+                break;
+            case kJson:
                 command.json = true;
-            } else {
-                if (command.testOnly)
-                    return Fail(L"选项 --test 重复。");
+                break;
+            default:
                 command.testOnly = true;
+                break;
             }
             continue;
         }
