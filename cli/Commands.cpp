@@ -27,6 +27,12 @@ const wchar_t kSynopsis[] = L"用法：\n"
                             L"  Vorlen restore --recorded\n"
                             L"  Vorlen --help\n";
 
+// The reason a display gave for not taking a mode, written as "（BADMODE：不支持该显示模式）".
+struct Why {
+    explicit Why(long changeResult) : result(changeResult) {}
+    long result;
+};
+
 // A text built piece by piece in one string, numbers in decimal.
 class Text {
   public:
@@ -48,6 +54,10 @@ class Text {
         text_ += ModeText(mode);
         return *this;
     }
+    Text &operator<<(const ModeRequest &request) {
+        return *this << DisplayMode{request.width, request.height, request.bitsPerPixel, request.frequency};
+    }
+    Text &operator<<(Why why);
     const std::wstring &str() const { return text_; }
 
   private:
@@ -173,10 +183,6 @@ ModeRequest RequestFor(const ModeArgument &wanted, const DisplayMode &current,
 
 using plat::RequestBack;
 
-std::wstring RequestText(const ModeRequest &request) {
-    return ModeText({request.width, request.height, request.bitsPerPixel, request.frequency});
-}
-
 constexpr const wchar_t *kUnknownResult = L"未知的结果";
 
 // The results of a mode change: the name of each and why the display did not take the mode.
@@ -204,18 +210,15 @@ const ChangeResult *FindChangeResult(long result) {
     return nullptr;
 }
 
-// "（BADMODE：不支持该显示模式）"
-std::wstring Why(long result) {
-    const ChangeResult *row = FindChangeResult(result);
-    return (Text() << L"（" << ChangeResultName(result) << L"：" << (row ? row->reason : kUnknownResult)
-                   << L"）")
-        .str();
+Text &Text::operator<<(Why why) {
+    const ChangeResult *row = FindChangeResult(why.result);
+    return *this << L"（" << ChangeResultName(why.result) << L"：" << (row ? row->reason : kUnknownResult)
+                 << L"）";
 }
 
 // "显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。"
 std::wstring RefusalText(const Target &target, const ModeRequest &request, long result) {
-    return (Text() << DisplayName(target.number) << L" 拒绝了显示模式 " << RequestText(request) << Why(result)
-                   << L"。")
+    return (Text() << DisplayName(target.number) << L" 拒绝了显示模式 " << request << Why(result) << L"。")
         .str();
 }
 
@@ -422,11 +425,11 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     if (tested != kExitSuccess)
         return tested;
     if (command.testOnly) {
-        host.Out((Text() << name << L" 接受显示模式 " << RequestText(request) << L"（未更改）。\n").str());
+        host.Out((Text() << name << L" 接受显示模式 " << request << L"（未更改）。\n").str());
         return kExitSuccess;
     }
     if (command.keepSeconds == 0) {
-        host.Out((Text() << name << L" 已设置为 " << RequestText(request) << L"。\n").str());
+        host.Out((Text() << name << L" 已设置为 " << request << L"。\n").str());
         return kExitSuccess;
     }
 
@@ -446,7 +449,7 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     }
     if (answer == plat::KeepAnswer::Keep) {
         restorer.Dismiss();
-        host.Out((Text() << name << L" 保留显示模式 " << RequestText(request) << L"。\n").str());
+        host.Out((Text() << name << L" 保留显示模式 " << request << L"。\n").str());
         return kExitSuccess;
     }
     const long result = restorer.Restore();
@@ -457,9 +460,9 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     else
         why << L"未保留";
     if (!restored)
-        why << L"，但" << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result) << L"。";
+        why << L"，但" << name << L" 无法恢复为 " << restorer.Previous() << Why(result) << L"。";
     else
-        why << L"，" << name << L" 已恢复为 " << RequestText(restorer.Previous()) << L"。";
+        why << L"，" << name << L" 已恢复为 " << restorer.Previous() << L"。";
     // Going back as the user chose is no error to show in a box; a time-out or a failed restore is.
     if (answer == plat::KeepAnswer::Revert && restored)
         host.Notice(why.str());
@@ -491,9 +494,8 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     auto restore = [&] {
         const long result = restorer.Restore();
         if (result != win::DISP_CHANGE_SUCCESSFUL)
-            host.Error((Text() << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result)
-                               << L"。")
-                           .str());
+            host.Error(
+                (Text() << name << L" 无法恢复为 " << restorer.Previous() << Why(result) << L"。").str());
         return result == win::DISP_CHANGE_SUCCESSFUL;
     };
     std::wstring error;
@@ -510,7 +512,7 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         Text interrupted;
         interrupted << L"已中断";
         if (restored)
-            interrupted << L"；" << name << L" 已恢复为 " << RequestText(restorer.Previous());
+            interrupted << L"；" << name << L" 已恢复为 " << restorer.Previous();
         host.Error((interrupted << L"。").str());
         return static_cast<int>(plat::kControlCExitCode);
     }
@@ -531,10 +533,12 @@ int Recover(plat::IDisplayDevices &displays, plat::ICommandHost &host, bool asOu
         const bool restored = display.outcome == plat::RecoveryOutcome::Restored;
         const bool failed = display.outcome == plat::RecoveryOutcome::Failed;
         text << (text.str().empty() ? L"" : L"\n") << (restored ? L"已恢复上次未能恢复的显示模式：" : L"")
-             << display.device << outcomes[static_cast<int>(display.outcome)] << display.before
-             << (failed ? Why(display.result) : std::wstring()) << L"。";
-        if (failed)
+             << display.device << outcomes[static_cast<int>(display.outcome)] << display.before;
+        if (failed) {
+            text << Why(display.result);
             exitCode = kExitRefused;
+        }
+        text << L"。";
     }
     if (!asOutput) {
         if (!text.str().empty())
@@ -557,7 +561,9 @@ int Restore(const Command &command, plat::IDisplayDevices &displays, plat::IComm
         return kExitNoDisplay;
     const long result = displays.RestoreStored(target.device.name);
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
-        host.Error(DisplayName(target.number) + L" 无法恢复系统设置中的显示模式" + Why(result) + L"。");
+        host.Error(
+            (Text() << DisplayName(target.number) << L" 无法恢复系统设置中的显示模式" << Why(result) << L"。")
+                .str());
         return kExitRefused;
     }
     host.Out(DisplayName(target.number) + L" 已恢复为系统设置中的显示模式。\n");
