@@ -33,6 +33,12 @@ struct Why {
     long result;
 };
 
+// A display by its number in `list` (from 1), written as "显示器 1".
+struct DisplayName {
+    explicit DisplayName(int displayNumber) : number(displayNumber) {}
+    int number;
+};
+
 // A text built piece by piece in one string, numbers in decimal.
 class Text {
   public:
@@ -58,15 +64,12 @@ class Text {
         return *this << DisplayMode{request.width, request.height, request.bitsPerPixel, request.frequency};
     }
     Text &operator<<(Why why);
+    Text &operator<<(DisplayName display) { return *this << L"显示器 " << display.number; }
     const std::wstring &str() const { return text_; }
 
   private:
     std::wstring text_;
 };
-
-std::wstring DisplayName(int number) {
-    return L"显示器 " + Decimal(number);
-}
 
 // The display a command names: its number in `list` (from 1) and its description.
 struct Target {
@@ -412,7 +415,7 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     Target target;
     if (!FindTarget(command, displays, host, target))
         return kExitNoDisplay;
-    const std::wstring name = DisplayName(target.number);
+    const DisplayName name(target.number);
     const ModeRequest request =
         RequestFor(command.mode, target.device.current, displays.Modes(target.device.name));
     // Only a mode that may go back again is recorded: a plain set is meant to stay.
@@ -490,7 +493,7 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
 
     // Whatever happens from here, the mode in force before comes back: below, or in the restorer's
     // destructor when an exception leaves, or in the emergency action when the console goes away.
-    const std::wstring name = DisplayName(target.number);
+    const DisplayName name(target.number);
     auto restore = [&] {
         const long result = restorer.Restore();
         if (result != win::DISP_CHANGE_SUCCESSFUL)
@@ -566,7 +569,7 @@ int Restore(const Command &command, plat::IDisplayDevices &displays, plat::IComm
                 .str());
         return kExitRefused;
     }
-    host.Out(DisplayName(target.number) + L" 已恢复为系统设置中的显示模式。\n");
+    host.Out((Text() << DisplayName(target.number) << L" 已恢复为系统设置中的显示模式。\n").str());
     return kExitSuccess;
 }
 
