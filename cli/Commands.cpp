@@ -77,15 +77,21 @@ struct Target {
     DisplayDevice device;
 };
 
-} // namespace
-
-// The text in ASCII lower case: device names and IDs are compared without regard to case.
-std::wstring Folded(std::wstring text) {
-    for (wchar_t &c : text)
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-    return text;
+// True when the texts are the same apart from the case of ASCII letters: device names and IDs are
+// compared so.
+bool SameFolded(const std::wstring &a, const std::wstring &b) {
+    auto folded = [](wchar_t c) {
+        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i]))
+            return false;
+    return true;
 }
+
+} // namespace
 
 // The index in `devices` of the display --display names: its number in `list`, its device name or
 // its monitor's ID (either without regard to case). devices.size() for none.
@@ -95,9 +101,9 @@ std::size_t FindNamed(const std::vector<DisplayDevice> &devices, const std::wstr
         return number >= 1 && static_cast<std::size_t>(number) <= devices.size()
                    ? static_cast<std::size_t>(number - 1)
                    : devices.size();
-    const std::wstring wanted = Folded(named);
     for (std::size_t i = 0; i < devices.size(); ++i)
-        if (Folded(devices[i].name) == wanted || (!devices[i].id.empty() && Folded(devices[i].id) == wanted))
+        if (SameFolded(devices[i].name, named) ||
+            (!devices[i].id.empty() && SameFolded(devices[i].id, named)))
             return i;
     return devices.size();
 }
