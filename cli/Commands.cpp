@@ -54,6 +54,10 @@ class Text {
         text_ += Decimal(number);
         return *this;
     }
+    Text &operator<<(wchar_t c) {
+        text_ += c;
+        return *this;
+    }
     Text &operator<<(int number) { return *this << static_cast<long long>(number); }
     Text &operator<<(std::size_t number) { return *this << static_cast<long long>(number); }
     Text &operator<<(const DisplayMode &mode) {
@@ -323,20 +327,16 @@ int TestAndChange(const Target &target, const ModeRequest &request, bool testOnl
 
 void AppendJsonString(Text &out, const std::wstring &text) {
     static const wchar_t hex[] = L"0123456789abcdef";
-    std::wstring quoted = L"\"";
+    out << L"\"";
     for (wchar_t c : text) {
-        if (c == L'"' || c == L'\\') {
-            quoted += L'\\';
-            quoted += c;
-        } else if (static_cast<unsigned>(c) < 0x20) {
-            quoted += L"\\u00";
-            quoted += hex[(c >> 4) & 0xF];
-            quoted += hex[c & 0xF];
-        } else {
-            quoted += c;
-        }
+        if (c == L'"' || c == L'\\')
+            out << L'\\' << c;
+        else if (static_cast<unsigned>(c) < 0x20)
+            out << L"\\u00" << hex[(c >> 4) & 0xF] << hex[c & 0xF];
+        else
+            out << c;
     }
-    out << quoted << L"\"";
+    out << L"\"";
 }
 
 // The fields of a mode, without the closing brace.
@@ -558,7 +558,7 @@ int Recover(plat::IDisplayDevices &displays, plat::ICommandHost &host, bool asOu
         text << L"没有需要恢复的显示模式记录。";
     if (report.stillOwned != 0)
         text << L"\n另有 " << report.stillOwned << L" 个记录的程序仍在运行，其显示模式保持不变。";
-    host.Out(text.str() + L"\n");
+    host.Out((text << L"\n").str());
     return exitCode;
 }
 
