@@ -60,8 +60,13 @@ class Text {
     }
     Text &operator<<(int number) { return *this << static_cast<long long>(number); }
     Text &operator<<(std::size_t number) { return *this << static_cast<long long>(number); }
+    // "1024x768@60:32" (the refresh rate left out when 0 or 1).
     Text &operator<<(const DisplayMode &mode) {
-        text_ += ModeText(mode);
+        *this << mode.width << L'x' << mode.height;
+        if (mode.frequency > 1)
+            *this << L'@' << mode.frequency;
+        if (mode.bitsPerPixel != 0)
+            *this << L':' << mode.bitsPerPixel;
         return *this;
     }
     Text &operator<<(const ModeRequest &request) {
@@ -610,12 +615,7 @@ std::wstring JoinArguments(const std::vector<std::wstring> &args) {
 }
 
 std::wstring ModeText(const DisplayMode &mode) {
-    std::wstring text = Decimal(mode.width) + L"x" + Decimal(mode.height);
-    if (mode.frequency > 1)
-        text += L"@" + Decimal(mode.frequency);
-    if (mode.bitsPerPixel != 0)
-        text += L":" + Decimal(mode.bitsPerPixel);
-    return text;
+    return (Text() << mode).str();
 }
 
 std::wstring ChangeResultName(long result) {
