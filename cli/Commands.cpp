@@ -390,14 +390,16 @@ void AppendText(Text &out, int number, const DisplayDevice &device, const std::v
 }
 
 int List(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
-    std::vector<DisplayDevice> devices = displays.Devices();
+    std::vector<DisplayDevice> devices;
     int first = 1;
     if (command.display) {
         Target target;
         if (!FindTarget(command, displays, host, target))
             return kExitNoDisplay;
-        devices = {target.device};
+        devices.push_back(std::move(target.device));
         first = target.number;
+    } else {
+        devices = displays.Devices();
     }
     Text out;
     if (command.json)
