@@ -49,6 +49,13 @@ ParseResult Fail(std::wstring error) {
     return result;
 }
 
+// Help asked for, wherever on the line: the help command alone.
+ParseResult Help() {
+    ParseResult result;
+    result.ok = true;
+    return result;
+}
+
 // The options, each a bit in the set of those a command takes and in the set of those seen.
 enum Option : unsigned { kDisplay, kJson, kTest, kKeep, kRecorded, kOptionCount };
 
@@ -111,10 +118,8 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
     if (args.empty())
         return Fail(L"缺少命令。");
     const std::wstring &name = args[0];
-    if (IsHelp(name)) {
-        result.ok = true;
-        return result;
-    }
+    if (IsHelp(name))
+        return Help();
     const std::size_t kind = IndexIn(kCommandNames, std::size(kCommandNames), name);
     if (kind == std::size(kCommandNames))
         return Fail(L"未知的命令：" + name);
@@ -127,11 +132,8 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
     std::size_t i = 1;
     for (; i < args.size(); ++i) {
         const std::wstring &arg = args[i];
-        if (IsHelp(arg)) {
-            result.command = Command{};
-            result.ok = true;
-            return result;
-        }
+        if (IsHelp(arg))
+            return Help();
         if (arg == L"--") {
             if (command.kind != CommandKind::Run)
                 return Fail(L"只有 run 命令在 -- 之后接程序。");
