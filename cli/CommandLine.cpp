@@ -194,7 +194,8 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
     if (command.kind == CommandKind::Run) {
         if (!sawSeparator)
             return Fail(kRunNeedsSeparator);
-        command.program.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+        command.program =
+            std::vector<std::wstring>(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
         if (command.program.empty() || command.program[0].empty())
             return Fail(L"-- 之后缺少要运行的程序。");
     }
