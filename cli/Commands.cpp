@@ -177,9 +177,16 @@ bool ModeBefore(const DisplayMode &a, const DisplayMode &b) {
 } // namespace
 
 std::vector<DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std::wstring &device) {
-    std::vector<DisplayMode> modes = displays.Modes(device);
-    std::sort(modes.begin(), modes.end(), ModeBefore);
-    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    // An insertion sort that keeps each mode once: a driver offers a few hundred modes at most, and
+    // std::sort would add a kilobyte of code to the exe.
+    std::vector<DisplayMode> modes;
+    for (const DisplayMode &mode : displays.Modes(device)) {
+        auto at = modes.end();
+        while (at != modes.begin() && ModeBefore(mode, *(at - 1)))
+            --at;
+        if (at == modes.begin() || !(*(at - 1) == mode))
+            modes.insert(at, mode);
+    }
     return modes;
 }
 
