@@ -1,6 +1,9 @@
 #include "app/SettingsFormat.h"
 
+#include <iterator>
+
 #include "classlib/SysUtils.h"
+#include "platform/Decimal.h"
 
 bool ReadSettingsValues(const std::string &bytes, SettingsValues &out) {
     std::size_t end = bytes.find('\x1a');
@@ -31,9 +34,16 @@ bool ReadSettingsValues(const std::string &bytes, SettingsValues &out) {
 
 std::string FormatSettings(std::int32_t w1, std::int32_t h1, std::int32_t w2, std::int32_t h2, bool o1,
                            bool o2, bool o3) {
-    auto n = [](std::int64_t v) { return std::to_string(v); };
-    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-    return n(w1) + " " + n(h1) + "\r\n" + n(w2) + " " + n(h2) + "\r\n" + b(o1) + " " + b(o2) + " " + b(o3);
+    // Each value in decimal (a switch as 1 or 0) and what follows it.
+    const std::int32_t values[] = {w1, h1, w2, h2, o1, o2, o3};
+    const char *const after[] = {" ", "\r\n", " ", "\r\n", " ", " ", ""};
+    std::string text;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        for (wchar_t digit : plat::Decimal(values[i]))
+            text += static_cast<char>(digit);
+        text += after[i];
+    }
+    return text;
 }
 
 std::wstring FileErrorReason(std::uint32_t code) {

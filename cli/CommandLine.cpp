@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace cli {
 
@@ -28,8 +29,18 @@ bool ReadNumber(const std::wstring &text, std::size_t &pos, int &value) {
     return true;
 }
 
+// Where the text is among the count names: count for none.
+std::size_t IndexIn(const wchar_t *const *names, std::size_t count, const std::wstring &text) {
+    std::size_t index = 0;
+    while (index < count && text != names[index])
+        ++index;
+    return index;
+}
+
+const wchar_t *const kHelpWords[] = {L"--help", L"-h", L"-?", L"/?", L"help"};
+
 bool IsHelp(const std::wstring &arg) {
-    return arg == L"--help" || arg == L"-h" || arg == L"-?" || arg == L"/?" || arg == L"help";
+    return IndexIn(kHelpWords, std::size(kHelpWords), arg) < std::size(kHelpWords);
 }
 
 ParseResult Fail(std::wstring error) {
@@ -38,26 +49,31 @@ ParseResult Fail(std::wstring error) {
     return result;
 }
 
-// Which options a command takes.
-struct Allowed {
-    bool display = false, json = false, test = false, keep = false, recorded = false;
-};
-
-Allowed OptionsOf(CommandKind kind) {
-    switch (kind) {
-    case CommandKind::List:
-        return {true, true, false, false};
-    case CommandKind::Set:
-        return {true, false, true, true};
-    case CommandKind::Run:
-        return {true, false, false, false};
-    case CommandKind::Restore:
-        return {true, false, false, false, true};
-    case CommandKind::Help:
-        break;
-    }
-    return {};
+// Help asked for, wherever on the line: the help command alone.
+ParseResult Help() {
+    ParseResult result;
+    result.ok = true;
+    return result;
 }
+
+// The options, each a bit in the set of those a command takes and in the set of those seen.
+enum Option : unsigned { kDisplay, kJson, kTest, kKeep, kRecorded, kOptionCount };
+
+constexpr unsigned Bit(Option option) {
+    return 1u << option;
+}
+
+const wchar_t *const kOptionNames[kOptionCount] = {L"--display", L"--json", L"--test", L"--keep",
+                                                   L"--recorded"};
+
+// The commands after help, in the order of CommandKind, and the options each takes.
+const wchar_t *const kCommandNames[] = {L"list", L"set", L"run", L"restore"};
+constexpr unsigned kOptionsOf[std::size(kCommandNames)] = {
+    Bit(kDisplay) | Bit(kJson),              // list
+    Bit(kDisplay) | Bit(kTest) | Bit(kKeep), // set
+    Bit(kDisplay),                           // run
+    Bit(kDisplay) | Bit(kRecorded),          // restore
+};
 
 } // namespace
 
@@ -102,32 +118,22 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
     if (args.empty())
         return Fail(L"缺少命令。");
     const std::wstring &name = args[0];
-    if (IsHelp(name)) {
-        result.ok = true;
-        return result;
-    }
-    if (name == L"list")
-        command.kind = CommandKind::List;
-    else if (name == L"set")
-        command.kind = CommandKind::Set;
-    else if (name == L"run")
-        command.kind = CommandKind::Run;
-    else if (name == L"restore")
-        command.kind = CommandKind::Restore;
-    else
+    if (IsHelp(name))
+        return Help();
+    const std::size_t kind = IndexIn(kCommandNames, std::size(kCommandNames), name);
+    if (kind == std::size(kCommandNames))
         return Fail(L"未知的命令：" + name);
+    command.kind = static_cast<CommandKind>(kind + 1);
 
-    const Allowed allowed = OptionsOf(command.kind);
+    const unsigned allowed = kOptionsOf[kind];
+    unsigned seen = 0;
     const bool wantsMode = command.kind == CommandKind::Set || command.kind == CommandKind::Run;
     bool haveMode = false, sawSeparator = false;
     std::size_t i = 1;
     for (; i < args.size(); ++i) {
         const std::wstring &arg = args[i];
-        if (IsHelp(arg)) {
-            result.command = Command{};
-            result.ok = true;
-            return result;
-        }
+        if (IsHelp(arg))
+            return Help();
         if (arg == L"--") {
             if (command.kind != CommandKind::Run)
                 return Fail(L"只有 run 命令在 -- 之后接程序。");
@@ -138,33 +144,35 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
         // "-800x600" is a (malformed) mode rather than an option.
         const bool looksLikeNumber = arg.size() > 1 && arg[0] == L'-' && IsDigit(arg[1]);
         if (arg.size() > 1 && arg[0] == L'-' && !looksLikeNumber) {
-            const bool known = (arg == L"--display" && allowed.display) ||
-                               (arg == L"--json" && allowed.json) || (arg == L"--test" && allowed.test) ||
-                               (arg == L"--keep" && allowed.keep) ||
-                               (arg == L"--recorded" && allowed.recorded);
-            if (!known)
+            const std::size_t index = IndexIn(kOptionNames, kOptionCount, arg);
+            const Option option = static_cast<Option>(index);
+            if (index == kOptionCount || !(allowed & Bit(option)))
                 return Fail(L"未知的选项：" + arg);
-            const bool takesValue = arg == L"--display" || arg == L"--keep";
+            const bool takesValue = option == kDisplay || option == kKeep;
             if (takesValue && i + 1 >= args.size())
-                return Fail(L"选项 " + arg + (arg == L"--display" ? L" 后缺少显示器。" : L" 后缺少数字。"));
-            // Each option at most once.
-            bool &flag = arg == L"--recorded" ? command.recordedOnly
-                         : arg == L"--json"   ? command.json
-                                              : command.testOnly;
-            const bool repeated = arg == L"--display" ? command.display.has_value()
-                                  : arg == L"--keep"  ? command.keepSeconds != 0
-                                                      : flag;
-            if (repeated)
+                return Fail(L"选项 " + arg + (option == kDisplay ? L" 后缺少显示器。" : L" 后缺少数字。"));
+            if (seen & Bit(option))
                 return Fail(L"选项 " + arg + L" 重复。");
-            if (arg == L"--display") {
+            seen |= Bit(option);
+            switch (option) {
+            case kDisplay:
                 if (args[++i].empty())
                     return Fail(L"显示器无效：（空）");
                 command.display = args[i]; // a number, a device name or an ID: Commands.cpp finds it
-            } else if (arg == L"--keep") {
+                break;
+            case kKeep:
                 if (!ParseCount(args[++i], command.keepSeconds) || command.keepSeconds == 0)
                     return Fail(L"秒数无效：" + args[i]);
-            } else {
-                flag = true;
+                break;
+            case kRecorded:
+                command.recordedOnly = true;
+                break;
+            case kJson:
+                command.json = true;
+                break;
+            default:
+                command.testOnly = true;
+                break;
             }
             continue;
         }
@@ -186,7 +194,8 @@ ParseResult ParseCommandLine(const std::vector<std::wstring> &args) {
     if (command.kind == CommandKind::Run) {
         if (!sawSeparator)
             return Fail(kRunNeedsSeparator);
-        command.program.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+        command.program =
+            std::vector<std::wstring>(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
         if (command.program.empty() || command.program[0].empty())
             return Fail(L"-- 之后缺少要运行的程序。");
     }

@@ -27,6 +27,18 @@ const wchar_t kSynopsis[] = L"用法：\n"
                             L"  Vorlen restore --recorded\n"
                             L"  Vorlen --help\n";
 
+// The reason a display gave for not taking a mode, written as "（BADMODE：不支持该显示模式）".
+struct Why {
+    explicit Why(long changeResult) : result(changeResult) {}
+    long result;
+};
+
+// A display by its number in `list` (from 1), written as "显示器 1".
+struct DisplayName {
+    explicit DisplayName(int displayNumber) : number(displayNumber) {}
+    int number;
+};
+
 // A text built piece by piece in one string, numbers in decimal.
 class Text {
   public:
@@ -42,21 +54,31 @@ class Text {
         text_ += Decimal(number);
         return *this;
     }
-    Text &operator<<(int number) { return *this << static_cast<long long>(number); }
-    Text &operator<<(std::size_t number) { return *this << static_cast<long long>(number); }
-    Text &operator<<(const DisplayMode &mode) {
-        text_ += ModeText(mode);
+    Text &operator<<(wchar_t c) {
+        text_ += c;
         return *this;
     }
+    Text &operator<<(int number) { return *this << static_cast<long long>(number); }
+    Text &operator<<(std::size_t number) { return *this << static_cast<long long>(number); }
+    // "1024x768@60:32" (the refresh rate left out when 0 or 1).
+    Text &operator<<(const DisplayMode &mode) {
+        *this << mode.width << L'x' << mode.height;
+        if (mode.frequency > 1)
+            *this << L'@' << mode.frequency;
+        if (mode.bitsPerPixel != 0)
+            *this << L':' << mode.bitsPerPixel;
+        return *this;
+    }
+    Text &operator<<(const ModeRequest &request) {
+        return *this << DisplayMode{request.width, request.height, request.bitsPerPixel, request.frequency};
+    }
+    Text &operator<<(Why why);
+    Text &operator<<(DisplayName display) { return *this << L"显示器 " << display.number; }
     const std::wstring &str() const { return text_; }
 
   private:
     std::wstring text_;
 };
-
-std::wstring DisplayName(int number) {
-    return L"显示器 " + Decimal(number);
-}
 
 // The display a command names: its number in `list` (from 1) and its description.
 struct Target {
@@ -64,15 +86,21 @@ struct Target {
     DisplayDevice device;
 };
 
-} // namespace
-
-// The text in ASCII lower case: device names and IDs are compared without regard to case.
-std::wstring Folded(std::wstring text) {
-    for (wchar_t &c : text)
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-    return text;
+// True when the texts are the same apart from the case of ASCII letters: device names and IDs are
+// compared so.
+bool SameFolded(const std::wstring &a, const std::wstring &b) {
+    auto folded = [](wchar_t c) {
+        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i]))
+            return false;
+    return true;
 }
+
+} // namespace
 
 // The index in `devices` of the display --display names: its number in `list`, its device name or
 // its monitor's ID (either without regard to case). devices.size() for none.
@@ -82,9 +110,9 @@ std::size_t FindNamed(const std::vector<DisplayDevice> &devices, const std::wstr
         return number >= 1 && static_cast<std::size_t>(number) <= devices.size()
                    ? static_cast<std::size_t>(number - 1)
                    : devices.size();
-    const std::wstring wanted = Folded(named);
     for (std::size_t i = 0; i < devices.size(); ++i)
-        if (Folded(devices[i].name) == wanted || (!devices[i].id.empty() && Folded(devices[i].id) == wanted))
+        if (SameFolded(devices[i].name, named) ||
+            (!devices[i].id.empty() && SameFolded(devices[i].id, named)))
             return i;
     return devices.size();
 }
@@ -149,9 +177,16 @@ bool ModeBefore(const DisplayMode &a, const DisplayMode &b) {
 } // namespace
 
 std::vector<DisplayMode> SortedModes(plat::IDisplayDevices &displays, const std::wstring &device) {
-    std::vector<DisplayMode> modes = displays.Modes(device);
-    std::sort(modes.begin(), modes.end(), ModeBefore);
-    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    // An insertion sort that keeps each mode once: a driver offers a few hundred modes at most, and
+    // std::sort would add a kilobyte of code to the exe.
+    std::vector<DisplayMode> modes;
+    for (const DisplayMode &mode : displays.Modes(device)) {
+        auto at = modes.end();
+        while (at != modes.begin() && ModeBefore(mode, *(at - 1)))
+            --at;
+        if (at == modes.begin() || !(*(at - 1) == mode))
+            modes.insert(at, mode);
+    }
     return modes;
 }
 
@@ -173,40 +208,42 @@ ModeRequest RequestFor(const ModeArgument &wanted, const DisplayMode &current,
 
 using plat::RequestBack;
 
-std::wstring RequestText(const ModeRequest &request) {
-    return ModeText({request.width, request.height, request.bitsPerPixel, request.frequency});
+constexpr const wchar_t *kUnknownResult = L"未知的结果";
+
+// The results of a mode change: the name of each and why the display did not take the mode.
+struct ChangeResult {
+    long result;
+    const wchar_t *name;
+    const wchar_t *reason;
+};
+const ChangeResult kChangeResults[] = {
+    {win::DISP_CHANGE_SUCCESSFUL, L"SUCCESSFUL", kUnknownResult}, // no reason: it did take it
+    {win::DISP_CHANGE_RESTART, L"RESTART", L"要重新启动计算机才能使用该模式"},
+    {win::DISP_CHANGE_FAILED, L"FAILED", L"显卡驱动程序无法设置该模式"},
+    {win::DISP_CHANGE_BADMODE, L"BADMODE", L"不支持该显示模式"},
+    {win::DISP_CHANGE_NOTUPDATED, L"NOTUPDATED", L"无法写入设置"},
+    {win::DISP_CHANGE_BADFLAGS, L"BADFLAGS", L"标志无效"},
+    {win::DISP_CHANGE_BADPARAM, L"BADPARAM", L"参数无效"},
+    {win::DISP_CHANGE_BADDUALVIEW, L"BADDUALVIEW", L"系统支持 DualView，无法更改"},
+};
+
+// The row of a result; null for one the system does not document.
+const ChangeResult *FindChangeResult(long result) {
+    for (const ChangeResult &row : kChangeResults)
+        if (row.result == result)
+            return &row;
+    return nullptr;
 }
 
-std::wstring ReasonText(long result) {
-    switch (result) {
-    case win::DISP_CHANGE_RESTART:
-        return L"要重新启动计算机才能使用该模式";
-    case win::DISP_CHANGE_FAILED:
-        return L"显卡驱动程序无法设置该模式";
-    case win::DISP_CHANGE_BADMODE:
-        return L"不支持该显示模式";
-    case win::DISP_CHANGE_NOTUPDATED:
-        return L"无法写入设置";
-    case win::DISP_CHANGE_BADFLAGS:
-        return L"标志无效";
-    case win::DISP_CHANGE_BADPARAM:
-        return L"参数无效";
-    case win::DISP_CHANGE_BADDUALVIEW:
-        return L"系统支持 DualView，无法更改";
-    default:
-        return L"未知的结果";
-    }
-}
-
-// "（BADMODE：不支持该显示模式）"
-std::wstring Why(long result) {
-    return (Text() << L"（" << ChangeResultName(result) << L"：" << ReasonText(result) << L"）").str();
+Text &Text::operator<<(Why why) {
+    const ChangeResult *row = FindChangeResult(why.result);
+    return *this << L"（" << ChangeResultName(why.result) << L"：" << (row ? row->reason : kUnknownResult)
+                 << L"）";
 }
 
 // "显示器 1 拒绝了显示模式 1024x600:32（BADMODE：不支持该显示模式）。"
 std::wstring RefusalText(const Target &target, const ModeRequest &request, long result) {
-    return (Text() << DisplayName(target.number) << L" 拒绝了显示模式 " << RequestText(request) << Why(result)
-                   << L"。")
+    return (Text() << DisplayName(target.number) << L" 拒绝了显示模式 " << request << Why(result) << L"。")
         .str();
 }
 
@@ -302,20 +339,16 @@ int TestAndChange(const Target &target, const ModeRequest &request, bool testOnl
 
 void AppendJsonString(Text &out, const std::wstring &text) {
     static const wchar_t hex[] = L"0123456789abcdef";
-    std::wstring quoted = L"\"";
+    out << L"\"";
     for (wchar_t c : text) {
-        if (c == L'"' || c == L'\\') {
-            quoted += L'\\';
-            quoted += c;
-        } else if (static_cast<unsigned>(c) < 0x20) {
-            quoted += L"\\u00";
-            quoted += hex[(c >> 4) & 0xF];
-            quoted += hex[c & 0xF];
-        } else {
-            quoted += c;
-        }
+        if (c == L'"' || c == L'\\')
+            out << L'\\' << c;
+        else if (static_cast<unsigned>(c) < 0x20)
+            out << L"\\u00" << hex[(c >> 4) & 0xF] << hex[c & 0xF];
+        else
+            out << c;
     }
-    out << quoted << L"\"";
+    out << L"\"";
 }
 
 // The fields of a mode, without the closing brace.
@@ -364,14 +397,16 @@ void AppendText(Text &out, int number, const DisplayDevice &device, const std::v
 }
 
 int List(const Command &command, plat::IDisplayDevices &displays, plat::ICommandHost &host) {
-    std::vector<DisplayDevice> devices = displays.Devices();
+    std::vector<DisplayDevice> devices;
     int first = 1;
     if (command.display) {
         Target target;
         if (!FindTarget(command, displays, host, target))
             return kExitNoDisplay;
-        devices = {target.device};
+        devices.push_back(std::move(target.device));
         first = target.number;
+    } else {
+        devices = displays.Devices();
     }
     Text out;
     if (command.json)
@@ -400,7 +435,7 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     Target target;
     if (!FindTarget(command, displays, host, target))
         return kExitNoDisplay;
-    const std::wstring name = DisplayName(target.number);
+    const DisplayName name(target.number);
     const ModeRequest request =
         RequestFor(command.mode, target.device.current, displays.Modes(target.device.name));
     // Only a mode that may go back again is recorded: a plain set is meant to stay.
@@ -413,11 +448,11 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     if (tested != kExitSuccess)
         return tested;
     if (command.testOnly) {
-        host.Out((Text() << name << L" 接受显示模式 " << RequestText(request) << L"（未更改）。\n").str());
+        host.Out((Text() << name << L" 接受显示模式 " << request << L"（未更改）。\n").str());
         return kExitSuccess;
     }
     if (command.keepSeconds == 0) {
-        host.Out((Text() << name << L" 已设置为 " << RequestText(request) << L"。\n").str());
+        host.Out((Text() << name << L" 已设置为 " << request << L"。\n").str());
         return kExitSuccess;
     }
 
@@ -437,7 +472,7 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     }
     if (answer == plat::KeepAnswer::Keep) {
         restorer.Dismiss();
-        host.Out((Text() << name << L" 保留显示模式 " << RequestText(request) << L"。\n").str());
+        host.Out((Text() << name << L" 保留显示模式 " << request << L"。\n").str());
         return kExitSuccess;
     }
     const long result = restorer.Restore();
@@ -448,9 +483,9 @@ int Set(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
     else
         why << L"未保留";
     if (!restored)
-        why << L"，但" << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result) << L"。";
+        why << L"，但" << name << L" 无法恢复为 " << restorer.Previous() << Why(result) << L"。";
     else
-        why << L"，" << name << L" 已恢复为 " << RequestText(restorer.Previous()) << L"。";
+        why << L"，" << name << L" 已恢复为 " << restorer.Previous() << L"。";
     // Going back as the user chose is no error to show in a box; a time-out or a failed restore is.
     if (answer == plat::KeepAnswer::Revert && restored)
         host.Notice(why.str());
@@ -478,13 +513,12 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
 
     // Whatever happens from here, the mode in force before comes back: below, or in the restorer's
     // destructor when an exception leaves, or in the emergency action when the console goes away.
-    const std::wstring name = DisplayName(target.number);
+    const DisplayName name(target.number);
     auto restore = [&] {
         const long result = restorer.Restore();
         if (result != win::DISP_CHANGE_SUCCESSFUL)
-            host.Error((Text() << name << L" 无法恢复为 " << RequestText(restorer.Previous()) << Why(result)
-                               << L"。")
-                           .str());
+            host.Error(
+                (Text() << name << L" 无法恢复为 " << restorer.Previous() << Why(result) << L"。").str());
         return result == win::DISP_CHANGE_SUCCESSFUL;
     };
     std::wstring error;
@@ -501,7 +535,7 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
         Text interrupted;
         interrupted << L"已中断";
         if (restored)
-            interrupted << L"；" << name << L" 已恢复为 " << RequestText(restorer.Previous());
+            interrupted << L"；" << name << L" 已恢复为 " << restorer.Previous();
         host.Error((interrupted << L"。").str());
         return static_cast<int>(plat::kControlCExitCode);
     }
@@ -513,22 +547,21 @@ int Run(const Command &command, plat::IDisplayDevices &displays, plat::ICommandH
 // Acts on the restore records of gone owners, and says what it did: as the output of restore
 // --recorded (also when there was nothing to do), or else as a note before the command's own work.
 int Recover(plat::IDisplayDevices &displays, plat::ICommandHost &host, bool asOutput) {
+    static const wchar_t *const outcomes[] = {L" 恢复为 ", L" 已被他人更改，保持不变，未恢复为 ",
+                                              L" 已不在桌面上，未恢复为 ", L" 无法恢复为 "};
     const plat::RecoveryReport report = plat::RecoverGoneOwners(host.Records(), displays);
     Text text;
     int exitCode = kExitSuccess;
     for (const plat::RecoveredDisplay &display : report.displays) {
         const bool restored = display.outcome == plat::RecoveryOutcome::Restored;
         const bool failed = display.outcome == plat::RecoveryOutcome::Failed;
-        const wchar_t *outcome = restored ? L" 恢复为 " : L" 无法恢复为 ";
-        if (display.outcome == plat::RecoveryOutcome::ChangedSince)
-            outcome = L" 已被他人更改，保持不变，未恢复为 ";
-        if (display.outcome == plat::RecoveryOutcome::Missing)
-            outcome = L" 已不在桌面上，未恢复为 ";
         text << (text.str().empty() ? L"" : L"\n") << (restored ? L"已恢复上次未能恢复的显示模式：" : L"")
-             << display.device << outcome << display.before << (failed ? Why(display.result) : std::wstring())
-             << L"。";
-        if (failed)
+             << display.device << outcomes[static_cast<int>(display.outcome)] << display.before;
+        if (failed) {
+            text << Why(display.result);
             exitCode = kExitRefused;
+        }
+        text << L"。";
     }
     if (!asOutput) {
         if (!text.str().empty())
@@ -539,7 +572,7 @@ int Recover(plat::IDisplayDevices &displays, plat::ICommandHost &host, bool asOu
         text << L"没有需要恢复的显示模式记录。";
     if (report.stillOwned != 0)
         text << L"\n另有 " << report.stillOwned << L" 个记录的程序仍在运行，其显示模式保持不变。";
-    host.Out(text.str() + L"\n");
+    host.Out((text << L"\n").str());
     return exitCode;
 }
 
@@ -551,10 +584,12 @@ int Restore(const Command &command, plat::IDisplayDevices &displays, plat::IComm
         return kExitNoDisplay;
     const long result = displays.RestoreStored(target.device.name);
     if (result != win::DISP_CHANGE_SUCCESSFUL) {
-        host.Error(DisplayName(target.number) + L" 无法恢复系统设置中的显示模式" + Why(result) + L"。");
+        host.Error(
+            (Text() << DisplayName(target.number) << L" 无法恢复系统设置中的显示模式" << Why(result) << L"。")
+                .str());
         return kExitRefused;
     }
-    host.Out(DisplayName(target.number) + L" 已恢复为系统设置中的显示模式。\n");
+    host.Out((Text() << DisplayName(target.number) << L" 已恢复为系统设置中的显示模式。\n").str());
     return kExitSuccess;
 }
 
@@ -589,35 +624,12 @@ std::wstring JoinArguments(const std::vector<std::wstring> &args) {
 }
 
 std::wstring ModeText(const DisplayMode &mode) {
-    std::wstring text = Decimal(mode.width) + L"x" + Decimal(mode.height);
-    if (mode.frequency > 1)
-        text += L"@" + Decimal(mode.frequency);
-    if (mode.bitsPerPixel != 0)
-        text += L":" + Decimal(mode.bitsPerPixel);
-    return text;
+    return (Text() << mode).str();
 }
 
 std::wstring ChangeResultName(long result) {
-    switch (result) {
-    case win::DISP_CHANGE_SUCCESSFUL:
-        return L"SUCCESSFUL";
-    case win::DISP_CHANGE_RESTART:
-        return L"RESTART";
-    case win::DISP_CHANGE_FAILED:
-        return L"FAILED";
-    case win::DISP_CHANGE_BADMODE:
-        return L"BADMODE";
-    case win::DISP_CHANGE_NOTUPDATED:
-        return L"NOTUPDATED";
-    case win::DISP_CHANGE_BADFLAGS:
-        return L"BADFLAGS";
-    case win::DISP_CHANGE_BADPARAM:
-        return L"BADPARAM";
-    case win::DISP_CHANGE_BADDUALVIEW:
-        return L"BADDUALVIEW";
-    default:
-        return Decimal(result);
-    }
+    const ChangeResult *row = FindChangeResult(result);
+    return row ? std::wstring(row->name) : Decimal(result);
 }
 
 std::wstring RecordNotWritten(std::uint32_t error) {

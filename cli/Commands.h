@@ -57,9 +57,6 @@ std::vector<plat::DisplayMode> SortedModes(plat::IDisplayDevices &displays, cons
 // A mode as the command line writes it: "1024x768@60:32" (the refresh rate left out when 0 or 1).
 std::wstring ModeText(const plat::DisplayMode &mode);
 
-// The text in ASCII lower case: device names and IDs are compared without regard to case.
-std::wstring Folded(std::wstring text);
-
 // The index in `devices` of the display --display names: its number in `list` (from 1), its device
 // name or its monitor's ID (either without regard to case). devices.size() for none.
 std::size_t FindNamed(const std::vector<plat::DisplayDevice> &devices, const std::wstring &named);

@@ -119,6 +119,8 @@ TEST(CommandLine, ReadsEachFormAndRefusesBadInput) {
         {{L"set", L"1024x768", L"--test", L"--test"}, {}, L"选项 --test 重复。"},
         {{L"list", L"--json", L"--json"}, {}, L"选项 --json 重复。"},
         {{L"restore", L"--recorded", L"--recorded"}, {}, L"选项 --recorded 重复。"},
+        {{L"run", L"800x600", L"--recorded"}, {}, L"未知的选项：--recorded"},
+        {{L"restore", L"--json"}, {}, L"未知的选项：--json"},
         {{L"set", L"1024x768", L"--keep", L"0"}, {}, L"秒数无效：0"},
         {{L"set", L"1024x768", L"--keep", L"5", L"--test"}, {}, L"不能同时使用"},
         {{L"set", L"1024x768", L"800x600"}, {}, L"多余的参数：800x600"},
