@@ -14,8 +14,8 @@
 // One warm-up start of every exe comes first and is not counted; then <runs> rounds, the exes
 // alternating in each round. Each exe starts in <folder>, or with <folder> "-" in its own folder (so
 // that one run of rounds times the starts from several folders side by side: the times of a desktop
-// drift as its starts add up, and starts timed in the same rounds drift alike). Output (UTF-8): one line per timed start, "run<TAB>exe<TAB>ms", then
-// one line per exe, "median<TAB>exe<TAB>ms".
+// drift as its starts add up, and starts timed in the same rounds drift alike). Output (UTF-8): one line per
+// timed start, "run<TAB>exe<TAB>ms", then one line per exe, "median<TAB>exe<TAB>ms".
 //
 //   startclock hotkey <title> <presses> <folder> <exe>
 //
