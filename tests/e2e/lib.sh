@@ -165,8 +165,22 @@ e2e_prefix_pids() {
 # An exit code other than the driver's own (0 ok, 1 failed, 2 usage) means the driver did not run to its
 # end (Wine could not start or lost it): that is said on standard error, so a failed check shows it.
 vd() {
-    local rc=0
-    LC_ALL=C.UTF-8 LANG=C.UTF-8 wine "$E2E_BIN/vdriver.exe" "$@" || rc=$?
+    local rc=0 mark attempt
+    # The driver marks its start (VDRIVER_STARTED). Now and then Wine ends a process it was asked to
+    # start before the driver's code runs, silently: such a start, and only such, is made once more
+    # and logged. A driver that ran answers as it did, whatever it answered.
+    mark=${E2E_SESSION_DIR:-${TMPDIR:-/tmp}}/vd-started.$BASHPID
+    for attempt in 1 2; do
+        rm -f "$mark"
+        rc=0
+        VDRIVER_STARTED=$(e2e_winpath "$mark") LC_ALL=C.UTF-8 LANG=C.UTF-8 \
+            wine "$E2E_BIN/vdriver.exe" "$@" || rc=$?
+        if [ -e "$mark" ] || ((rc == 0)); then
+            break
+        fi
+        echo "vd $1: the driver's process ended with code $rc before the driver ran (start $attempt)" >&2
+    done
+    rm -f "$mark"
     ((rc <= 2)) || echo "vd $1: the driver ended with code $rc" >&2
     return $rc
 }

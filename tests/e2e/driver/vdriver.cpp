@@ -838,7 +838,21 @@ int Usage() {
 
 } // namespace
 
+// VDRIVER_STARTED names a file the driver creates as its first act, so that the harness can tell a
+// driver that ran and failed from a start of the process that never reached it.
+void MarkStarted() {
+    wchar_t path[1024];
+    const DWORD length = GetEnvironmentVariableW(L"VDRIVER_STARTED", path, 1024);
+    if (length == 0 || length >= 1024)
+        return;
+    const HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+}
+
 int wmain(int argc, wchar_t **argv) {
+    MarkStarted();
     if (argc < 2)
         return Usage();
     const auto found = Commands().find(argv[1]);
